@@ -1,0 +1,60 @@
+#include "depth/critical_directions.h"
+
+#include <cmath>
+
+#include "order/select.h"
+
+namespace tolvane {
+
+double ray_angle(double xa, double ya, double xj, double yj) {
+  if (xj == xa) return yj > ya ? kHalfPiSingle : kThreeHalvesPiSingle;
+  const double t = std::atan((yj - ya) / (xj - xa));
+  if (xj < xa) return t + kPiSingle;
+  if (yj < ya) return t + kTwoPiSingle;
+  return t;
+}
+
+double fold(double v) {
+  if (kFoldLow < v && v <= kThreeHalvesPiSingle) v -= kPiSingle;
+  if (kThreeHalvesPiSingle < v && v <= kFoldHigh) v -= kTwoPiSingle;
+  return v;
+}
+
+double table_direction(double eta) { return std::atan(-(1.0 / std::tan(eta))); }
+
+double pair_normal(double xi, double yi, double xj, double yj) {
+  if (yi == yj) return kHalfPiSingle;
+  return std::atan(-((xi - xj) / (yi - yj)));
+}
+
+void reflect_configuration(const double* x, const double* y, std::ptrdiff_t n,
+                           std::ptrdiff_t c, std::ptrdiff_t a, double* rx, double* ry) {
+  const double xc = x[c];
+  const double yc = y[c];
+  const double ux = x[a] - xc;
+  const double uy = y[a] - yc;
+  for (std::ptrdiff_t m = 0; m < n; ++m) {
+    const double cross = ux * (y[m] - yc) - uy * (x[m] - xc);
+    // Centre and apex stay themselves whatever rounding makes of their cross.
+    if (m != c && m != a && cross < 0.0) {
+      rx[m] = 2.0 * xc - x[m];
+      ry[m] = 2.0 * yc - y[m];
+    } else {
+      rx[m] = x[m];
+      ry[m] = y[m];
+    }
+  }
+}
+
+void halving_directions(const double* x, const double* y, std::ptrdiff_t n, std::ptrdiff_t a,
+                        const HalvingRanks& ranks, double* input, std::int32_t* index,
+                        double* rows) {
+  std::ptrdiff_t next = 0;
+  for (std::ptrdiff_t j = 0; j < n; ++j)
+    if (j != a) input[next++] = ray_angle(x[a], y[a], x[j], y[j]);
+  const std::ptrdiff_t count = n - 1;
+  rows[0] = table_direction(fold(select_kth(ranks.low, count, input, index)));
+  rows[1] = table_direction(fold(select_kth(ranks.high, count, input, index)));
+}
+
+}  // namespace tolvane

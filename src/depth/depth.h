@@ -1,0 +1,34 @@
+// The two depth routines.
+#ifndef TOLVANE_DEPTH_DEPTH_H
+#define TOLVANE_DEPTH_DEPTH_H
+
+#include <cstdint>
+
+namespace tolvane {
+
+// The critical direction table, 2n^2 rows held by the caller.
+struct DirectionTable {
+  double* angle;
+  double* med;
+  double* mad;
+};
+
+struct TableView {
+  const double* angle;
+  const double* med;
+  const double* mad;
+};
+
+// Depth of every sample point and the critical direction table.  x is
+// shifted and restored; n <= 0 writes nothing.
+void sample_depth(double* x, const double* y, std::int32_t n, double* dep,
+                  const DirectionTable& table);
+
+// Depth of the further point p against the sample and its table.  p[0] and x
+// are shifted and restored.
+void point_depth(double* p, double* x, const double* y, std::int32_t n, double& dep,
+                 const TableView& table);
+
+}  // namespace tolvane
+
+#endif

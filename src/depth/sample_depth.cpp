@@ -1,0 +1,119 @@
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <numeric>
+
+#include "boundary/work_array.h"
+#include "depth/critical_directions.h"
+#include "depth/depth.h"
+#include "depth/direction.h"
+#include "depth/frame.h"
+
+namespace tolvane {
+namespace {
+
+// The work arrays of one call, obtained in this order before any argument is
+// touched and released in reverse.
+struct SampleWork {
+  explicit SampleWork(std::int64_t n)
+      : radii(n), halving_index(n - 1), pair_normals(n * (n - 1) / 2), polar_angles(n),
+        index(n), fallback_index((n - 1) * (n - 1)), outlyingness(n), sample_order(n),
+        selection(n), pair_difference((n - 1) * (n - 1)), halving_input(n - 1),
+        reflected_x(n), reflected_y(n) {}
+
+  WorkArray<double> radii;
+  WorkArray<std::int32_t> halving_index;
+  WorkArray<double> pair_normals;
+  WorkArray<double> polar_angles;
+  WorkArray<std::int32_t> index;
+  WorkArray<std::int32_t> fallback_index;
+  WorkArray<double> outlyingness;
+  WorkArray<double> sample_order;
+  WorkArray<double> selection;
+  WorkArray<double> pair_difference;
+  WorkArray<double> halving_input;
+  WorkArray<double> reflected_x;
+  WorkArray<double> reflected_y;
+};
+
+// Rows 1..2n: the halving directions through each point; rows 2n+1..2n^2:
+// those of every ordered pair (centre c, apex a) in its reflected
+// configuration, centres in the outer loop.
+void write_halving_directions(const double* x, const double* y, std::ptrdiff_t n,
+                              SampleWork& work, double* angle) {
+  const HalvingRanks ranks(n);
+  double* row = angle;
+  for (std::ptrdiff_t apex = 0; apex < n; ++apex, row += 2)
+    halving_directions(x, y, n, apex, ranks, work.halving_input.data(),
+                       work.halving_index.data(), row);
+  for (std::ptrdiff_t centre = 0; centre < n; ++centre) {
+    for (std::ptrdiff_t apex = 0; apex < n; ++apex) {
+      if (apex == centre) continue;
+      reflect_configuration(x, y, n, centre, apex, work.reflected_x.data(),
+                            work.reflected_y.data());
+      halving_directions(work.reflected_x.data(), work.reflected_y.data(), n, apex, ranks,
+                         work.halving_input.data(), work.halving_index.data(), row);
+      row += 2;
+    }
+  }
+}
+
+// A one-point sample has no rays: its two rows take the two axes, along
+// which its own projection is the median and the scale is 0.
+void write_one_point_directions(double* angle) {
+  angle[0] = 0.0;
+  angle[1] = 1.5707963267948966;  // pi/2
+}
+
+}  // namespace
+
+void sample_depth(double* x, const double* y, std::int32_t size, double* dep,
+                  const DirectionTable& table) {
+  const std::ptrdiff_t n = std::max<std::int32_t>(size, 0);
+  SampleWork work(n);
+  const Ranks ranks(n);
+
+  const double bound = frame_bound(1.0, x, n);
+  std::iota(work.index.data(), work.index.data() + n, 1);
+  const bool shifted = frame_shifts(bound);
+  if (shifted) shift_all(bound, x, n);
+  for (std::ptrdiff_t i = 0; i < n; ++i) {
+    work.polar_angles[i] = polar_angle(x[i], y[i]);
+    work.radii[i] = radius(x[i], y[i]);
+    work.outlyingness[i] = 0.0;
+    dep[i] = 0.0;
+  }
+
+  if (n >= 2)
+    write_halving_directions(x, y, n, work, table.angle);
+  else if (n == 1)
+    write_one_point_directions(table.angle);
+
+  const PolarSample sample{work.polar_angles.data(), work.radii.data(), n};
+  const DirectionScratch scratch{work.selection.data(), work.sample_order.data(),
+                                 work.index.data(), work.pair_difference.data(),
+                                 work.fallback_index.data()};
+  const auto rate_sample = [&](double theta) {
+    const Spread spread = evaluate_direction(theta, sample, ranks, scratch);
+    raise_sample_outlyingness(spread.mad, scratch.sample_order, work.outlyingness.data(), n);
+    return spread;
+  };
+
+  const std::ptrdiff_t rows = 2 * n * n;
+  for (std::ptrdiff_t r = 0; r < rows; ++r) {
+    const Spread spread = rate_sample(table.angle[r]);
+    table.med[r] = spread.med;
+    table.mad[r] = spread.mad;
+  }
+
+  std::ptrdiff_t next = 0;
+  for (std::ptrdiff_t i = 0; i + 1 < n; ++i)
+    for (std::ptrdiff_t j = i + 1; j < n; ++j)
+      work.pair_normals[next++] = pair_normal(x[i], y[i], x[j], y[j]);
+  for (std::ptrdiff_t t = 0; t < ranks.pairs; ++t) rate_sample(work.pair_normals[t]);
+
+  for (std::ptrdiff_t i = 0; i < n; ++i) dep[i] = 1.0 / (work.outlyingness[i] + 1.0);
+  if (shifted) restore_all(bound, x, n);
+}
+
+}  // namespace tolvane
