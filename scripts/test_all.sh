@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Every test: the library in its debug, release and sanitizer builds with
-# CTest (C++ and R through dyn.load).
+# CTest (C++, and R through dyn.load), then a check that all builds give the
+# same results bit for bit.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 
 jobs=$(nproc 2>/dev/null || echo 2)
+digests=()
 for build in debug release sanitize; do
   case $build in
     debug)    flags=(-DCMAKE_BUILD_TYPE=Debug) ;;
@@ -16,5 +18,13 @@ for build in debug release sanitize; do
   cmake -S . -B "build/$build" "${flags[@]}" >/dev/null
   cmake --build "build/$build" -j "$jobs"
   ctest --test-dir "build/$build" --output-on-failure -j "$jobs"
+  digests+=("$build $(build/$build/tests/digest/tolvane_digest "build/$build/libTolvane.so")")
 done
+
+echo "== results of every build, as one hash"
+printf '  %s\n' "${digests[@]}"
+if [ "$(printf '%s\n' "${digests[@]}" | awk '{print $2}' | sort -u | wc -l)" -ne 1 ]; then
+  echo "The builds disagree." >&2
+  exit 1
+fi
 echo "All tests passed."
