@@ -1,0 +1,54 @@
+\name{Tolvane-package}
+\alias{Tolvane-package}
+\alias{Tolvane}
+\docType{package}
+\title{Exact Bivariate Projection Depth over Critical Directions}
+\description{
+  Projection depth of points in the plane with respect to a bivariate
+  sample. Along a direction \eqn{\theta}, the location of the sample is the
+  median of its projections and the scale their median absolute deviation
+  (MAD, taken unscaled; a fallback replaces a MAD of exactly 0). The
+  outlyingness of a point is the largest ratio
+  \eqn{|projection - median| / MAD} over a finite set of \emph{critical
+  directions derived from the sample}: halving directions through every
+  sample point and through every ordered pair of sample points, and the
+  normals of the lines through pairs of points (for a further point, also
+  the normals of the lines through it and each sample point). Its depth is
+  \eqn{1 / (1 + outlyingness)}, between 0 and 1.
+
+  The directions are not searched numerically and no random directions are
+  drawn: results are deterministic, the same bit for bit on every run and
+  whatever the number of cores. The result is the depth over these critical
+  directions; it is not the supremum over all directions, which can be
+  larger (so the depth reported here can be higher than the depth over all
+  directions).
+}
+\details{
+  \tabular{ll}{
+    \code{\link{tolvane}} \tab fits a sample: depth of every sample point and
+      the critical direction table \cr
+    \code{\link[=predict.tolvane]{predict}} \tab depth of further points
+      against a fitted sample \cr
+    \code{\link{projection_depth}} \tab both in one call \cr
+    \code{\link{deepest}} \tab the deepest sample point(s) \cr
+    \code{\link[=plot.tolvane]{plot}} \tab the sample coloured by depth, with
+      depth contours \cr
+  }
+  The computations run in a small C++ library shipped with the package,
+  which uses nothing of R's API; R calls its routines \code{pdsample_} and
+  \code{pdpoint_} through \code{\link{.C}}. Fitting n points takes time
+  growing with \eqn{n^3} and memory with \eqn{n^2} (the critical direction
+  table holds \eqn{6 n^2} doubles); each further point costs one more call
+  whose time also grows with \eqn{n^3} (about 0.4 seconds at n = 272 on a
+  current machine). The library supports samples of up to 11585 points.
+}
+\seealso{\code{\link{tolvane}}, \code{\link{projection_depth}}}
+\examples{
+fit <- tolvane(faithful[1:40, ])
+fit
+predict(fit, c(3.5, 70))
+deepest(fit)
+}
+\keyword{package}
+\keyword{multivariate}
+\keyword{nonparametric}

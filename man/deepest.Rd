@@ -1,0 +1,26 @@
+\name{deepest}
+\alias{deepest}
+\title{Deepest Points of a Sample}
+\description{
+  The sample point or points of largest depth, with their depth.
+}
+\usage{
+deepest(fit)
+}
+\arguments{
+  \item{fit}{an object of class \code{"tolvane"}, from \code{\link{tolvane}}.}
+}
+\value{
+  A data frame with one row per sample point whose depth equals the largest
+  depth of the sample (several rows when points tie), with its position
+  \code{index} in the sample, its two coordinates (named as the sample's
+  columns) and its \code{depth}.
+}
+\seealso{\code{\link{tolvane}}}
+\examples{
+deepest(tolvane(faithful[1:40, ]))
+
+# two coinciding points tie
+deepest(tolvane(cbind(c(0, 2, 1, 1, 0, 2), c(0, 0, 1, 1, 2, 2))))
+}
+\keyword{multivariate}

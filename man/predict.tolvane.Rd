@@ -1,0 +1,58 @@
+\name{predict.tolvane}
+\alias{predict.tolvane}
+\title{Projection Depth of Further Points}
+\description{
+  Depth of further points with respect to a fitted sample, with one call of
+  the library routine \code{pdpoint_} per point against the sample's
+  critical direction table.
+}
+\usage{
+\method{predict}{tolvane}(object, newdata, cores = 1, \dots)
+}
+\arguments{
+  \item{object}{an object of class \code{"tolvane"}, from
+    \code{\link{tolvane}}.}
+  \item{newdata}{the points to rate: a two-column numeric matrix or data
+    frame, or a single point as a numeric vector of length 2. When missing,
+    the depths of the sample points are returned, as by
+    \code{\link[=fitted.tolvane]{fitted}}.}
+  \item{cores}{the number of worker processes to spread the points over,
+    with the \pkg{parallel} package: forked processes where the platform has
+    them, a socket cluster otherwise. The results are the same bit for bit
+    whatever the number of cores.}
+  \item{\dots}{unused.}
+}
+\details{
+  The outlyingness of a further point is the largest ratio
+  \eqn{|projection - median| / MAD} over the pair normals of the sample and
+  the normals of the lines through the point and each sample point
+  (evaluated afresh on the sample), and the rows of the critical direction
+  table (with the table's median and scale). Its depth is
+  \eqn{1 / (1 + outlyingness)}: the depth over these directions, not the
+  supremum over all directions, which can be larger. A further point that
+  coincides with a sample point is rated like any other point, and its depth
+  can differ slightly from that point's fitted depth.
+
+  Each point costs one library call whose time grows with \eqn{n^3}
+  (about 0.4 seconds at n = 272), and each worker needs about
+  \eqn{78 n^2} bytes of memory besides the fitted object.
+  \code{newdata} must be numeric and finite; the fitted object is checked
+  for alterations (such as a table whose columns do not hold \eqn{2 n^2}
+  values) before any library call.
+}
+\value{
+  A numeric vector of depths, one per point of \code{newdata}, in its order.
+}
+\seealso{\code{\link{tolvane}}, \code{\link{projection_depth}}}
+\examples{
+fit <- tolvane(faithful[1:40, ])
+predict(fit, c(3.5, 70))
+predict(fit, data.frame(eruptions = c(2, 4.5), waiting = c(55, 80)))
+\donttest{
+# the same depths from two worker processes
+new <- faithful[41:46, ]
+identical(predict(fit, new), predict(fit, new, cores = 2))
+}
+}
+\keyword{multivariate}
+\keyword{nonparametric}

@@ -1,0 +1,37 @@
+\name{projection_depth}
+\alias{projection_depth}
+\title{Projection Depth of Points with Respect to a Sample}
+\description{
+  The one-call form: fits \code{data} with \code{\link{tolvane}} and rates
+  the points \code{x} against it with
+  \code{\link[=predict.tolvane]{predict}}. The argument order (the points to
+  rate, then the sample) is the one of other data-depth packages.
+}
+\usage{
+projection_depth(x, data, cores = 1)
+}
+\arguments{
+  \item{x}{the points to rate: a two-column numeric matrix or data frame,
+    or a single point as a numeric vector of length 2.}
+  \item{data}{the sample: a two-column numeric matrix or data frame.}
+  \item{cores}{the number of worker processes for rating the points; see
+    \code{\link[=predict.tolvane]{predict}}.}
+}
+\details{
+  Both arguments are checked, with errors naming them, before the library
+  is called. The depth is taken over the critical directions derived from
+  the sample (see \link{Tolvane-package}), not as the supremum over all
+  directions, which can be larger. To rate several sets of points against
+  the same sample, fit it once with \code{\link{tolvane}} and call
+  \code{predict}.
+}
+\value{
+  A numeric vector of depths, one per point of \code{x}, in its order;
+  identical to \code{predict(tolvane(data), x)}.
+}
+\seealso{\code{\link{tolvane}}, \code{\link[=predict.tolvane]{predict}}}
+\examples{
+projection_depth(rbind(c(2, 55), c(3.5, 70), c(4.5, 80)), faithful[1:40, ])
+}
+\keyword{multivariate}
+\keyword{nonparametric}

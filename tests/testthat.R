@@ -1,0 +1,4 @@
+library(testthat)
+library(Tolvane)
+
+test_check("Tolvane")

@@ -1,0 +1,18 @@
+test_that("worker processes give the serial depths bit for bit", {
+  fit <- tolvane(faithful[1:25, ])
+  points <- as.matrix(faithful[26:36, ])
+  serial <- predict(fit, points)
+  expect_identical(predict(fit, points, cores = 2), serial)
+  expect_identical(predict(fit, points, cores = 3), serial)
+  # more cores than points
+  expect_identical(predict(fit, points[1:2, ], cores = 4), serial[1:2])
+  expect_identical(projection_depth(points, faithful[1:25, ], cores = 2), serial)
+})
+
+test_that("a socket cluster, used where forking is unavailable, gives the same depths", {
+  skip_on_cran()
+  fit <- tolvane(faithful[1:25, ])
+  points <- as.matrix(faithful[26:31, ])
+  serial <- predict(fit, points)
+  expect_identical(Tolvane:::rate_points(fit, points, 2L, "object", fork = FALSE), serial)
+})

@@ -1,0 +1,32 @@
+test_that("plot() writes a PNG and returns the depths of its grid", {
+  skip_if_not(capabilities("png"), "no PNG device")
+  fit <- tolvane(faithful[1:30, ])
+  file <- tempfile(fileext = ".png")
+  on.exit(unlink(file))
+  png(file, width = 600, height = 450)
+  grid <- plot(fit, grid = c(6, 5), cores = 2)
+  dev.off()
+  expect_gt(file.size(file), 1000)
+  expect_identical(readBin(file, "raw", 8),
+                   as.raw(c(0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a)))
+
+  expect_length(grid$x, 6)
+  expect_length(grid$y, 5)
+  expect_identical(dim(grid$z), c(6L, 5L))
+  nodes <- cbind(rep(grid$x, times = 5), rep(grid$y, each = 6))
+  expect_identical(as.vector(grid$z), predict(fit, nodes))
+  # the default ranges cover the sample
+  expect_true(min(grid$x) < min(faithful$eruptions[1:30]))
+  expect_true(max(grid$y) > max(faithful$waiting[1:30]))
+})
+
+test_that("plot() draws a one-point sample and given ranges", {
+  pdf(NULL)
+  on.exit(dev.off())
+  grid <- plot(tolvane(cbind(1, 2)), grid = 3)
+  expect_identical(grid$x, c(0, 1, 2))
+  expect_identical(grid$z[2, 2], 1)
+  grid <- plot(tolvane(faithful[1:10, ]), grid = 2, xlim = c(0, 6), ylim = c(40, 100))
+  expect_identical(grid$x, c(0, 6))
+  expect_identical(grid$y, c(40, 100))
+})

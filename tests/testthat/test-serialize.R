@@ -1,0 +1,11 @@
+test_that("a fitted object read back from disk rates points the same", {
+  fit <- tolvane(awkward_sample)
+  file <- tempfile(fileext = ".rds")
+  on.exit(unlink(file))
+  saveRDS(fit, file)
+  back <- readRDS(file)
+  expect_identical(back, fit)
+  points <- rbind(c(0, 0), c(-5, 2), c(3, 3))
+  expect_identical(predict(back, points), predict(fit, points))
+  expect_identical(fitted(back), fitted(fit))
+})
