@@ -66,12 +66,15 @@ plot.tolvane <- function(x, grid = 15, levels = seq(0.1, 0.9, by = 0.1), cores =
   band <- findInterval(x$depth, breaks, rightmost.closed = TRUE, left.open = TRUE)
   band[band < 1] <- 1
 
+  # The legend goes in a right margin widened for it, restored on exit.
+  old <- par(mar = pmax(par("mar"), c(0, 0, 0, 8.5)))
+  on.exit(par(old))
   plot.new()
   plot.window(xlim, ylim, xaxs = "i", yaxs = "i", ...)
   .filled.contour(gx, gy, depth, levels = breaks,
                   col = adjustcolor(colours, alpha.f = 0.35))
-  contour(gx, gy, depth, levels = levels, add = TRUE, col = "grey25",
-          labcex = 0.75, lwd = 0.8)
+  contour(gx, gy, depth, levels = levels, add = TRUE, col = "grey20",
+          labcex = 0.8, lwd = 0.8)
   points(sample[, 1], sample[, 2], pch = 21, cex = 0.9, lwd = 0.6,
          bg = colours[band], col = "grey15")
   top <- deepest(x)
@@ -83,12 +86,12 @@ plot.tolvane <- function(x, grid = 15, levels = seq(0.1, 0.9, by = 0.1), cores =
   title(main = main, xlab = if (is.null(xlab)) labels[1] else xlab,
         ylab = if (is.null(ylab)) labels[2] else ylab)
   used <- sort(unique(band))
-  legend(emptiest_corner(sample, xlim, ylim), inset = 0.01, bg = adjustcolor("white", alpha.f = 0.85),
-         title = "depth", cex = 0.8,
-         legend = c(sprintf("%.2g - %.2g", breaks[used], breaks[used + 1]),
-                    "deepest point"),
+  legend("topleft", inset = c(1.02, 0), xpd = TRUE, bty = "n", cex = 0.8,
+         title = "sample depth", title.adj = 0,
+         legend = c(sprintf("%.2g - %.2g", breaks[used], breaks[used + 1]), "deepest"),
          pch = c(rep(21, length(used)), 23), pt.bg = c(colours[used], "white"),
-         col = c(rep("grey15", length(used)), "firebrick"), pt.cex = c(rep(1.2, length(used)), 1.5))
+         col = c(rep("grey15", length(used)), "firebrick"),
+         pt.cex = c(rep(1.2, length(used)), 1.5))
   invisible(list(x = gx, y = gy, z = depth))
 }
 
@@ -105,11 +108,3 @@ plot_range <- function(limits, values, arg) {
   if (span[1] == span[2]) span + c(-1, 1) else extendrange(span, f = 0.12)
 }
 
-# The corner of the plot with the fewest sample points, for the legend.
-emptiest_corner <- function(sample, xlim, ylim) {
-  u <- (sample[, 1] - xlim[1]) / diff(xlim)
-  v <- (sample[, 2] - ylim[1]) / diff(ylim)
-  corners <- c(topleft = sum(u < 0.35 & v > 0.6), topright = sum(u > 0.65 & v > 0.6),
-               bottomleft = sum(u < 0.35 & v < 0.4), bottomright = sum(u > 0.65 & v < 0.4))
-  names(corners)[which.min(corners)]
-}

@@ -1,8 +1,20 @@
 #!/usr/bin/env bash
-# The main job: builds the library and computes depths from R.
+# The main job: installs the R package into .Rlib/ and computes the depths of
+# R's 'faithful' sample with it.  An optional argument gives the number of
+# cores for the contour plot (default: all).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/release -j "$(nproc 2>/dev/null || echo 2)" --target Tolvane
-Rscript scripts/main_job.R build/release/libTolvane.so
+
+jobs=$(nproc 2>/dev/null || echo 2)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p .Rlib
+echo "== installing the R package Tolvane into .Rlib/"
+start=$(date +%s)
+(cd "$work" && R CMD build --no-build-vignettes --no-manual "$OLDPWD" >build.log 2>&1) ||
+  { cat "$work/build.log"; exit 1; }
+MAKEFLAGS="-j$jobs" R CMD INSTALL --library=.Rlib "$work"/Tolvane_*.tar.gz >"$work/install.log" 2>&1 ||
+  { cat "$work/install.log"; exit 1; }
+echo "   done in $(( $(date +%s) - start )) s"
+R_LIBS=.Rlib Rscript scripts/main_job.R "$@"

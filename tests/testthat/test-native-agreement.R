@@ -108,5 +108,5 @@ test_that("summary() reports the depths and the deepest points", {
   expect_identical(s$deepest, deepest(fit))
   expect_output(print(s), "Deepest sample point")
   expect_output(print(fit), "Projection depth of 40 points \\(eruptions, waiting\\)")
-  expect_invisible(print(fit))
+  expect_output(expect_invisible(print(fit)))
 })

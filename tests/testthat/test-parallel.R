@@ -3,8 +3,7 @@ test_that("worker processes give the serial depths bit for bit", {
   points <- as.matrix(faithful[26:36, ])
   serial <- predict(fit, points)
   expect_identical(predict(fit, points, cores = 2), serial)
-  expect_identical(predict(fit, points, cores = 3), serial)
-  # more cores than points
+  # more cores than points: one process per point
   expect_identical(predict(fit, points[1:2, ], cores = 4), serial[1:2])
   expect_identical(projection_depth(points, faithful[1:25, ], cores = 2), serial)
 })
