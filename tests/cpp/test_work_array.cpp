@@ -170,6 +170,7 @@ TEST(WorkArray, RefusedRequestStopsWithTheAllocationFailureText) {
 // 2n^2 doubles for n = 2147483647 are more bytes than 64 bits can count.
 TEST(WorkArray, PointDepthOfAnUnsupportedSizeStopsBeforeTouchingItsArguments) {
   SharedDoubles shared(2 + 4 + 1);
+  ASSERT_NE(shared.data(), nullptr);
   double* const p = shared.data();
   double* const x = p + 2;
   double* const dep = x + 4;
@@ -200,6 +201,7 @@ TEST(WorkArray, SampleDepthWhoseStorageIsRefusedStopsBeforeTouchingItsArguments)
   constexpr std::size_t watched_rows = 4096;
   constexpr double sentinel = -0.0625;
   SharedDoubles shared(3 * std::size_t{n} + 3 * rows);
+  ASSERT_NE(shared.data(), nullptr);
   double* const x = shared.data();
   double* const y = x + n;
   double* const dep = y + n;
