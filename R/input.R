@@ -5,6 +5,10 @@
 # The largest sample whose work arrays the library can size.
 max_sample_size <- 11585L
 
+# The library forms squared radii x^2 + y^2 of shifted coordinates; below
+# this bound they stay finite.
+max_coordinate <- 1e150
+
 fail <- function(...) stop(paste0(...), call. = FALSE)
 
 # A two-column double matrix of points from a two-column matrix or data frame,
@@ -23,6 +27,11 @@ as_points <- function(value, arg, y = NULL, y_arg = "y", single_point = FALSE,
   bad <- which(!is.finite(points[, 1]) | !is.finite(points[, 2]))
   if (length(bad))
     fail("'", arg, "' has NA, NaN or infinite values (", point_list(bad), ")")
+  huge <- which(abs(points[, 1]) > max_coordinate | abs(points[, 2]) > max_coordinate)
+  if (length(huge))
+    fail("'", arg, "' has coordinates beyond ", format(max_coordinate),
+         " in absolute value, whose squares the library cannot form (",
+         point_list(huge), ")")
   points
 }
 

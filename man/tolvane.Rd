@@ -31,7 +31,8 @@ tolvane(data, y = NULL)
 
   The input is checked before the library is called, with an error naming
   the argument: it must be numeric, finite (no \code{NA}, \code{NaN} or
-  \code{Inf}), have exactly two columns (or \code{data} and \code{y} of the
+  \code{Inf}) and at most \eqn{10^{150}} in absolute value (the library
+  squares the coordinates), have exactly two columns (or \code{data} and \code{y} of the
   same length), at least one and at most 11585 points (the largest sample
   the library supports), and fit in memory. Fitting n points needs the
   critical direction table of \eqn{6 n^2} doubles (\eqn{48 n^2} bytes; 3.55

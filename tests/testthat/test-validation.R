@@ -17,6 +17,8 @@ test_that("a bad sample is refused with a message naming the argument", {
     list(quote(tolvane(cbind(c(1, 2, NaN), 1:3))), "NA, NaN or infinite values \\(point 3\\)"),
     list(quote(tolvane(cbind(1:8, c(Inf, -Inf, 1:6)))), "\\(points 1, 2\\)"),
     list(quote(tolvane(cbind(rep(NA, 7), 1:7))), "\\(points 1, 2, 3, 4, 5 and 2 more\\)"),
+    list(quote(tolvane(cbind(c(1, 2, 3), c(1, -2e150, 3)))),
+         "'data' has coordinates beyond 1e\\+150 in absolute value, whose squares the library cannot form \\(point 2\\)"),
     list(quote(tolvane(c(1, 2, 3), c(1, 2))), "'data' and 'y' must have the same length \\(3 and 2\\)"),
     list(quote(tolvane(c(1, 2), c("a", "b"))), "'data' must be numeric: column"),
     list(quote(tolvane(matrix(1:4, 2), 1:2)), "'data' must be a vector of first coordinates when 'y' is given"),
@@ -56,6 +58,7 @@ test_that("bad new points are refused with a message naming the argument", {
     list(quote(predict(fit, list(1, 2, 3))), "'newdata' must be a two-column"),
     list(quote(predict(fit, cbind(1:2, c(NA, 1)))), "'newdata' has NA, NaN or infinite values \\(point 1\\)"),
     list(quote(predict(fit, c(1, Inf))), "'newdata' has NA, NaN or infinite values \\(point 1\\)"),
+    list(quote(predict(fit, c(1e200, 1))), "'newdata' has coordinates beyond 1e\\+150"),
     list(quote(projection_depth(1:3, faithful[1:5, ])), "'x' as a single point must have length 2"),
     list(quote(projection_depth(cbind(1, NaN), faithful[1:5, ])), "'x' has NA, NaN or infinite"),
     list(quote(projection_depth(data.frame(a = "p", b = 1), faithful[1:5, ])), "'x' must be numeric")
