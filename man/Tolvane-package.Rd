@@ -19,9 +19,9 @@
   The directions are not searched numerically and no random directions are
   drawn: results are deterministic, the same bit for bit on every run and
   whatever the number of cores. The result is the depth over these critical
-  directions; it is not the supremum over all directions, which can be
-  larger (so the depth reported here can be higher than the depth over all
-  directions).
+  directions: the outlyingness is their maximum, not the supremum over all
+  directions, which can be larger (so the depth reported here can be higher
+  than the depth over all directions).
 }
 \details{
   \tabular{ll}{

@@ -28,8 +28,8 @@
   the normals of the lines through the point and each sample point
   (evaluated afresh on the sample), and the rows of the critical direction
   table (with the table's median and scale). Its depth is
-  \eqn{1 / (1 + outlyingness)}: the depth over these directions, not the
-  supremum over all directions, which can be larger. A further point that
+  \eqn{1 / (1 + outlyingness)}: the depth over these directions, whose
+  outlyingness is not the supremum over all directions (that can be larger). A further point that
   coincides with a sample point is rated like any other point, and its depth
   can differ slightly from that point's fitted depth.
 

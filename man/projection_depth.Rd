@@ -20,8 +20,8 @@ projection_depth(x, data, cores = 1)
 \details{
   Both arguments are checked, with errors naming them, before the library
   is called. The depth is taken over the critical directions derived from
-  the sample (see \link{Tolvane-package}), not as the supremum over all
-  directions, which can be larger. To rate several sets of points against
+  the sample (see \link{Tolvane-package}): its outlyingness is their
+  maximum, not the supremum over all directions, which can be larger. To rate several sets of points against
   the same sample, fit it once with \code{\link{tolvane}} and call
   \code{predict}.
 }

@@ -26,8 +26,8 @@ tolvane(data, y = NULL)
   The depth of a point is \eqn{1 / (1 + O)}, where the outlyingness \eqn{O}
   is the largest ratio \eqn{|projection - median| / MAD} over the critical
   directions derived from the sample (see \link{Tolvane-package}). This is the
-  depth over those directions, not the supremum over all directions, which
-  can be larger. A sample of one point is allowed: its point gets depth 1.
+  depth over those directions: the outlyingness is not the supremum over all
+  directions, which can be larger. A sample of one point is allowed: its point gets depth 1.
 
   The input is checked before the library is called, with an error naming
   the argument: it must be numeric, finite (no \code{NA}, \code{NaN} or
