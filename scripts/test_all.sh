@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Every test: the library in its debug, release and sanitizer builds with
-# CTest (C++, and R through dyn.load), then a check that all builds give the
-# same results bit for bit.
+# CTest (C++, and R through dyn.load), a check that all builds give the same
+# results bit for bit, then the R package: R CMD check and its testthat tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -27,4 +27,5 @@ if [ "$(printf '%s\n' "${digests[@]}" | awk '{print $2}' | sort -u | wc -l)" -ne
   echo "The builds disagree." >&2
   exit 1
 fi
+scripts/r_check.sh
 echo "All tests passed."
