@@ -27,6 +27,11 @@ double pair_normal(double xi, double yi, double xj, double yj) {
   return std::atan(-((xi - xj) / (yi - yj)));
 }
 
+void write_pair_normals(const double* x, const double* y, std::ptrdiff_t n, double* out) {
+  for (std::ptrdiff_t i = 0; i + 1 < n; ++i)
+    for (std::ptrdiff_t j = i + 1; j < n; ++j) *out++ = pair_normal(x[i], y[i], x[j], y[j]);
+}
+
 void reflect_configuration(const double* x, const double* y, std::ptrdiff_t n,
                            std::ptrdiff_t c, std::ptrdiff_t a, double* rx, double* ry) {
   const double xc = x[c];

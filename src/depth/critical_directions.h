@@ -41,6 +41,10 @@ double table_direction(double eta);
 // single precision) when their second coordinates are equal.
 double pair_normal(double xi, double yi, double xj, double yj);
 
+// The n(n-1)/2 pair normals of the sample in pair order (1,2), (1,3), ...,
+// (1,n), (2,3), ..., (n-1,n), into out.
+void write_pair_normals(const double* x, const double* y, std::ptrdiff_t n, double* out);
+
 // Rewrites the configuration of centre c and apex a (positions from 0) into
 // (rx, ry): every point strictly right of the directed line from c through a
 // is mirrored through c, every other point kept.  Only the sample decides

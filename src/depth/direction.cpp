@@ -30,30 +30,32 @@ double median(std::ptrdiff_t low, std::ptrdiff_t high, std::ptrdiff_t count, dou
   return 0.5 * s1 + 0.5 * s2;
 }
 
-Spread evaluate_direction(double theta, const PolarSample& sample, const Ranks& ranks,
-                          const DirectionScratch& scratch) {
-  const std::ptrdiff_t n = sample.n;
+double scale_about(double med, const Ranks& ranks, std::ptrdiff_t n,
+                   const DirectionScratch& scratch) {
   double* const selection = scratch.selection;
   double* const sample_order = scratch.sample_order;
-
-  for (std::ptrdiff_t j = 0; j < n; ++j) {
-    const double q = projection(sample.radius[j], sample.polar_angle[j], theta);
-    selection[j] = q;
-    sample_order[j] = q;
-  }
-  const double med = median(ranks.low, ranks.high, n, selection, scratch.index);
-
   for (std::ptrdiff_t j = 0; j < n; ++j) {
     const double d = std::fabs(sample_order[j] - med);
     selection[j] = d;
     sample_order[j] = d;
   }
-  double mad = median(ranks.low, ranks.high, n, selection, scratch.index);
-
+  const double mad = median(ranks.low, ranks.high, n, selection, scratch.index);
   // Only an exact zero takes the fallback (not a NaN); a one-point sample has
   // no pairs to take it from and keeps its zero.
-  if (mad == 0.0 && ranks.pairs > 0) mad = zero_mad_fallback(selection, ranks, n, scratch);
-  return {med, mad};
+  if (mad == 0.0 && ranks.pairs > 0) return zero_mad_fallback(selection, ranks, n, scratch);
+  return mad;
+}
+
+Spread evaluate_direction(double theta, const PolarSample& sample, const Ranks& ranks,
+                          const DirectionScratch& scratch) {
+  const std::ptrdiff_t n = sample.n;
+  for (std::ptrdiff_t j = 0; j < n; ++j) {
+    const double q = projection(sample.radius[j], sample.polar_angle[j], theta);
+    scratch.selection[j] = q;
+    scratch.sample_order[j] = q;
+  }
+  const double med = median(ranks.low, ranks.high, n, scratch.selection, scratch.index);
+  return {med, scale_about(med, ranks, n, scratch)};
 }
 
 void raise_sample_outlyingness(double mad, const double* deviations, double* outlyingness,

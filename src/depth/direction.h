@@ -43,6 +43,12 @@ struct Spread {
 double median(std::ptrdiff_t low, std::ptrdiff_t high, std::ptrdiff_t count, double* values,
               std::int32_t* index);
 
+// The MAD of the values in scratch.sample_order about med, or the zero-MAD
+// fallback when it is exactly 0.  Leaves the absolute deviations in
+// scratch.sample_order, in sample order.
+double scale_about(double med, const Ranks& ranks, std::ptrdiff_t n,
+                   const DirectionScratch& scratch);
+
 // Median and scale of the sample's projections onto theta.  Leaves each
 // point's absolute deviation from the median in scratch.sample_order.
 Spread evaluate_direction(double theta, const PolarSample& sample, const Ranks& ranks,

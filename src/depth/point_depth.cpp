@@ -71,10 +71,7 @@ void point_depth(double* p, double* x, const double* y, std::int32_t size, doubl
   const std::ptrdiff_t pairs = ranks.pairs;
   double* const sample_normals = work.directions.data();
   double* const normals_through_p = sample_normals + pairs;
-  std::ptrdiff_t next = 0;
-  for (std::ptrdiff_t i = 0; i + 1 < n; ++i)
-    for (std::ptrdiff_t j = i + 1; j < n; ++j)
-      sample_normals[next++] = pair_normal(x[i], y[i], x[j], y[j]);
+  write_pair_normals(x, y, n, sample_normals);
   for (std::ptrdiff_t i = 0; i < n; ++i)
     normals_through_p[i] = normal_through_point(x[i], y[i], px, py);
 

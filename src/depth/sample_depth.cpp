@@ -106,10 +106,7 @@ void sample_depth(double* x, const double* y, std::int32_t size, double* dep,
     table.mad[r] = spread.mad;
   }
 
-  std::ptrdiff_t next = 0;
-  for (std::ptrdiff_t i = 0; i + 1 < n; ++i)
-    for (std::ptrdiff_t j = i + 1; j < n; ++j)
-      work.pair_normals[next++] = pair_normal(x[i], y[i], x[j], y[j]);
+  write_pair_normals(x, y, n, work.pair_normals.data());
   for (std::ptrdiff_t t = 0; t < ranks.pairs; ++t) rate_sample(work.pair_normals[t]);
 
   for (std::ptrdiff_t i = 0; i < n; ++i) dep[i] = 1.0 / (work.outlyingness[i] + 1.0);
