@@ -196,6 +196,16 @@ TEST(EvaluateDirection, ZeroMadFallsBackToThePairwiseDifferences) {
   EXPECT_PRED_FORMAT2(SameBits, mirrored.spread.mad, std::fabs(5.0 - shared));
 }
 
+TEST(EvaluateDirection, OnlyAnExactlyZeroMadTakesTheFallback) {
+  // Deviations 1, 0, 3 units in the last place of 1.0: the MAD is one unit;
+  // the fallback would have given the median difference, two units.
+  const double unit = std::ldexp(1.0, -52);
+  const Evaluation e = evaluate({1.0, 1.0 + unit, 1.0 + 4 * unit}, {0, 0, 0}, 0.0);
+  EXPECT_EQ(e.spread.med, 1.0 + unit);
+  EXPECT_EQ(e.deviations, (Values{unit, 0, 3 * unit}));
+  EXPECT_EQ(e.spread.mad, unit);
+}
+
 TEST(EvaluateDirection, EqualProjectionsOfTwoPointsLeaveTheMadZero) {
   const Evaluation e = evaluate({2, 2}, {1, -1}, 0.0);
   EXPECT_PRED_FORMAT2(SameBits, e.spread.mad, 0.0);
