@@ -173,7 +173,7 @@ inline ::testing::AssertionResult moved_in_step(const Values& before, const doub
 template <typename T>
 class Guarded {
  public:
-  static constexpr std::size_t kGuard = 8;  // keeps the live part 8-byte aligned
+  static constexpr std::size_t kGuard = 8;  // keeps the live cells 8-byte aligned
 
   Guarded(const std::vector<T>& live, T guard_value)
       : cells_(live.size() + 2 * kGuard, guard_value), guard_value_(guard_value),
