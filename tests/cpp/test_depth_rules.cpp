@@ -12,6 +12,7 @@
 #include "depth/critical_directions.h"
 #include "depth/direction.h"
 #include "depth/frame.h"
+#include "depth_oracle.h"
 #include "depth_samples.h"
 
 namespace {
@@ -19,11 +20,11 @@ namespace {
 using depth_test::SameBits;
 using depth_test::Values;
 
-constexpr double kUp = 1.5707963705062866;
-constexpr double kPi = 3.1415927410125732;
-constexpr double kDown = 4.71238899230957;
-constexpr double kTurn = 6.2831854820251465;
-constexpr double kHalfPi = 1.5707963267948966;
+using oracle::kDown;
+using oracle::kHalfPi;
+using oracle::kPi;
+using oracle::kTurn;
+using oracle::kUp;
 
 TEST(RayAngle, EachCaseOfTheRule) {
   struct Case {

@@ -17,13 +17,13 @@ using depth_test::SameBits;
 using depth_test::SameBitsAll;
 using depth_test::Values;
 
-constexpr double kUp = 1.5707963705062866;
-constexpr double kPi = 3.1415927410125732;
-constexpr double kTurn = 6.2831854820251465;
-constexpr double kHalfPi = 1.5707963267948966;
+using oracle::kHalfPi;
+using oracle::kPi;
+using oracle::kTurn;
+using oracle::kUp;
 
-// The table direction of a folded ray angle, spelled out once.
-double direction(double folded) { return std::atan(-(1.0 / std::tan(folded))); }
+// The table direction of a folded ray angle.
+double direction(double folded) { return oracle::perpendicular(folded); }
 
 // Every output of the call equals the oracle's, bit for bit.
 void expect_oracle(const Values& x, const Values& y, const depth_test::SampleCall& call) {
