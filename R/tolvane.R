@@ -11,7 +11,7 @@ tolvane <- function(data, y = NULL) {
 }
 
 # One pdsample_ call.  The fit keeps the sample as given: pdpoint_ needs the
-# x that pdsample_ saw, not the copy it restored up to rounding.
+# x that pdsample_ saw.
 fit_sample <- function(points) {
   n <- nrow(points)
   rows <- 2 * n^2

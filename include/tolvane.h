@@ -20,8 +20,8 @@ extern "C" {
 /*
  * Depth of every point of the sample (x[i], y[i]), i = 1..n, and the
  * critical direction table of the sample.
- *   x      n doubles, shifted in place during the call when some x[i] <= 0,
- *          and restored as (L + v) - 1 before return (exact up to rounding)
+ *   x      n doubles, shifted in place during the call when some x[i] <= 0
+ *          (by 1 - min x[i]), and given back bit for bit before return
  *   y      n doubles, read
  *   n      sample size; n <= 0 writes nothing
  *   dep    n doubles, written: dep[i] = 1 / (1 + outlyingness of point i)
@@ -38,9 +38,12 @@ void pdsample_(double *x, const double *y, const int32_t *n, double *dep,
 
 /*
  * Depth of the further point p = (p[1], p[2]) against the sample and the
- * table that pdsample_ wrote for it.
- *   p      2 doubles; p[1] shifted and restored like x, p[2] read
- *   x, y, n                as passed to pdsample_ (x shifted and restored)
+ * table that pdsample_ wrote for it.  p takes part in this call's frame; the
+ * table rows rate p in the frame pdsample_ had, so a point left of the
+ * sample gets the same depth as after translating p and the sample together.
+ *   p      2 doubles; p[1] shifted during the call and given back bit for
+ *          bit, p[2] read
+ *   x, y, n                as passed to pdsample_ (x as in pdsample_)
  *   dep    1 double, written
  *   med, mad, angle        the table from pdsample_, read
  * Ends the process like pdsample_ when its working storage cannot be

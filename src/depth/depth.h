@@ -20,12 +20,12 @@ struct TableView {
 };
 
 // Depth of every sample point and the critical direction table.  x is
-// shifted and restored; n <= 0 writes nothing.
+// shifted during the call and given back bit for bit; n <= 0 writes nothing.
 void sample_depth(double* x, const double* y, std::int32_t n, double* dep,
                   const DirectionTable& table);
 
 // Depth of the further point p against the sample and its table.  p[0] and x
-// are shifted and restored.
+// are shifted during the call and given back bit for bit.
 void point_depth(double* p, double* x, const double* y, std::int32_t n, double& dep,
                  const TableView& table);
 

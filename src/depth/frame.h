@@ -25,16 +25,13 @@ inline bool frame_shifts(double bound) { return bound <= 0.0; }
 // The smallest first coordinate lands on exactly 1.
 inline double shift(double bound, double v) { return (v - bound) + 1.0; }
 
-// Undoes the shift up to rounding.
-inline double restore(double bound, double v) { return (bound + v) - 1.0; }
-
 inline void shift_all(double bound, double* x, std::ptrdiff_t n) {
   for (std::ptrdiff_t i = 0; i < n; ++i) x[i] = shift(bound, x[i]);
 }
 
-inline void restore_all(double bound, double* x, std::ptrdiff_t n) {
-  for (std::ptrdiff_t i = 0; i < n; ++i) x[i] = restore(bound, x[i]);
-}
+// The polar form of a point whose first coordinate may be 0 or negative:
+// a further point seen from a frame it did not take part in.
+inline double polar_angle_anywhere(double x, double y) { return std::atan2(y, x); }
 
 // With x > 0 in the frame, atan(y / x) is the true polar angle: no quadrant
 // correction.

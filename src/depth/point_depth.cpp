@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <numeric>
 
 #include "boundary/work_array.h"
+#include "depth/call_frame.h"
 #include "depth/critical_directions.h"
 #include "depth/depth.h"
 #include "depth/direction.h"
@@ -19,7 +19,7 @@ struct PointWork {
       : directions(2 * n * n), polar_angles(n), index(n), medians_through_p(n),
         pair_medians(n * (n - 1) / 2), fallback_index(n * (n - 1) / 2),
         scales_through_p(n), pair_scales(n * (n - 1) / 2), radii(n), selection(n),
-        sample_order(n), pair_difference(n * (n - 1) / 2) {}
+        sample_order(n), pair_difference(n * (n - 1) / 2), saved(n + 1) {}
 
   WorkArray<double> directions;  // pair normals of the sample, then those through p
   WorkArray<double> polar_angles;
@@ -33,6 +33,7 @@ struct PointWork {
   WorkArray<double> selection;
   WorkArray<double> sample_order;
   WorkArray<double> pair_difference;
+  WorkArray<double> saved;  // the caller's x, then p_x, given back bit for bit
 };
 
 // The normal of the line through p and sample point (x, y).  A p on the
@@ -50,18 +51,11 @@ void point_depth(double* p, double* x, const double* y, std::int32_t size, doubl
   PointWork work(n);
   const Ranks ranks(n);
 
-  // The new point takes part in the frame bound.
-  const double bound = frame_bound(lower_bound(1.0, p[0]), x, n);
-  std::iota(work.index.data(), work.index.data() + n, 1);
-  const bool shifted = frame_shifts(bound);
-  if (shifted) {
-    p[0] = shift(bound, p[0]);
-    shift_all(bound, x, n);
-  }
-  for (std::ptrdiff_t i = 0; i < n; ++i) {
-    work.polar_angles[i] = polar_angle(x[i], y[i]);
-    work.radii[i] = radius(x[i], y[i]);
-  }
+  const double caller_px = p[0];
+  const double table_bound = frame_bound(1.0, x, n);  // the bound pdsample_ had
+  const CallFrame frame(x, y, n, p,
+                        {work.polar_angles.data(), work.radii.data(), work.index.data(),
+                         work.saved.data()});
   const double px = p[0];
   const double py = p[1];
   const double p_angle = polar_angle(px, py);
@@ -95,19 +89,24 @@ void point_depth(double* p, double* x, const double* y, std::int32_t size, doubl
   rate_afresh(normals_through_p, n, work.medians_through_p.data(),
               work.scales_through_p.data());
 
-  // Pass 3 takes median and scale from the table as they stand, in the
-  // table's own frame, which differs from this one only when p alone lowered
-  // the frame bound.
+  // Pass 3 takes median and scale from the table as they stand, so p is
+  // rated in the table's frame.  That differs from this routine's frame only
+  // when p alone lowered the bound, and p's first coordinate there may be 0
+  // or negative.
+  double table_angle = p_angle;
+  double table_radius = p_radius;
+  if (frame.shifted() && frame.bound() < table_bound) {
+    const double x_t = frame_shifts(table_bound) ? shift(table_bound, caller_px) : caller_px;
+    table_angle = polar_angle_anywhere(x_t, py);
+    table_radius = radius(x_t, py);
+  }
   const std::ptrdiff_t rows = 2 * n * n;
   for (std::ptrdiff_t r = 0; r < rows; ++r)
-    raise_point_outlyingness(p_radius, p_angle, table.angle[r], {table.med[r], table.mad[r]},
-                             outlyingness);
+    raise_point_outlyingness(table_radius, table_angle, table.angle[r],
+                             {table.med[r], table.mad[r]}, outlyingness);
 
   dep = 1.0 / (outlyingness + 1.0);
-  if (shifted) {
-    p[0] = restore(bound, p[0]);
-    restore_all(bound, x, n);
-  }
+  frame.give_back();
 }
 
 }  // namespace tolvane

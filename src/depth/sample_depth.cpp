@@ -1,13 +1,12 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <numeric>
 
 #include "boundary/work_array.h"
+#include "depth/call_frame.h"
 #include "depth/critical_directions.h"
 #include "depth/depth.h"
 #include "depth/direction.h"
-#include "depth/frame.h"
 
 namespace tolvane {
 namespace {
@@ -19,7 +18,7 @@ struct SampleWork {
       : radii(n), halving_index(n - 1), pair_normals(n * (n - 1) / 2), polar_angles(n),
         index(n), fallback_index((n - 1) * (n - 1)), outlyingness(n), sample_order(n),
         selection(n), pair_difference((n - 1) * (n - 1)), halving_input(n - 1),
-        reflected_x(n), reflected_y(n) {}
+        reflected_x(n), reflected_y(n), saved_x(n) {}
 
   WorkArray<double> radii;
   WorkArray<std::int32_t> halving_index;
@@ -34,6 +33,7 @@ struct SampleWork {
   WorkArray<double> halving_input;
   WorkArray<double> reflected_x;
   WorkArray<double> reflected_y;
+  WorkArray<double> saved_x;  // the caller's x, given back bit for bit
 };
 
 // Rows 1..2n: the halving directions through each point; rows 2n+1..2n^2:
@@ -73,16 +73,11 @@ void sample_depth(double* x, const double* y, std::int32_t size, double* dep,
   SampleWork work(n);
   const Ranks ranks(n);
 
-  const double bound = frame_bound(1.0, x, n);
-  std::iota(work.index.data(), work.index.data() + n, 1);
-  const bool shifted = frame_shifts(bound);
-  if (shifted) shift_all(bound, x, n);
-  for (std::ptrdiff_t i = 0; i < n; ++i) {
-    work.polar_angles[i] = polar_angle(x[i], y[i]);
-    work.radii[i] = radius(x[i], y[i]);
-    work.outlyingness[i] = 0.0;
-    dep[i] = 0.0;
-  }
+  const CallFrame frame(x, y, n, nullptr,
+                        {work.polar_angles.data(), work.radii.data(), work.index.data(),
+                         work.saved_x.data()});
+  std::fill(work.outlyingness.data(), work.outlyingness.data() + n, 0.0);
+  std::fill(dep, dep + n, 0.0);
 
   if (n >= 2)
     write_halving_directions(x, y, n, work, table.angle);
@@ -110,7 +105,7 @@ void sample_depth(double* x, const double* y, std::int32_t size, double* dep,
   for (std::ptrdiff_t t = 0; t < ranks.pairs; ++t) rate_sample(work.pair_normals[t]);
 
   for (std::ptrdiff_t i = 0; i < n; ++i) dep[i] = 1.0 / (work.outlyingness[i] + 1.0);
-  if (shifted) restore_all(bound, x, n);
+  frame.give_back();
 }
 
 }  // namespace tolvane

@@ -70,12 +70,6 @@ inline double bound_of(double start, const Values& x) {
 
 inline bool shifts(double bound) { return bound <= 0.0; }
 inline double shifted(double bound, double v) { return (v - bound) + 1.0; }
-inline double restored(double bound, double v) { return (bound + v) - 1.0; }
-
-// What the caller finds in a first coordinate after a call with this bound.
-inline double round_trip(double bound, double v) {
-  return shifts(bound) ? restored(bound, shifted(bound, v)) : v;
-}
 
 // A set of points in the shifted polar frame of a given bound.
 struct Frame {
@@ -204,13 +198,19 @@ inline SampleDepth sample_depth(const Values& x, const Values& y) {
 inline double point_bound(double px, const Values& x) { return bound_of(px <= 1.0 ? px : 1.0, x); }
 
 // Depth of p: sample pair normals and normals through p evaluated afresh in
-// p's frame, then every table row with its median and scale as given.
+// p's frame, then every table row with its median and scale as given, with p
+// in the table's frame (where its first coordinate may be 0 or negative).
 inline double point_depth(double px, double py, const Values& x, const Values& y, const Table& table) {
   const double bound = point_bound(px, x);
+  const double table_bound = bound_of(1.0, x);
   const Frame f(x, y, bound);
+  const double table_px = shifts(table_bound) ? shifted(table_bound, px) : px;
   if (shifts(bound)) px = shifted(bound, px);
   const double phi = std::atan(py / px);
   const double rho = std::sqrt(px * px + py * py);
+  const bool frames_differ = shifts(bound) && bound < table_bound;
+  const double table_phi = frames_differ ? std::atan2(py, table_px) : phi;
+  const double table_rho = frames_differ ? std::sqrt(table_px * table_px + py * py) : rho;
   const auto ratio = [&](double theta, double med, double mad) {
     return std::fabs(project(rho, phi, theta) - med) / mad;
   };
@@ -222,7 +222,8 @@ inline double point_depth(double px, double py, const Values& x, const Values& y
     raise(outlyingness, ratio(theta, s.med, s.mad));
   }
   for (std::size_t r = 0; r < table.angle.size(); ++r)
-    raise(outlyingness, ratio(table.angle[r], table.med[r], table.mad[r]));
+    raise(outlyingness,
+          std::fabs(project(table_rho, table_phi, table.angle[r]) - table.med[r]) / table.mad[r]);
   return 1.0 / (outlyingness + 1.0);
 }
 

@@ -133,14 +133,6 @@ inline PointCall call_pdpoint(double px, double py, Values x, const Values& y,
   return call;
 }
 
-// What the caller finds in x after a pdsample_ call.
-inline Values sample_round_trip(const Values& x) {
-  const double bound = oracle::bound_of(1.0, x);
-  Values after;
-  for (double v : x) after.push_back(oracle::round_trip(bound, v));
-  return after;
-}
-
 struct Sample {
   std::string name;
   Values x, y;

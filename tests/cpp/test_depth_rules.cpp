@@ -289,13 +289,10 @@ TEST(Frame, BoundShiftAndRestore) {
   EXPECT_EQ(tolvane::shift(-3.0, -3.0), 1.0);
   EXPECT_EQ(tolvane::shift(-3.0, 4.0), 8.0);
   EXPECT_EQ(tolvane::shift(-3.5, -3.5), 1.0);
-  EXPECT_EQ(tolvane::restore(-3.5, tolvane::shift(-3.5, 0.5)), 0.5);
-  // A coordinate below the rounding unit of its shifted value is lost.
+  // A coordinate below the rounding unit of its shifted value is lost in the
+  // frame (which is why the caller gets a saved copy back, not a reverse shift).
   EXPECT_EQ(tolvane::shift(-1.0, 1e-20), 2.0);
-  EXPECT_PRED_FORMAT2(SameBits, tolvane::restore(-1.0, tolvane::shift(-1.0, 1e-20)), 0.0);
-  // The round trip is exact only up to rounding: 0.1 -> 4.1 -> 0.09999999999999964.
   EXPECT_EQ(tolvane::shift(-3.0, 0.1), 4.1);
-  EXPECT_PRED_FORMAT2(SameBits, tolvane::restore(-3.0, tolvane::shift(-3.0, 0.1)), 0.09999999999999964);
 }
 
 TEST(Frame, PolarFormOfALevelPoint) {

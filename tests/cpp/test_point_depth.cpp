@@ -19,18 +19,15 @@ using depth_test::SameBitsAll;
 using depth_test::Values;
 
 // pdpoint_ against the table of the library's own pdsample_ call: the depth
-// equals the oracle's, and p and x come back by the restoration rule.
+// equals the oracle's, and p and x come back bit for bit.
 double expect_oracle(double px, double py, const Values& x, const Values& y,
                      const oracle::Table& table) {
   const auto call = call_pdpoint(px, py, x, y, table);
   EXPECT_PRED_FORMAT2(SameBits, call.dep, oracle::point_depth(px, py, x, y, table))
       << "p = (" << px << ", " << py << ")";
-  const double bound = oracle::point_bound(px, x);
-  EXPECT_PRED_FORMAT2(SameBits, call.px_after, oracle::round_trip(bound, px));
+  EXPECT_PRED_FORMAT2(SameBits, call.px_after, px);
   EXPECT_PRED_FORMAT2(SameBits, call.py_after, py);
-  Values x_after;
-  for (double v : x) x_after.push_back(oracle::round_trip(bound, v));
-  EXPECT_PRED_FORMAT2(SameBitsAll, call.x_after, x_after);
+  EXPECT_PRED_FORMAT2(SameBitsAll, call.x_after, x);
   return call.dep;
 }
 
@@ -56,27 +53,70 @@ TEST(NormalsThroughP, PLevelWithASamplePointUsesSinglePrecisionHalfPi) {
   EXPECT_NEAR(dep, 1.0 / 2.25, 1e-6);
 }
 
-TEST(TablePass, PBelowEverySamplePointUsesTheTableMediansUnchanged) {
+TEST(TablePass, RatesPInTheTablesFrame) {
+  // p alone lowers the bound below the table's: the table rows must still
+  // rate p where it is, so depths do not change when p and the sample are
+  // translated together.  The first case is a user's report: (0, 0) got
+  // 0.2547771 where (1e-9, 0) gets 0.2615385.
   struct Case {
     const char* what;
     Values x, y;
-    double px, py, approx;  // approx: the depth to a few digits
+    double px, py;
   };
   const Case cases[] = {
-      {"table frame unshifted", {4, 1, 3}, {1, 3, 0}, -1.5, 3, 0.3333333},
-      {"both frames shifted", {2, -1, 1}, {1, 3, 0}, -3.5, 3, 0.3333333},
-      {"five points", {4, 1, 2, 4, 2}, {2, 2, 2, 0, 0}, -1.5, 2, 0.2222222},
+      {"reported: table bound in (0, 1), p at 0", {.2, .5, .9, .4, .7, .3}, {.1, -.3, .2, .4, -.1, 0}, 0, 0},
+      {"table bound 1, p below 0", {4, 1, 3}, {1, 3, 0}, -1.5, 3},
+      {"table bound 1, p at 0", {4, 1, 3, 2.5}, {1, 3, 0, 2}, 0, 1},
+      {"table bound below 0", {2, -1, 1}, {1, 3, 0}, -3.5, 3},
+      {"table bound 0", {0, 2, 1, 3, 0.5}, {0, 1, -1, 0.5, 2}, -0.25, 0.5},
+      {"p just below a table bound of 0", {0, 2, 1, 3, 0.5}, {0, 1, -1, 0.5, 2}, -1e-300, 0},
+      {"p level with the sample, far left", {4, 1, 2, 4, 2}, {2, 2, 2, 0, 0}, -40, 2},
+      {"p in the third quadrant of the table's frame", {1.5, 2, 3.2, 2.5}, {1, 2.2, 0, 1.4}, -2, -3},
   };
+  constexpr double kOffset = 16.0;  // moves every frame bound above 1
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const auto sample = call_pdsample(c.x, c.y);
     const double dep = expect_oracle(c.px, c.py, c.x, c.y, sample.table);
-    EXPECT_NEAR(dep, c.approx, 1e-6);
-    // Moving the medians into p's frame would rate p far out instead.
-    const double frame_gap = oracle::point_bound(c.px, c.x) - oracle::bound_of(1.0, c.x);
-    oracle::Table moved = sample.table;
-    for (std::size_t r = 0; r < moved.med.size(); ++r) moved.med[r] -= frame_gap * std::cos(moved.angle[r]);
-    EXPECT_LT(oracle::point_depth(c.px, c.py, c.x, c.y, moved), dep - 0.05);
+    Values moved_x = c.x;
+    for (double& v : moved_x) v += kOffset;
+    const auto moved = call_pdsample(moved_x, c.y);
+    const double moved_dep = call_pdpoint(c.px + kOffset, c.py, moved_x, c.y, moved.table).dep;
+    EXPECT_NEAR(dep, moved_dep, 1e-9);
+  }
+  // The report, to the digits the user saw.
+  const Values x = {.2, .5, .9, .4, .7, .3}, y = {.1, -.3, .2, .4, -.1, 0};
+  const auto table = call_pdsample(x, y).table;
+  EXPECT_NEAR(call_pdpoint(0, 0, x, y, table).dep, 0.2615385, 1e-7);
+  EXPECT_NEAR(call_pdpoint(1e-9, 0, x, y, table).dep, 0.2615385, 1e-7);
+}
+
+TEST(TablePass, GridLeftOfTheSampleIsTranslationProof) {
+  // Points on both sides of a table bound of 0 and of 1, with and without a
+  // shift in either frame, against the same sample moved far to the right.
+  struct Case {
+    const char* what;
+    Values x, y;
+  };
+  const Case cases[] = {
+      {"table bound 1", {1.2, 2.5, 1.8, 3.1, 2.2, 1.4, 2.9}, {0.3, -0.4, 1.1, 0.2, -1.0, 0.8, 0.5}},
+      {"table bound in (0, 1)", {0.4, 1.5, 0.8, 2.1, 1.2, 0.6, 1.9}, {0.3, -0.4, 1.1, 0.2, -1.0, 0.8, 0.5}},
+      {"table bound 0", {0.0, 1.5, 0.8, 2.1, 1.2, 0.6}, {0.3, -0.4, 1.1, 0.2, -1.0, 0.8}},
+      {"table bound below 0", {-0.6, 0.5, -0.2, 1.1, 0.2, -0.4, 0.9, 0.3}, {0.3, -0.4, 1.1, 0.2, -1.0, 0.8, 0.5, 0.0}},
+  };
+  constexpr double kOffset = 100.0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto table = call_pdsample(c.x, c.y).table;
+    Values moved_x = c.x;
+    for (double& v : moved_x) v += kOffset;
+    const auto moved = call_pdsample(moved_x, c.y).table;
+    for (const double px : {-2.0, -1.0, -0.5, -1e-9, 0.0, 1e-9, 0.5, 1.0 - 1e-9, 1.0, 1.5})
+      for (const double py : {-1.5, 0.0, 0.4}) {
+        const double dep = expect_oracle(px, py, c.x, c.y, table);
+        EXPECT_NEAR(dep, call_pdpoint(px + kOffset, py, moved_x, c.y, moved).dep, 1e-9)
+            << "p = (" << px << ", " << py << ")";
+      }
   }
 }
 
@@ -134,8 +174,8 @@ TEST(SmallSamples, EmptyNegativeAndOnePoint) {
   };
   const Case cases[] = {
       {"empty, p above 0", 0, 0.5, 0.5, 1.0},
-      {"empty, p shifted and restored", 0, -0.3, -0.30000000000000004, 1.0},
-      {"empty, p below the rounding unit of 1", 0, -1e-20, 0.0, 1.0},
+      {"empty, p shifted and given back", 0, -0.3, -0.3, 1.0},
+      {"empty, p below the rounding unit of 1", 0, -1e-20, -1e-20, 1.0},
       {"negative size", -4, -2.0, -2.0, 1.0},
   };
   for (const Case& c : cases) {

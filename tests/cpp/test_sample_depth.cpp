@@ -32,7 +32,7 @@ void expect_oracle(const Values& x, const Values& y, const depth_test::SampleCal
   EXPECT_PRED_FORMAT2(SameBitsAll, call.table.med, expected.table.med);
   EXPECT_PRED_FORMAT2(SameBitsAll, call.table.mad, expected.table.mad);
   EXPECT_PRED_FORMAT2(SameBitsAll, call.dep, expected.dep);
-  EXPECT_PRED_FORMAT2(SameBitsAll, call.x_after, depth_test::sample_round_trip(x));
+  EXPECT_PRED_FORMAT2(SameBitsAll, call.x_after, x);
 }
 
 TEST(TableLayout, TwoPoints) {
@@ -151,19 +151,6 @@ TEST(Frame, MediansReferToTheShiftedFirstCoordinates) {
   }
 }
 
-TEST(Frame, FirstCoordinatesComeBackByTheRestorationRule) {
-  // 0.1 returns as 0.09999999999999964, and 1e-20 is lost entirely.
-  const Values x = {-3, 0.1, 1e-20, -1, 7.3};
-  const Values y = {1, 2, 3, 4, 5};
-  const auto call = call_pdsample(x, y);
-  EXPECT_PRED_FORMAT2(SameBitsAll, call.x_after,
-                      (Values{-3, 0.09999999999999964, 0.0, -1, 7.300000000000001}));
-  expect_oracle(x, y, call);
-
-  const auto lost = call_pdsample({-1, 1e-20}, {0, 1});
-  EXPECT_PRED_FORMAT2(SameBits, lost.x_after[1], 0.0);
-}
-
 TEST(DegenerateSamples, CoincidentMajorityHasDepthOne) {
   struct Case {
     const char* what;
@@ -227,7 +214,7 @@ TEST(GeneratedSamples, OutputsWithinTheirRanges) {
       EXPECT_GE(dep, 0.0);
       EXPECT_LE(dep, 1.0);
     }
-    EXPECT_PRED_FORMAT2(SameBitsAll, call.x_after, depth_test::sample_round_trip(sample.x));
+    EXPECT_PRED_FORMAT2(SameBitsAll, call.x_after, sample.x);
   }
 }
 

@@ -31,10 +31,8 @@ rate_point <- function(p, x, y, fit) {
      dep = double(1), med = fit$med, mad = fit$mad, angle = fit$angle)
 }
 
-# The shift of first coordinates when the frame bound is not positive, and
-# what the caller gets back after the restoration.
+# The shift of first coordinates when the frame bound is not positive.
 shifted <- function(v, bound) if (bound <= 0) (v - bound) + 1 else v
-round_trip <- function(v, bound) if (bound <= 0) (bound + ((v - bound) + 1)) - 1 else v
 
 polar <- function(x, y) list(phi = atan(y / x), rho = sqrt(x * x + y * y))
 
@@ -116,7 +114,7 @@ check_sample <- function(x, y, label) {
   check(all(fit$angle >= -pi / 2 & fit$angle <= pi / 2), paste(label, "angles in [-pi/2, pi/2]"))
   check(all(fit$dep >= 0 & fit$dep <= 1), paste(label, "depths in [0, 1]"))
   check(all(fit$mad >= 0), paste(label, "scales not negative"))
-  check(same_bits(fit$x, round_trip(x, bound)), paste(label, "x restored"))
+  check(same_bits(fit$x, as.double(x)), paste(label, "x given back"))
   check(same_bits(fit$y, as.double(y)), paste(label, "y unchanged"))
   if (n %% 2 == 0) {
     odd <- seq(1, 2 * n * n, by = 2)
@@ -142,21 +140,29 @@ check_sample <- function(x, y, label) {
 }
 
 # Depth of p: pair normals of the sample and normals through p evaluated in
-# p's frame, then the table rows with their medians and scales as given.
+# p's frame, then the table rows with their medians and scales as given, with
+# p in the table's frame (where its first coordinate may be 0 or negative).
 point_depth <- function(p, x, y, fit) {
   bound <- min(1, p[1], x)
+  table_bound <- min(1, x)
   px <- shifted(p[1], bound)
   frame_x <- shifted(x, bound)
   frame <- polar(frame_x, y)
   pp <- polar(px, p[2])
-  ratio <- function(theta, med, mad) abs(pp$rho * cos(pp$phi - theta) - med) / mad
+  if (bound <= 0 && bound < table_bound) {
+    table_px <- shifted(p[1], table_bound)
+    table_p <- list(phi = atan2(p[2], table_px), rho = sqrt(table_px * table_px + p[2] * p[2]))
+  } else {
+    table_p <- pp
+  }
+  ratio <- function(theta, med, mad, at = pp) abs(at$rho * cos(at$phi - theta) - med) / mad
   through_p <- ifelse(y != p[2], atan(-((frame_x - px) / (y - p[2]))),
                       ifelse(frame_x != px, half_pi_single, 0))
   afresh <- sapply(c(pair_normals(frame_x, y), through_p), function(theta) {
     s <- spread(theta, frame)
     ratio(theta, s$med, s$mad)
   })
-  1 / (outlyingness(c(afresh, ratio(fit$angle, fit$med, fit$mad))) + 1)
+  1 / (outlyingness(c(afresh, ratio(fit$angle, fit$med, fit$mad, table_p))) + 1)
 }
 
 check_point <- function(p, x, y, fit, label) {
@@ -164,8 +170,8 @@ check_point <- function(p, x, y, fit, label) {
   bound <- min(1, p[1], x)
   check(length(rated$dep) == 1 && rated$dep >= 0 && rated$dep <= 1, paste(label, "depth in [0, 1]"))
   check(same_bits(rated$dep, point_depth(p, x, y, fit)), paste(label, "depth"))
-  check(same_bits(rated$p, c(round_trip(p[1], bound), p[2])), paste(label, "p restored"))
-  check(same_bits(rated$x, round_trip(x, bound)), paste(label, "x restored"))
+  check(same_bits(rated$p, as.double(p)), paste(label, "p given back"))
+  check(same_bits(rated$x, as.double(x)), paste(label, "x given back"))
   check(same_bits(rated$y, as.double(y)), paste(label, "y unchanged"))
   check(same_bits(rated[c("med", "mad", "angle")], fit[c("med", "mad", "angle")]),
         paste(label, "table unchanged"))
@@ -201,5 +207,24 @@ for (label in names(samples)) {
   check_point(c(mean(x), mean(y)), x, y, fit, paste(label, "mean"))
   check_point(c(x[2] + 0.1, y[2]), x, y, fit, paste(label, "level with point 2"))
   check_point(c(min(x) - 2, median(y)), x, y, fit, paste(label, "left of every point"))
+  check_point(c(0, median(y)), x, y, fit, paste(label, "at 0"))
 }
+
+# A user's report: a point left of a sample whose first coordinates lie in
+# (0, 1) was rated as if it were elsewhere, so (0, 0) got 0.2547771 instead of
+# the 0.2615385 of (1e-9, 0) and of the translated sample.
+x <- c(.2, .5, .9, .4, .7, .3)
+y <- c(.1, -.3, .2, .4, -.1, 0)
+fit <- check_sample(x, y, "report")
+moved <- check_sample(x + 10, y, "report moved")
+for (p in list(c(1e-9, 0), c(0, 0), c(-0.5, 0.2))) {
+  dep <- check_point(p, x, y, fit, "report")
+  check(abs(dep - check_point(p + c(10, 0), x + 10, y, moved, "report moved")) < 1e-9,
+        "report: translation changes the depth")
+}
+check(abs(check_point(c(0, 0), x, y, fit, "report") - 0.2615385) < 1e-7, "report: depth of (0, 0)")
+# Values that a reverse shift would not give back.
+awkward <- c(-3, 0.1, -0, 5e-324, 1e300, 2)
+fit <- check_sample(awkward, 1:6, "awkward first coordinates")
+invisible(check_point(c(-0, 1), awkward, 1:6, fit, "awkward p"))
 cat("test_depth.R: all checks passed\n")

@@ -15,6 +15,6 @@ native_point <- function(p, x, y, out) {
 deep_copy <- function(value) unserialize(serialize(value, NULL))
 
 # A small sample with ties, first coordinates below 0 (so the library shifts
-# and restores them) and a value whose restoration does not round back.
+# them during a call) and a value that a reverse shift would not give back.
 awkward_sample <- data.frame(u = c(-3, 0.1, 2.5, 0.1, -1.2, 4, 1.7, -0.4),
                              v = c(1, 2, -1, 2, 0.5, 3, 1, -2))

@@ -30,10 +30,10 @@ test_that("every form of the sample gives the same fit", {
   expect_identical(fitted(tolvane(integers)), native_fit(c(1, 4, 2, 8), c(3, 1, 5, 2))$dep)
 })
 
-test_that("the fit keeps the sample as given, not as the library restored it", {
+test_that("the library and the fit give the sample back as given", {
   out <- native_fit(awkward_sample$u, awkward_sample$v)
-  # the library's restoration (L + v) - 1 does not give back every value
-  expect_false(identical(out$x, awkward_sample$u))
+  # a reverse shift (L + v) - 1 would not give back 0.1 beside -3
+  expect_identical(out$x, awkward_sample$u)
   fit <- tolvane(awkward_sample)
   expect_identical(unname(fit$sample[, 1]), awkward_sample$u)
   expect_identical(unname(fit$sample[, 2]), awkward_sample$v)
