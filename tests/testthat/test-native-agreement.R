@@ -110,3 +110,12 @@ test_that("summary() reports the depths and the deepest points", {
   expect_output(print(fit), "Projection depth of 40 points \\(eruptions, waiting\\)")
   expect_output(expect_invisible(print(fit)))
 })
+
+test_that("a point left of the sample keeps its depth when both are translated", {
+  X <- cbind(c(.2, .5, .9, .4, .7, .3), c(.1, -.3, .2, .4, -.1, 0))
+  points <- rbind(c(1e-9, 0), c(0, 0), c(-0.4, 0.1))
+  here <- predict(tolvane(X), points)
+  moved <- predict(tolvane(X + 10), points + 10)
+  expect_equal(here, moved, tolerance = 1e-9)
+  expect_equal(here[1:2], c(0.2615385, 0.2615385), tolerance = 1e-6)
+})
