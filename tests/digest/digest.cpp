@@ -10,6 +10,8 @@
 #include <random>
 #include <vector>
 
+#include "bit_digest.h"
+
 namespace {
 
 using SampleFn = void (*)(double*, const double*, const int32_t*, double*, double*, double*,
@@ -19,29 +21,7 @@ using PointFn = void (*)(double*, double*, const double*, const int32_t*, double
 using SelectFn = double (*)(const int32_t*, const int32_t*, double*, int32_t*);
 using SortFn = void (*)(const int32_t*, double*, int32_t*);
 
-class Digest {
- public:
-  void add(const double* v, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-      std::uint64_t bits;
-      std::memcpy(&bits, &v[i], sizeof bits);
-      add_bits(bits);
-    }
-  }
-  void add(const int32_t* v, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) add_bits(static_cast<std::uint32_t>(v[i]));
-  }
-  std::uint64_t value() const { return hash_; }
-
- private:
-  void add_bits(std::uint64_t bits) {  // FNV-1a over the eight bytes
-    for (int b = 0; b < 8; ++b) {
-      hash_ ^= (bits >> (8 * b)) & 0xff;
-      hash_ *= 0x100000001b3ULL;
-    }
-  }
-  std::uint64_t hash_ = 0xcbf29ce484222325ULL;
-};
+using Digest = BitDigest;
 
 // Sample families: gaussian, small-integer grid (ties, duplicates), collinear,
 // and gaussian with non-positive first coordinates.
