@@ -14,10 +14,14 @@ for build in debug release sanitize; do
     release)  flags=(-DCMAKE_BUILD_TYPE=Release) ;;
     sanitize) flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVANE_SANITIZE=ON) ;;
   esac
+  # The tests labelled slow (samples of 300 to 600 points) run in the
+  # release build only.
+  labels=(-LE slow)
+  [ "$build" = release ] && labels=()
   echo "== $build build"
   cmake -S . -B "build/$build" "${flags[@]}" >/dev/null
   cmake --build "build/$build" -j "$jobs"
-  ctest --test-dir "build/$build" --output-on-failure -j "$jobs"
+  ctest --test-dir "build/$build" --output-on-failure -j "$jobs" "${labels[@]}"
   digests+=("$build $(build/$build/tests/digest/tolvane_digest "build/$build/libTolvane.so")")
 done
 

@@ -7,19 +7,24 @@
 #include "depth/critical_directions.h"
 #include "depth/depth.h"
 #include "depth/direction.h"
+#include "depth/fast/error_bound.h"
+#include "depth/fast/point_sweep.h"
 #include "depth/frame.h"
 
 namespace tolvane {
 namespace {
 
 // The work arrays of one call, obtained in this order before any argument is
-// touched and released in reverse.
+// touched and released in reverse: those of the straightforward evaluation,
+// those of the fast one (about 2.5n^2 bytes more), and the caller's x and p_x.
 struct PointWork {
   explicit PointWork(std::int64_t n)
       : directions(2 * n * n), polar_angles(n), index(n), medians_through_p(n),
         pair_medians(n * (n - 1) / 2), fallback_index(n * (n - 1) / 2),
         scales_through_p(n), pair_scales(n * (n - 1) / 2), radii(n), selection(n),
-        sample_order(n), pair_difference(n * (n - 1) / 2), saved(n + 1) {}
+        sample_order(n), pair_difference(n * (n - 1) / 2), sorted_x(n), sorted_y(n),
+        sorted_cheap(n), sorted_point(n), direction_order(n * (n - 1) / 2 + n),
+        direction_bucket(fast::point_sweep_buckets(n) + 1), saved(n + 1) {}
 
   WorkArray<double> directions;  // pair normals of the sample, then those through p
   WorkArray<double> polar_angles;
@@ -33,6 +38,12 @@ struct PointWork {
   WorkArray<double> selection;
   WorkArray<double> sample_order;
   WorkArray<double> pair_difference;
+  WorkArray<double> sorted_x;
+  WorkArray<double> sorted_y;
+  WorkArray<double> sorted_cheap;
+  WorkArray<std::int32_t> sorted_point;
+  WorkArray<std::int32_t> direction_order;
+  WorkArray<std::int32_t> direction_bucket;
   WorkArray<double> saved;  // the caller's x, then p_x, given back bit for bit
 };
 
@@ -46,7 +57,7 @@ double normal_through_point(double x, double y, double px, double py) {
 }  // namespace
 
 void point_depth(double* p, double* x, const double* y, std::int32_t size, double& dep,
-                 const TableView& table) {
+                 const TableView& table, Path path) {
   const std::ptrdiff_t n = std::max<std::int32_t>(size, 0);
   PointWork work(n);
   const Ranks ranks(n);
@@ -73,37 +84,51 @@ void point_depth(double* p, double* x, const double* y, std::int32_t size, doubl
   const DirectionScratch scratch{work.selection.data(), work.sample_order.data(),
                                  work.index.data(), work.pair_difference.data(),
                                  work.fallback_index.data()};
-  double outlyingness = 0.0;
-  // Passes 1 and 2 evaluate their directions afresh on the sample, in this
-  // routine's frame, and keep each median and scale for its own update.
-  const auto rate_afresh = [&](const double* thetas, std::ptrdiff_t count, double* meds,
-                               double* mads) {
-    for (std::ptrdiff_t t = 0; t < count; ++t) {
-      const Spread spread = evaluate_direction(thetas[t], sample, ranks, scratch);
-      meds[t] = spread.med;
-      mads[t] = spread.mad;
-      raise_point_outlyingness(p_radius, p_angle, thetas[t], {meds[t], mads[t]}, outlyingness);
-    }
-  };
-  rate_afresh(sample_normals, pairs, work.pair_medians.data(), work.pair_scales.data());
-  rate_afresh(normals_through_p, n, work.medians_through_p.data(),
-              work.scales_through_p.data());
-
-  // Pass 3 takes median and scale from the table as they stand, so p is
-  // rated in the table's frame.  That differs from this routine's frame only
-  // when p alone lowered the bound, and p's first coordinate there may be 0
-  // or negative.
-  double table_angle = p_angle;
-  double table_radius = p_radius;
+  // The table rows take median and scale as they stand, so p is rated in
+  // the table's frame.  That differs from this routine's frame only when p
+  // alone lowered the bound, and p's first coordinate there may be 0 or
+  // negative.
+  fast::PolarPoint in_table_frame{p_radius, p_angle};
   if (frame.shifted() && frame.bound() < table_bound) {
     const double x_t = frame_shifts(table_bound) ? shift(table_bound, caller_px) : caller_px;
-    table_angle = polar_angle_anywhere(x_t, py);
-    table_radius = radius(x_t, py);
+    in_table_frame = {radius(x_t, py), polar_angle_anywhere(x_t, py)};
   }
   const std::ptrdiff_t rows = 2 * n * n;
-  for (std::ptrdiff_t r = 0; r < rows; ++r)
-    raise_point_outlyingness(table_radius, table_angle, table.angle[r],
-                             {table.med[r], table.mad[r]}, outlyingness);
+  // The fast path's error bounds need finite, moderate coordinates.
+  if (n < 2 || !fast::bounds_hold(x, y, n) || !fast::bounds_hold(&px, &py, 1) ||
+      !fast::bounds_hold(&in_table_frame.radius, &py, 1))
+    path = Path::straightforward;
+
+  // The outlyingness is a maximum, so the order of the three passes is free.
+  double outlyingness = 0.0;
+  if (path == Path::fast) {
+    fast::rate_point_on_table(in_table_frame, table, rows, outlyingness);
+    fast::rate_point_afresh(x, y, px, py, sample, {p_radius, p_angle}, ranks, scratch,
+                            sample_normals, pairs + n, outlyingness,
+                            {{work.sorted_x.data(), work.sorted_y.data(), work.sorted_cheap.data(),
+                              work.sorted_point.data(), nullptr},
+                             work.direction_order.data(), work.direction_bucket.data()});
+  } else {
+    // The sample's pair normals and the normals through p are evaluated
+    // afresh in this routine's frame, each median and scale kept for its own
+    // update; then the table rows.
+    const auto rate_afresh = [&](const double* thetas, std::ptrdiff_t count, double* meds,
+                                 double* mads) {
+      for (std::ptrdiff_t t = 0; t < count; ++t) {
+        const Spread spread = evaluate_direction(thetas[t], sample, ranks, scratch);
+        meds[t] = spread.med;
+        mads[t] = spread.mad;
+        raise_point_outlyingness(p_radius, p_angle, thetas[t], {meds[t], mads[t]},
+                                 outlyingness);
+      }
+    };
+    rate_afresh(sample_normals, pairs, work.pair_medians.data(), work.pair_scales.data());
+    rate_afresh(normals_through_p, n, work.medians_through_p.data(),
+                work.scales_through_p.data());
+    for (std::ptrdiff_t r = 0; r < rows; ++r)
+      raise_point_outlyingness(in_table_frame.radius, in_table_frame.polar_angle,
+                               table.angle[r], {table.med[r], table.mad[r]}, outlyingness);
+  }
 
   dep = 1.0 / (outlyingness + 1.0);
   frame.give_back();

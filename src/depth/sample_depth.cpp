@@ -7,18 +7,24 @@
 #include "depth/critical_directions.h"
 #include "depth/depth.h"
 #include "depth/direction.h"
+#include "depth/fast/error_bound.h"
+#include "depth/fast/halving.h"
+#include "depth/fast/sample_sweep.h"
 
 namespace tolvane {
 namespace {
 
 // The work arrays of one call, obtained in this order before any argument is
-// touched and released in reverse.
+// touched and released in reverse: those of the straightforward evaluation,
+// those of the fast one (about 10n^2 bytes more), and the caller's x.
 struct SampleWork {
   explicit SampleWork(std::int64_t n)
       : radii(n), halving_index(n - 1), pair_normals(n * (n - 1) / 2), polar_angles(n),
         index(n), fallback_index((n - 1) * (n - 1)), outlyingness(n), sample_order(n),
         selection(n), pair_difference((n - 1) * (n - 1)), halving_input(n - 1),
-        reflected_x(n), reflected_y(n), saved_x(n) {}
+        reflected_x(n), reflected_y(n), halving_key(n - 1), halving_selection(n - 1),
+        sorted_x(n), sorted_y(n), sorted_cheap(n), sorted_point(n), sorted_outlyingness(n),
+        direction_order(2 * n * n + n * (n - 1) / 2), saved_x(n) {}
 
   WorkArray<double> radii;
   WorkArray<std::int32_t> halving_index;
@@ -33,6 +39,14 @@ struct SampleWork {
   WorkArray<double> halving_input;
   WorkArray<double> reflected_x;
   WorkArray<double> reflected_y;
+  WorkArray<double> halving_key;
+  WorkArray<double> halving_selection;
+  WorkArray<double> sorted_x;
+  WorkArray<double> sorted_y;
+  WorkArray<double> sorted_cheap;
+  WorkArray<std::int32_t> sorted_point;
+  WorkArray<double> sorted_outlyingness;
+  WorkArray<std::int32_t> direction_order;
   WorkArray<double> saved_x;  // the caller's x, given back bit for bit
 };
 
@@ -40,19 +54,25 @@ struct SampleWork {
 // those of every ordered pair (centre c, apex a) in its reflected
 // configuration, centres in the outer loop.
 void write_halving_directions(const double* x, const double* y, std::ptrdiff_t n,
-                              SampleWork& work, double* angle) {
+                              SampleWork& work, double* angle, Path path) {
   const HalvingRanks ranks(n);
+  const fast::HalvingScratch scratch{work.halving_key.data(), work.halving_selection.data()};
+  const auto halve = [&](const double* cx, const double* cy, std::ptrdiff_t apex, double* row) {
+    if (path == Path::fast)
+      fast::halving_directions(cx, cy, n, apex, ranks, scratch, work.halving_input.data(),
+                               work.halving_index.data(), row);
+    else
+      halving_directions(cx, cy, n, apex, ranks, work.halving_input.data(),
+                         work.halving_index.data(), row);
+  };
   double* row = angle;
-  for (std::ptrdiff_t apex = 0; apex < n; ++apex, row += 2)
-    halving_directions(x, y, n, apex, ranks, work.halving_input.data(),
-                       work.halving_index.data(), row);
+  for (std::ptrdiff_t apex = 0; apex < n; ++apex, row += 2) halve(x, y, apex, row);
   for (std::ptrdiff_t centre = 0; centre < n; ++centre) {
     for (std::ptrdiff_t apex = 0; apex < n; ++apex) {
       if (apex == centre) continue;
       reflect_configuration(x, y, n, centre, apex, work.reflected_x.data(),
                             work.reflected_y.data());
-      halving_directions(work.reflected_x.data(), work.reflected_y.data(), n, apex, ranks,
-                         work.halving_input.data(), work.halving_index.data(), row);
+      halve(work.reflected_x.data(), work.reflected_y.data(), apex, row);
       row += 2;
     }
   }
@@ -65,10 +85,30 @@ void write_one_point_directions(double* angle) {
   angle[1] = 1.5707963267948966;  // pi/2
 }
 
+// Every table row, then every pair normal, each evaluated afresh with four
+// selections on the n projections.
+void rate_sample_in_table_order(const PolarSample& sample, const Ranks& ranks,
+                                const DirectionScratch& scratch, const DirectionTable& table,
+                                const double* pair_normals, double* outlyingness) {
+  const std::ptrdiff_t n = sample.n;
+  const auto rate = [&](double theta) {
+    const Spread spread = evaluate_direction(theta, sample, ranks, scratch);
+    raise_sample_outlyingness(spread.mad, scratch.sample_order, outlyingness, n);
+    return spread;
+  };
+  const std::ptrdiff_t rows = 2 * n * n;
+  for (std::ptrdiff_t r = 0; r < rows; ++r) {
+    const Spread spread = rate(table.angle[r]);
+    table.med[r] = spread.med;
+    table.mad[r] = spread.mad;
+  }
+  for (std::ptrdiff_t t = 0; t < ranks.pairs; ++t) rate(pair_normals[t]);
+}
+
 }  // namespace
 
 void sample_depth(double* x, const double* y, std::int32_t size, double* dep,
-                  const DirectionTable& table) {
+                  const DirectionTable& table, Path path) {
   const std::ptrdiff_t n = std::max<std::int32_t>(size, 0);
   SampleWork work(n);
   const Ranks ranks(n);
@@ -78,31 +118,28 @@ void sample_depth(double* x, const double* y, std::int32_t size, double* dep,
                          work.saved_x.data()});
   std::fill(work.outlyingness.data(), work.outlyingness.data() + n, 0.0);
   std::fill(dep, dep + n, 0.0);
+  // The fast path's error bounds need finite, moderate coordinates.
+  if (n < 2 || !fast::bounds_hold(x, y, n)) path = Path::straightforward;
 
   if (n >= 2)
-    write_halving_directions(x, y, n, work, table.angle);
+    write_halving_directions(x, y, n, work, table.angle, path);
   else if (n == 1)
     write_one_point_directions(table.angle);
+  write_pair_normals(x, y, n, work.pair_normals.data());
 
   const PolarSample sample{work.polar_angles.data(), work.radii.data(), n};
   const DirectionScratch scratch{work.selection.data(), work.sample_order.data(),
                                  work.index.data(), work.pair_difference.data(),
                                  work.fallback_index.data()};
-  const auto rate_sample = [&](double theta) {
-    const Spread spread = evaluate_direction(theta, sample, ranks, scratch);
-    raise_sample_outlyingness(spread.mad, scratch.sample_order, work.outlyingness.data(), n);
-    return spread;
-  };
-
-  const std::ptrdiff_t rows = 2 * n * n;
-  for (std::ptrdiff_t r = 0; r < rows; ++r) {
-    const Spread spread = rate_sample(table.angle[r]);
-    table.med[r] = spread.med;
-    table.mad[r] = spread.mad;
-  }
-
-  write_pair_normals(x, y, n, work.pair_normals.data());
-  for (std::ptrdiff_t t = 0; t < ranks.pairs; ++t) rate_sample(work.pair_normals[t]);
+  if (path == Path::fast)
+    fast::rate_sample_in_angular_order(
+        x, y, sample, ranks, scratch, table, work.pair_normals.data(), work.outlyingness.data(),
+        {{work.sorted_x.data(), work.sorted_y.data(), work.sorted_cheap.data(),
+          work.sorted_point.data(), work.sorted_outlyingness.data()},
+         work.direction_order.data()});
+  else
+    rate_sample_in_table_order(sample, ranks, scratch, table, work.pair_normals.data(),
+                               work.outlyingness.data());
 
   for (std::ptrdiff_t i = 0; i < n; ++i) dep[i] = 1.0 / (work.outlyingness[i] + 1.0);
   frame.give_back();

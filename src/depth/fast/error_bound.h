@@ -1,0 +1,40 @@
+// How far a cheap projection x cos(theta) + y sin(theta) may lie from the
+// exact rho * cos(phi - theta) of the same point, a priori.
+//
+// With u = 2^-53 and |z| the point's radius in the frame: rho carries at most
+// 2.5u|z| of rounding, phi at most 2.1u (atan of a rounded quotient), phi -
+// theta at most pi*u, the cosine one ulp and the product one more rounding:
+// about 11u|z|.  The cheap form adds at most 3u(|x| + |y|) <= 4.3u|z|.  The
+// bound below takes four times their sum, plus an absolute floor for
+// coordinates whose squares underflow.
+#ifndef TOLVANE_DEPTH_FAST_ERROR_BOUND_H
+#define TOLVANE_DEPTH_FAST_ERROR_BOUND_H
+
+#include <cmath>
+#include <cstddef>
+
+namespace tolvane::fast {
+
+constexpr double kUnitRoundoff = 0x1.0p-53;
+constexpr double kProjectionErrorFactor = 64.0 * kUnitRoundoff;
+constexpr double kProjectionErrorFloor = 1e-140;
+
+// Coordinates up to this magnitude keep every square and product finite, so
+// the bound holds; larger ones (or non-finite ones) take the straightforward path.
+constexpr double kLargestCoordinate = 1e150;
+
+inline double projection_error(double radius) {
+  return kProjectionErrorFactor * radius + kProjectionErrorFloor;
+}
+
+// True when every coordinate is finite and within kLargestCoordinate.
+inline bool bounds_hold(const double* x, const double* y, std::ptrdiff_t n) {
+  for (std::ptrdiff_t i = 0; i < n; ++i)
+    if (!(std::fabs(x[i]) <= kLargestCoordinate && std::fabs(y[i]) <= kLargestCoordinate))
+      return false;
+  return true;
+}
+
+}  // namespace tolvane::fast
+
+#endif
