@@ -3,6 +3,7 @@
 // generator) and R's Old Faithful data.
 //
 //   compare_paths [largest n for the straightforward path, default 401]
+//                 [largest n, default 2000]
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -95,6 +96,7 @@ void compare(const char* name, const families::Sample& s, int straightforward_li
 
 int main(int argc, char** argv) {
   const int limit = argc > 1 ? std::atoi(argv[1]) : 401;
+  const int largest = argc > 2 ? std::atoi(argv[2]) : 2000;
   std::printf("%-10s %5s  %-9s %11s %11s  %7s   %-8s %11s %11s  %8s\n", "sample", "n", "", "fast",
               "straight", "ratio", "", "fast", "straight", "ratio");
   families::Sample faithful;
@@ -103,6 +105,7 @@ int main(int argc, char** argv) {
     faithful.y.push_back(w);
   }
   compare("faithful", faithful, limit);
-  for (const int n : {100, 200, 400, 401, 1000, 2000}) compare("gaussian", families::generate(0, n, 9), limit);
+  for (const int n : {100, 200, 400, 401, 1000, 2000})
+    if (n <= largest) compare("gaussian", families::generate(0, n, 9), limit);
   return 0;
 }

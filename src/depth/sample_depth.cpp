@@ -22,7 +22,7 @@ struct SampleWork {
       : radii(n), halving_index(n - 1), pair_normals(n * (n - 1) / 2), polar_angles(n),
         index(n), fallback_index((n - 1) * (n - 1)), outlyingness(n), sample_order(n),
         selection(n), pair_difference((n - 1) * (n - 1)), halving_input(n - 1),
-        reflected_x(n), reflected_y(n), halving_key(n - 1), halving_selection(n - 1),
+        reflected_x(n), reflected_y(n), apex_key(n), ray_key(n), ranked_rays(n - 1),
         sorted_x(n), sorted_y(n), sorted_cheap(n), sorted_point(n), sorted_outlyingness(n),
         direction_order(2 * n * n + n * (n - 1) / 2), saved_x(n) {}
 
@@ -39,8 +39,9 @@ struct SampleWork {
   WorkArray<double> halving_input;
   WorkArray<double> reflected_x;
   WorkArray<double> reflected_y;
-  WorkArray<double> halving_key;
-  WorkArray<double> halving_selection;
+  WorkArray<float> apex_key;
+  WorkArray<float> ray_key;
+  WorkArray<std::uint64_t> ranked_rays;
   WorkArray<double> sorted_x;
   WorkArray<double> sorted_y;
   WorkArray<double> sorted_cheap;
@@ -54,25 +55,19 @@ struct SampleWork {
 // those of every ordered pair (centre c, apex a) in its reflected
 // configuration, centres in the outer loop.
 void write_halving_directions(const double* x, const double* y, std::ptrdiff_t n,
-                              SampleWork& work, double* angle, Path path) {
+                              SampleWork& work, double* angle) {
   const HalvingRanks ranks(n);
-  const fast::HalvingScratch scratch{work.halving_key.data(), work.halving_selection.data()};
-  const auto halve = [&](const double* cx, const double* cy, std::ptrdiff_t apex, double* row) {
-    if (path == Path::fast)
-      fast::halving_directions(cx, cy, n, apex, ranks, scratch, work.halving_input.data(),
-                               work.halving_index.data(), row);
-    else
-      halving_directions(cx, cy, n, apex, ranks, work.halving_input.data(),
-                         work.halving_index.data(), row);
-  };
   double* row = angle;
-  for (std::ptrdiff_t apex = 0; apex < n; ++apex, row += 2) halve(x, y, apex, row);
+  for (std::ptrdiff_t apex = 0; apex < n; ++apex, row += 2)
+    halving_directions(x, y, n, apex, ranks, work.halving_input.data(),
+                       work.halving_index.data(), row);
   for (std::ptrdiff_t centre = 0; centre < n; ++centre) {
     for (std::ptrdiff_t apex = 0; apex < n; ++apex) {
       if (apex == centre) continue;
       reflect_configuration(x, y, n, centre, apex, work.reflected_x.data(),
                             work.reflected_y.data());
-      halve(work.reflected_x.data(), work.reflected_y.data(), apex, row);
+      halving_directions(work.reflected_x.data(), work.reflected_y.data(), n, apex, ranks,
+                         work.halving_input.data(), work.halving_index.data(), row);
       row += 2;
     }
   }
@@ -121,8 +116,15 @@ void sample_depth(double* x, const double* y, std::int32_t size, double* dep,
   // The fast path's error bounds need finite, moderate coordinates.
   if (n < 2 || !fast::bounds_hold(x, y, n)) path = Path::straightforward;
 
-  if (n >= 2)
-    write_halving_directions(x, y, n, work, table.angle, path);
+  if (n >= 2 && path == Path::fast)
+    fast::write_halving_directions(
+        x, y, n,
+        {work.apex_key.data(), work.ray_key.data(), work.ranked_rays.data(),
+         work.halving_input.data(),
+         work.halving_index.data(), work.reflected_x.data(), work.reflected_y.data()},
+        table.angle);
+  else if (n >= 2)
+    write_halving_directions(x, y, n, work, table.angle);
   else if (n == 1)
     write_one_point_directions(table.angle);
   write_pair_normals(x, y, n, work.pair_normals.data());

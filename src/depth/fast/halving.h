@@ -1,7 +1,7 @@
-// The two halving directions of an apex without an arctangent per ray: a
-// cheap monotone stand-in for the ray angle (the "diamond angle", one
-// division) finds the ranks, and only the rays in the error band around them
-// get their exact ray angle.
+// The halving directions of every apex and every ordered pair without an
+// arctangent per ray: a cheap monotone stand-in for the ray angle (the
+// "diamond angle", one division) ranks the rays, and only those in the error
+// band around the selected ranks get their exact ray angle.
 #ifndef TOLVANE_DEPTH_FAST_HALVING_H
 #define TOLVANE_DEPTH_FAST_HALVING_H
 
@@ -12,18 +12,22 @@
 
 namespace tolvane::fast {
 
-// Scratch of n - 1 doubles each.
-struct HalvingScratch {
-  double* key;        // the stand-in of each ray, in increasing index of the other point
-  double* selection;  // a copy for the rank selection
+struct HalvingArrays {
+  float* apex_key;         // n: the stand-in from the current apex to each point
+  float* key;              // n: the stand-ins of the current configuration
+  std::uint64_t* ranked;   // n - 1: stand-in and point, packed for the rank selection
+  double* input;           // n - 1: the straightforward route's halving input
+  std::int32_t* index;     // n - 1: its halving index
+  double* reflected_x;     // n: its reflected configuration
+  double* reflected_y;     // n
 };
 
-// Writes rows[0..1] exactly as halving_directions does for apex a of (x, y),
-// taking that straightforward route itself when the band is too wide or a
-// selected ray angle is zero (its sign would depend on the selection order).
-void halving_directions(const double* x, const double* y, std::ptrdiff_t n, std::ptrdiff_t a,
-                        const HalvingRanks& ranks, const HalvingScratch& scratch, double* input,
-                        std::int32_t* index, double* rows);
+// Writes the 2n^2 folded, converted halving directions into angle, exactly
+// as the straightforward route does, taking that route itself for an apex or
+// pair whose band is too wide or whose selected ray angle is zero (its sign
+// would depend on the selection order).
+void write_halving_directions(const double* x, const double* y, std::ptrdiff_t n,
+                              const HalvingArrays& arrays, double* angle);
 
 }  // namespace tolvane::fast
 
