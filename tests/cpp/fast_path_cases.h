@@ -34,11 +34,9 @@ inline Outputs sample_outputs(const families::Sample& s, tolvane::Path path) {
   return out;
 }
 
-// One family at one size: pdsample_ by both paths, then pdpoint_ by both
-// paths for the further points, against the table of the straightforward one.
-inline void expect_same_bits(std::size_t family, int n, std::uint64_t seed, std::size_t on_sample) {
-  const families::Sample s = families::generate(family, n, seed);
-  SCOPED_TRACE(families::names()[family] + " n=" + std::to_string(n) + " seed=" + std::to_string(seed));
+// pdsample_ by both paths, then pdpoint_ by both paths for the further
+// points, against the table of the straightforward one.
+inline void expect_same_bits(const families::Sample& s, std::size_t on_sample) {
   const Outputs reference = sample_outputs(s, tolvane::Path::straightforward);
   const Outputs fast = sample_outputs(s, tolvane::Path::fast);
   EXPECT_PRED_FORMAT2(SameBitsAll, fast.angle, reference.angle);
@@ -62,6 +60,12 @@ inline void expect_same_bits(std::size_t family, int n, std::uint64_t seed, std:
     }
     EXPECT_PRED_FORMAT2(SameBits, results[1], results[0]) << "p = (" << px << ", " << py << ")";
   }
+}
+
+// The same for one family at one size.
+inline void expect_same_bits(std::size_t family, int n, std::uint64_t seed, std::size_t on_sample) {
+  SCOPED_TRACE(families::names()[family] + " n=" + std::to_string(n) + " seed=" + std::to_string(seed));
+  expect_same_bits(families::generate(family, n, seed), on_sample);
 }
 
 }  // namespace fast_path_test
