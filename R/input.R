@@ -90,59 +90,7 @@ check_sample_size <- function(points, arg) {
   if (n > max_sample_size)
     fail("'", arg, "' has ", n, " points; the library supports at most ",
          max_sample_size)
-  check_memory(arg, n, fit_bytes(n), "fitting it")
-}
-
-# Bytes that fitting a sample of n points takes at its peak: the critical
-# direction table of 6n^2 doubles, the copy that .C hands back, and the work
-# arrays of pdsample_ ((n-1)^2 doubles and as many integers).
-fit_bytes <- function(n) 2 * table_bytes(n) + 12 * (n - 1)^2 + 200 * n
-
-# Bytes of the critical direction table of n points.
-table_bytes <- function(n) 48 * n^2
-
-# Bytes that one pdpoint_ call adds while the fit is held: the copy of the
-# table that .C passes, and the routine's work arrays (2n^2 doubles, and three
-# double and one integer arrays of n(n-1)/2 elements).
-point_bytes <- function(n) table_bytes(n) + 16 * n^2 + 14 * n * (n - 1) + 200 * n
-
-check_memory <- function(arg, n, needed, doing) {
-  available <- available_memory()
-  if (needed > available)
-    fail("'", arg, "' has ", n, " points: its critical direction table alone takes ",
-         format_bytes(table_bytes(n)), " (6n^2 doubles) and ", doing, " needs about ",
-         format_bytes(needed), ", more than the ", format_bytes(available),
-         " available")
-}
-
-# Memory the process may still use: the option 'Tolvane.memory_limit' (bytes)
-# when set, otherwise what Linux reports as available, bounded by the
-# control group's limit; Inf where neither is known.
-available_memory <- function() {
-  limit <- getOption("Tolvane.memory_limit")
-  if (!is.null(limit)) return(as.numeric(limit))
-  available <- Inf
-  meminfo <- read_lines("/proc/meminfo")
-  line <- grep("^MemAvailable:", meminfo, value = TRUE)
-  if (length(line) == 1)
-    available <- 1024 * as.numeric(gsub("[^0-9]", "", line))
-  cgroup_max <- suppressWarnings(as.numeric(read_lines("/sys/fs/cgroup/memory.max")))
-  cgroup_used <- suppressWarnings(as.numeric(read_lines("/sys/fs/cgroup/memory.current")))
-  if (length(cgroup_max) == 1 && length(cgroup_used) == 1 &&
-      is.finite(cgroup_max) && is.finite(cgroup_used))
-    available <- min(available, cgroup_max - cgroup_used)
-  available
-}
-
-read_lines <- function(path) {
-  if (!file.exists(path)) return(character())
-  tryCatch(readLines(path, warn = FALSE), error = function(e) character())
-}
-
-format_bytes <- function(bytes) {
-  units <- c("bytes", "kB", "MB", "GB", "TB")
-  power <- max(0, min(length(units) - 1, floor(log(max(bytes, 1), 1000))))
-  paste(format(signif(bytes / 1000^power, 3)), units[power + 1])
+  check_memory(arg, n, sample_call_bytes(n), "fitting it")
 }
 
 check_cores <- function(cores) {

@@ -56,17 +56,22 @@ deepest <- function(fit) {
 rate_points <- function(fit, points, cores, arg, fork = .Platform$OS.type == "unix") {
   count <- nrow(points)
   workers <- min(cores, count)
-  check_memory(arg, fit$n, workers * point_bytes(fit$n),
-               paste0("rating further points with ", workers,
-                      if (workers == 1) " process" else " processes"))
+  n <- fit$n
+  per_call <- point_call_bytes(n)
+  doing <- paste0("rating further points with ", workers,
+                  if (workers == 1) " process" else " processes")
+  # A socket worker holds its own copy of the fit besides its calls' copies.
+  total <- workers * (per_call + if (workers > 1 && !fork) table_bytes(n) else 0)
+  check_memory(arg, n, per_call, doing, workers, total)
+  limited <- address_space_limited()
   x <- fit$sample[, 1]
   y <- fit$sample[, 2]
-  n <- fit$n
   med <- fit$table$med
   mad <- fit$table$mad
   angle <- fit$table$angle
   rate_rows <- function(rows) {
     vapply(rows, function(i) {
+      if (limited) check_address_space(arg, n, per_call, doing, workers)
       .C("pdpoint_", p = points[i, ], x = x, y = y, n = n, dep = double(1),
          med = med, mad = mad, angle = angle, PACKAGE = "Tolvane")$dep
     }, double(1))
@@ -78,11 +83,13 @@ rate_points <- function(fit, points, cores, arg, fork = .Platform$OS.type == "un
   } else {
     cluster_map(chunks, rate_rows, workers)
   }
-  complete <- vapply(seq_along(chunks), function(k) {
-    is.double(parts[[k]]) && length(parts[[k]]) == length(chunks[[k]])
-  }, logical(1))
-  if (!all(complete))
-    fail("a worker process failed while rating further points; try 'cores = 1'")
+  for (k in seq_along(chunks)) {
+    if (inherits(parts[[k]], "try-error"))
+      fail(sub("^Error : ", "", sub("\n$", "", as.character(parts[[k]]))))
+    if (!is.double(parts[[k]]) || length(parts[[k]]) != length(chunks[[k]]))
+      fail("a worker process ended without its depths while rating further points; ",
+           "try 'cores = 1'")
+  }
   unlist(parts, use.names = FALSE)
 }
 

@@ -35,7 +35,10 @@
 
   Each point costs one library call whose time grows with \eqn{n^3}
   (about 0.4 seconds at n = 272), and each worker needs about
-  \eqn{78 n^2} bytes of memory besides the fitted object.
+  \eqn{78 n^2} bytes of memory besides the fitted object. A forked worker
+  starts at the size of this R process and under its address-space limit
+  (\code{ulimit -v}), so each worker's share is checked against what is left
+  of that limit before any worker starts.
   \code{newdata} must be numeric and finite, with coordinates at most
   \eqn{10^{150}} in absolute value; the fitted object is checked
   for alterations (such as a table whose columns do not hold \eqn{2 n^2}

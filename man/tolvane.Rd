@@ -38,10 +38,15 @@ tolvane(data, y = NULL)
   critical direction table of \eqn{6 n^2} doubles (\eqn{48 n^2} bytes; 3.55
   MB for n = 272, 6.4 GB for n = 11585), a second copy of it while the
   result is handed back from the library, and work arrays of about
-  \eqn{12 n^2} bytes: about \eqn{108 n^2} bytes at the peak. The memory
-  available is what Linux reports as available (bounded by the control
-  group's limit), or the value of the option \code{Tolvane.memory_limit} in
-  bytes when set; where neither is known, no memory check is made.
+  \eqn{16 n^2} bytes (among them the \eqn{n(n-1)/2} pair normals): about
+  \eqn{112 n^2} bytes at the peak. The memory available is what Linux
+  reports as available (bounded by the control group's limit), or the value
+  of the option \code{Tolvane.memory_limit} in bytes when set; where neither
+  is known, no memory check is made. Under an address-space limit
+  (\code{ulimit -v}) the call must also fit in what is left of it, and is
+  refused with an error that gives the figures otherwise: the library ends
+  the process when it cannot obtain its storage, so no call that would not
+  fit is made.
 
   The time grows with \eqn{n^3}: about 2 seconds for n = 272.
   The caller's objects are never modified.
