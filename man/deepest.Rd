@@ -12,11 +12,14 @@ deepest(fit)
 }
 \value{
   A data frame with one row per sample point whose depth equals the largest
-  depth of the sample (several rows when points tie), with its position
-  \code{index} in the sample, its two coordinates (named as the sample's
-  columns) and its \code{depth}.
+  depth of the sample (several rows when points tie), named by the point's
+  row in the data given to \code{\link{tolvane}}, with its position
+  \code{index} there (counted before \code{na.omit} left points out), its
+  two coordinates (named as the sample's columns) and its \code{depth}.
 }
-\seealso{\code{\link{tolvane}}}
+\depthreferences
+\seealso{\code{\link{tolvane}}, \code{\link{outliers}},
+  \code{\link[=as.data.frame.tolvane]{as.data.frame}}}
 \examples{
 deepest(tolvane(faithful[1:40, ]))
 

@@ -29,7 +29,9 @@ projection_depth(x, data, cores = 1)
   A numeric vector of depths, one per point of \code{x}, in its order;
   identical to \code{predict(tolvane(data), x)}.
 }
-\seealso{\code{\link{tolvane}}, \code{\link[=predict.tolvane]{predict}}}
+\depthreferences
+\seealso{\code{\link{tolvane}}, \code{\link[=predict.tolvane]{predict}},
+  \code{\link{ddplot}}}
 \examples{
 projection_depth(rbind(c(2, 55), c(3.5, 70), c(4.5, 80)), faithful[1:40, ])
 }
