@@ -42,6 +42,10 @@ depth_grid <- function(fit, n = default_grid, xlim = NULL, ylim = NULL, cores = 
 # that the work is worth starting: its time (`arg` names the size argument)
 # and the memory of the grid itself.
 grid_points <- function(fit, size, arg, xlim, ylim, cores) {
+  if (is.data.frame(size)) {
+    check_grid(size, arg)
+    return(size)
+  }
   size <- check_grid_size(size, arg)
   xlim <- plot_range(xlim, fit$sample[, 1], "xlim")
   ylim <- plot_range(ylim, fit$sample[, 2], "ylim")
@@ -67,7 +71,8 @@ grid_points <- function(fit, size, arg, xlim, ylim, cores) {
 check_grid_size <- function(size, arg) {
   if (!is.numeric(size) || !length(size) %in% 1:2 || any(!is.finite(size)) ||
       any(size < 2) || any(size != round(size)))
-    fail("'", arg, "' must be one or two whole numbers of at least 2 (points per axis)")
+    fail("'", arg, "' must be one or two whole numbers of at least 2 (points per axis)",
+         if (arg == "grid") ", or a depth grid from depth_grid()" else "")
   rep_len(as.double(size), 2)
 }
 
@@ -89,7 +94,7 @@ depth_contours <- function(fit, levels = 5, n = default_grid, xlim = NULL, ylim 
   check_fit(fit, "fit")
   check_levels(levels)
   if (is.null(grid)) grid <- grid_points(fit, n, "n", xlim, ylim, check_cores(cores))
-  check_grid(grid)
+  check_grid(grid, "grid")
   contour_pieces(grid, resolve_levels(levels, grid$depth, fit$depth))
 }
 
@@ -108,11 +113,11 @@ contour_pieces <- function(grid, levels) {
   do.call(rbind, pieces)
 }
 
-check_grid <- function(grid) {
+check_grid <- function(grid, arg) {
   ok <- is.data.frame(grid) && all(c("x", "y", "depth") %in% names(grid)) &&
     is.numeric(grid$depth) && length(unique(grid$x)) * length(unique(grid$y)) == nrow(grid) &&
     identical(grid$x, rep(unique(grid$x), times = length(unique(grid$y))))
-  if (!ok) fail("'grid' must be a depth grid as depth_grid() returns it")
+  if (!ok) fail("'", arg, "' must be a depth grid as depth_grid() returns it")
 }
 
 # Contour levels as depths strictly between 0 and 1, or as a count of levels

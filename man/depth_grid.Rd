@@ -43,7 +43,19 @@ depth_contours(fit, levels = 5, n = 15, xlim = NULL, ylim = NULL, cores = 1,
   depth), \code{piece} (a number for each separate line, unique over all
   levels) and \code{x}, \code{y} (its vertices in order).
 }
-\depthreferences
+\references{
+  Zuo, Y. and Serfling, R. (2000). General notions of statistical depth
+  function. \emph{The Annals of Statistics}, \bold{28}(2), 461--482.
+
+  Zuo, Y. (2003). Projection-based depth functions and associated medians.
+  \emph{The Annals of Statistics}, \bold{31}(5), 1460--1490.
+
+  Stahel, W. A. (1981). \emph{Robuste Schätzungen: infinitesimale
+  Optimalität und Schätzungen von Kovarianzmatrizen}. PhD thesis, ETH
+  Zürich. Donoho, D. L. (1982). \emph{Breakdown properties of multivariate
+  location estimators}. Qualifying paper, Harvard University. (The
+  Stahel--Donoho outlyingness.)
+}
 \seealso{
   \code{\link[=plot.tolvane]{plot}}, \code{\link[=predict.tolvane]{predict}},
   \code{\link{tolvane}}.

@@ -21,7 +21,8 @@
   \item{x, object}{an object of class \code{"tolvane"}, from
     \code{\link{tolvane}}.}
   \item{grid}{grid points per axis: one number for both axes, or two (first
-    axis, second axis); at least 2 each.}
+    axis, second axis); at least 2 each. Or a grid from
+    \code{\link{depth_grid}}, drawn without computing it again.}
   \item{levels}{the depths of the contour lines, strictly between 0 and 1,
     or a count of levels (a whole number from 1 to 100), spread evenly
     between 0 and the largest depth of the grid and the sample and rounded
@@ -64,7 +65,19 @@
   \code{\link{contour}} takes it. \code{autoplot} returns a
   \code{ggplot} object.
 }
-\depthreferences
+\references{
+  Zuo, Y. and Serfling, R. (2000). General notions of statistical depth
+  function. \emph{The Annals of Statistics}, \bold{28}(2), 461--482.
+
+  Zuo, Y. (2003). Projection-based depth functions and associated medians.
+  \emph{The Annals of Statistics}, \bold{31}(5), 1460--1490.
+
+  Stahel, W. A. (1981). \emph{Robuste Schätzungen: infinitesimale
+  Optimalität und Schätzungen von Kovarianzmatrizen}. PhD thesis, ETH
+  Zürich. Donoho, D. L. (1982). \emph{Breakdown properties of multivariate
+  location estimators}. Qualifying paper, Harvard University. (The
+  Stahel--Donoho outlyingness.)
+}
 \seealso{
   \code{\link{depth_grid}} and \code{\link{depth_contours}} for the data
   behind the plot, \code{\link{ddplot}}, \code{\link{tolvane}},

@@ -60,7 +60,8 @@ test_that("depth_grid() and depth_contours() give data frames of the documented 
     list(quote(depth_grid(fit, xlim = 1)), "'xlim' must be two finite increasing numbers"),
     list(quote(depth_contours(fit, levels = c(0, 0.5))), "'levels' must be depths strictly between 0 and 1, or a count"),
     list(quote(depth_contours(fit, levels = 2.5)), "'levels' must be"),
-    list(quote(depth_contours(fit, grid = faithful)), "'grid' must be a depth grid"))
+    list(quote(depth_contours(fit, grid = faithful)), "'grid' must be a depth grid"),
+    list(quote(plot(fit, grid = faithful)), "'grid' must be a depth grid"))
   for (case in cases) expect_error(eval(case[[1]]), case[[2]], label = deparse(case[[1]]))
 })
 

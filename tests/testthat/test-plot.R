@@ -49,3 +49,13 @@ test_that("plot() draws over an existing plot, takes a count of levels and check
     list(quote(plot(fit, grid = 5000)), "'grid' of 5000 x 5000 = 25,000,000 further points would take about 70 min with 1 core"))
   for (case in cases) expect_error(eval(case[[1]]), case[[2]], label = deparse(case[[1]]))
 })
+
+test_that("a grid from depth_grid() is drawn as it is", {
+  pdf(NULL)
+  on.exit(dev.off())
+  fit <- tolvane(faithful[1:20, ])
+  grid <- depth_grid(fit, n = c(5, 4))
+  drawn <- plot(fit, grid = grid)
+  expect_identical(as.vector(drawn$z), grid$depth)
+  expect_identical(plot(fit, grid = c(5, 4))$z, drawn$z)
+})
