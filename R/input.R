@@ -175,14 +175,23 @@ check_sample_size <- function(points, arg) {
 # A number of worker processes this machine can run: a whole number from 1 to
 # its count of cores.
 check_cores <- function(cores) {
-  most <- parallel::detectCores()
-  if (is.na(most)) most <- 1L
+  most <- machine_cores()
   if (!is.numeric(cores) || length(cores) != 1 || !is.finite(cores) ||
       cores < 1 || cores > most || cores != round(cores))
     fail("'cores' must be a single whole number from 1 to ", most,
          " (the cores of this machine), not ", deparse1(cores, nlines = 1L))
   as.integer(cores)
 }
+
+machine_cores <- function() {
+  if (is.null(machine$cores)) {
+    cores <- parallel::detectCores()
+    machine$cores <- if (is.na(cores)) 1L else cores
+  }
+  machine$cores
+}
+
+machine <- new.env(parent = emptyenv())
 
 # One of `choices`, given in full or as its unique start, as match.arg takes
 # it; the default (all the choices) is the first.

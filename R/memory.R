@@ -31,8 +31,8 @@ slack_bytes <- function(bytes) 8e6 + 0.02 * bytes
 # process bounds each process (a forked worker starts at this one's size,
 # under the same limit), the memory available bounds the total.
 check_memory <- function(arg, n, per_process, doing, processes = 1,
-                         total = processes * per_process) {
-  check_address_space(arg, n, per_process, doing, processes)
+                         total = processes * per_process, space = address_space()) {
+  check_address_space(arg, n, per_process, doing, processes, space)
   available <- available_memory()
   if (total > available)
     fail("'", arg, "' has ", n, " points: its critical direction table alone takes ",
@@ -45,9 +45,9 @@ check_memory <- function(arg, n, per_process, doing, processes = 1,
 # The address-space part of the check, cheap enough to repeat before every
 # call where a limit is set: what earlier calls left for the collector may
 # still hold address space, so it is collected first when room is short.
-check_address_space <- function(arg, n, per_process, doing, processes = 1) {
+check_address_space <- function(arg, n, per_process, doing, processes = 1,
+                                space = address_space()) {
   per_process <- per_process + slack_bytes(per_process)
-  space <- address_space()
   if (per_process <= space$left) return(invisible(TRUE))
   gc()
   space <- address_space()
@@ -58,9 +58,6 @@ check_address_space <- function(arg, n, per_process, doing, processes = 1) {
        " is left under the limit of ", format_bytes(space$limit),
        " (ulimit -v), of which this R process uses ", format_bytes(space$size))
 }
-
-# Whether this process runs under an address-space limit.
-address_space_limited <- function() is.finite(address_space()$limit)
 
 # The address-space limit of this process (RLIMIT_AS, from /proc/self/limits),
 # its current size (/proc/self/status) and what is left between them; Inf

@@ -156,8 +156,9 @@ rate_points <- function(fit, points, cores, arg, fork = .Platform$OS.type == "un
                   if (workers == 1) " process" else " processes")
   # A socket worker holds its own copy of the fit besides its calls' copies.
   total <- workers * (per_call + if (workers > 1 && !fork) table_bytes(n) else 0)
-  check_memory(arg, n, per_call, doing, workers, total)
-  limited <- address_space_limited()
+  space <- address_space()
+  check_memory(arg, n, per_call, doing, workers, total, space)
+  limited <- is.finite(space$limit)
   x <- fit$sample[, 1]
   y <- fit$sample[, 2]
   med <- fit$table$med

@@ -58,8 +58,16 @@ work_count <- function(count, n) {
 # with several structs (one per path through it) is counted as holding all of
 # them, which is never less than what any one call obtains.
 work_bytes <- function(routine, n) {
+  key <- paste(routine, n)
+  known <- work_bytes_seen[[key]]
+  if (!is.null(known)) return(known)
   arrays <- work_arrays[work_arrays$routine == routine, ]
-  sum(vapply(seq_len(nrow(arrays)), function(i) {
+  bytes <- sum(vapply(seq_len(nrow(arrays)), function(i) {
     element_bytes[[arrays$type[i]]] * work_count(arrays$count[i], n)
   }, double(1)))
+  assign(key, bytes, envir = work_bytes_seen)
+  bytes
 }
+
+# The sums already formed, by routine and n: a soak of calls forms each once.
+work_bytes_seen <- new.env(parent = emptyenv())
