@@ -3,7 +3,7 @@
 # through fitted() and predict(), so it holds for any fitted object.
 
 # Points per axis of a depth grid when none is given.
-default_grid <- 15L
+default_grid <- 60
 
 # The depth of a point at the 97.5% quantile of the Mahalanobis distance of
 # a bivariate normal: there its outlyingness with the raw MAD is
@@ -141,13 +141,13 @@ resolve_levels <- function(levels, ...) {
   sort(unique(as.double(levels)))
 }
 
-# How long one further point takes against a sample of n points: the table
-# pass and the pair normals grow with n^3 (measured on one core of a 2020s
-# machine; the only figure to change when the routine gets faster).
-point_seconds <- function(n) 2.1e-8 * n^3
+# How long one further point takes against a sample of n points, from the
+# fast path's times at n = 272 and 600 on one core (the only figure to change
+# when the routine gets faster or slower).
+point_seconds <- function(n) 7e-8 * n^2
 
 # How long fitting a sample of n points takes.
-fit_seconds <- function(n) 1.2e-7 * n^3
+fit_seconds <- function(n) 3.5e-8 * n^3
 
 format_seconds <- function(seconds) {
   if (seconds < 1) return(paste(format(signif(seconds, 2)), "s"))
@@ -156,3 +156,8 @@ format_seconds <- function(seconds) {
   if (seconds < 172800) return(paste(format(signif(seconds / 3600, 2)), "hours"))
   paste(format(signif(seconds / 86400, 2)), "days")
 }
+
+# The grid size's default is the constant above, written into the formals so
+# that the help pages show the number.
+formals(depth_grid)$n <- default_grid
+formals(depth_contours)$n <- default_grid

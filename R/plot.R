@@ -215,3 +215,6 @@ as_fit <- function(value, arg) {
   if (inherits(value, "tolvane")) return(check_fit(value, arg))
   fit_sample(as_points(value, arg), arg)
 }
+
+formals(plot.tolvane)$grid <- default_grid
+formals(autoplot.tolvane)$grid <- default_grid

@@ -27,6 +27,14 @@ work_arrays <- rbind(
     "halving_input",   "double",       "n - 1",
     "reflected_x",     "double",       "n",
     "reflected_y",     "double",       "n",
+    "halving_key",         "double",       "n - 1",
+    "halving_selection",   "double",       "n - 1",
+    "sorted_x",            "double",       "n",
+    "sorted_y",            "double",       "n",
+    "sorted_cheap",        "double",       "n",
+    "sorted_point",        "std::int32_t", "n",
+    "sorted_outlyingness", "double",       "n",
+    "direction_order",     "std::int32_t", "2 * n * n + n * (n - 1) / 2",
     "saved_x",         "double",       "n"),
   work_struct("pdpoint_", "PointWork",
     "directions",        "double",       "2 * n * n",
@@ -41,8 +49,18 @@ work_arrays <- rbind(
     "selection",         "double",       "n",
     "sample_order",      "double",       "n",
     "pair_difference",   "double",       "n * (n - 1) / 2",
+    "sorted_x",          "double",       "n",
+    "sorted_y",          "double",       "n",
+    "sorted_cheap",      "double",       "n",
+    "sorted_point",      "std::int32_t", "n",
+    "direction_order",   "std::int32_t", "n * (n - 1) / 2 + n",
+    "direction_bucket",  "std::int32_t", "fast::point_sweep_buckets(n) + 1",
     "saved",             "double",       "n + 1")
 )
+
+# The library's functions of n that counts call, as their sources define
+# them (the same test compares them).
+count_helpers <- c(point_sweep_buckets = "n * (n - 1) / 8 + n")
 
 element_bytes <- c(double = 8, "std::int32_t" = 4)
 
@@ -50,7 +68,12 @@ element_bytes <- c(double = 8, "std::int32_t" = 4)
 # expression evaluated with integer division, a negative count taken as 0
 # as the library takes it.
 work_count <- function(count, n) {
-  value <- eval(str2lang(count), list(n = n, `/` = function(a, b) a %/% b))
+  integer_division <- function(a, b) a %/% b
+  helper <- function(namespace, name) {
+    body <- count_helpers[[as.character(substitute(name))]]
+    function(n) eval(str2lang(body), list(n = n, `/` = integer_division))
+  }
+  value <- eval(str2lang(count), list(n = n, `/` = integer_division, `::` = helper))
   max(0, value)
 }
 

@@ -10,9 +10,9 @@
   polygons.
 }
 \usage{
-depth_grid(fit, n = 15, xlim = NULL, ylim = NULL, cores = 1)
+depth_grid(fit, n = 60, xlim = NULL, ylim = NULL, cores = 1)
 
-depth_contours(fit, levels = 5, n = 15, xlim = NULL, ylim = NULL, cores = 1,
+depth_contours(fit, levels = 5, n = 60, xlim = NULL, ylim = NULL, cores = 1,
                grid = NULL)
 }
 \arguments{

@@ -10,11 +10,11 @@
   same with \pkg{ggplot2} (available when \pkg{ggplot2} is installed).
 }
 \usage{
-\method{plot}{tolvane}(x, grid = 15, levels = seq(0.1, 0.9, by = 0.1), cores = 1,
+\method{plot}{tolvane}(x, grid = 60, levels = seq(0.1, 0.9, by = 0.1), cores = 1,
      xlim = NULL, ylim = NULL, palette = "viridis", add = FALSE,
      main = "Projection depth", xlab = NULL, ylab = NULL, \dots)
 
-\method{autoplot}{tolvane}(object, grid = 15, levels = seq(0.1, 0.9, by = 0.1),
+\method{autoplot}{tolvane}(object, grid = 60, levels = seq(0.1, 0.9, by = 0.1),
          cores = 1, xlim = NULL, ylim = NULL, palette = "viridis", \dots)
 }
 \arguments{
@@ -52,10 +52,9 @@
   the sample's points and inside the plot region, so labels stay readable
   at the default \eqn{480 \times 480}{480 x 480} device and at print size.
 
-  Every grid point is one library call, whose time grows with \eqn{n^3}:
-  about 0.4 seconds at n = 272, so the default grid of \eqn{15 \times 15}{15 x 15}
-  points takes about 90 seconds of processor time there, about 45 seconds
-  on two cores. A grid that would take more than about five minutes, or
+  Every grid point is one library call, about 5 milliseconds at n = 272,
+  so the default grid of \eqn{60 \times 60}{60 x 60} points takes about 20
+  seconds of processor time there, about 10 seconds on two cores. A grid that would take more than about five minutes, or
   more memory than there is, is refused before it starts, with the time and
   memory it would take.
 }

@@ -55,17 +55,27 @@ test_that("the estimate's list of work arrays is the one the library's sources d
     }
   }
   expect_setequal(unique(listed$routine), c("pdsample_", "pdpoint_"))
+  # the functions of n that counts call
+  text <- paste(unlist(lapply(files, readLines, warn = FALSE)), collapse = "\n")
+  for (helper in names(Tolvane:::count_helpers)) {
+    pattern <- paste0(helper, "\\(std::ptrdiff_t n\\)\\s*\\{\\s*return ([^;]+);")
+    found <- regmatches(text, regexec(pattern, text))[[1]]
+    expect_length(found, 2)
+    for (n in c(0, 1, 2, 9, 50, 11585))
+      expect_identical(Tolvane:::work_count(paste0("fast::", helper, "(n)"), n),
+                       Tolvane:::work_count(found[2], n), label = paste(helper, n, sync))
+  }
 })
 
 test_that("the estimate counts every work array, the pair normals among them", {
-  # n = 10: pdsample_ holds 215 doubles (45 of them the pair normals) and 100
-  # integers; pdpoint_ 2n^2 + 7n + 1 + 3 n(n-1)/2 doubles and n + n(n-1)/2
-  # integers
-  expect_identical(Tolvane:::work_bytes("pdsample_", 10), 215 * 8 + 100 * 4)
-  expect_identical(Tolvane:::work_bytes("pdpoint_", 10), (200 + 71 + 135) * 8 + 55 * 4)
-  expect_identical(Tolvane:::work_bytes("pdsample_", 1), 8 * 8 + 1 * 4)
+  # n = 10: pdsample_ holds 273 doubles (45 of them the pair normals) and
+  # 355 integers; pdpoint_ 2n^2 + 10n + 1 + 3 n(n-1)/2 doubles and
+  # 2 n(n-1)/2 + 2n + (n(n-1)/8 + n + 1) integers
+  expect_identical(Tolvane:::work_bytes("pdsample_", 10), 273 * 8 + 355 * 4)
+  expect_identical(Tolvane:::work_bytes("pdpoint_", 10), (200 + 101 + 135) * 8 + 142 * 4)
   # at n = 0 the arrays of (n - 1)^2 elements still hold one
   expect_identical(Tolvane:::work_bytes("pdsample_", 0), 8 + 4)
+  expect_identical(Tolvane:::work_bytes("pdpoint_", 0), 4 + 8)
   # the pair normals: 4n(n - 1) bytes of the fit
   n <- 300
   without_normals <- Tolvane:::work_bytes("pdsample_", n) - 4 * n * (n - 1)

@@ -46,7 +46,7 @@ test_that("plot() draws over an existing plot, takes a count of levels and check
     list(quote(plot(fit, palette = 3)), "'palette' must be"),
     list(quote(plot(fit, add = NA)), "'add' must be TRUE or FALSE"),
     list(quote(plot(fit, levels = 0)), "'levels' must be depths strictly between 0 and 1, or a count"),
-    list(quote(plot(fit, grid = 5000)), "'grid' of 5000 x 5000 = 25,000,000 further points would take about 70 min with 1 core"))
+    list(quote(plot(fit, grid = 5000)), "'grid' of 5000 x 5000 = 25,000,000 further points would take about 12 min with 1 core"))
   for (case in cases) expect_error(eval(case[[1]]), case[[2]], label = deparse(case[[1]]))
 })
 
