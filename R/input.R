@@ -11,12 +11,16 @@ max_coordinate <- 1e150
 
 fail <- function(...) stop(paste0(...), call. = FALSE)
 
-# A two-column double matrix of points from a two-column matrix or data frame,
-# from x and y vectors, or, when `single_point` is TRUE, from one numeric
-# vector of length 2.  `labels` names the columns when the input has none.
-as_points <- function(value, arg, y = NULL, y_arg = "y", single_point = FALSE,
-                      labels = c("x", "y")) {
-  columns <- point_columns(value, arg, y, y_arg, single_point, labels)
+# Points as the library takes them: a two-column double matrix, with the row
+# names of the input and, after `na.action`, the record of what it removed.
+# The input is a two-column matrix or data frame, x and y vectors (`y` given),
+# or, when `single_point` is TRUE, one numeric vector of length 2.  Columns
+# are matched by name against `variables` when both sides have names;
+# `labels` names the columns when the input has none.  `y_arg` is the name of
+# the second-coordinates argument of the caller, NULL when it has none.
+as_points <- function(value, arg, y = NULL, y_arg = NULL, single_point = FALSE,
+                      labels = c("x", "y"), variables = NULL, na.action = NULL) {
+  columns <- point_columns(value, arg, y, y_arg, single_point, labels, variables)
   for (j in 1:2) {
     if (!is.numeric(columns[[j]]))
       fail("'", arg, "' must be numeric: column '", names(columns)[j], "' is ",
@@ -24,19 +28,32 @@ as_points <- function(value, arg, y = NULL, y_arg = "y", single_point = FALSE,
   }
   points <- cbind(as.double(columns[[1]]), as.double(columns[[2]]))
   colnames(points) <- names(columns)
+  rows <- attr(columns, "row.names")
+  if (is.null(rows)) rows <- as.character(seq_len(nrow(points)))
+  omitted <- NULL
+  if (!is.null(na.action) && !identical(na.action, stats::na.fail) && anyNA(points)) {
+    kept <- apply_na_action(points, rows, na.action)
+    points <- kept$points
+    rows <- kept$rows
+    omitted <- kept$omitted
+  }
   bad <- which(!is.finite(points[, 1]) | !is.finite(points[, 2]))
   if (length(bad))
-    fail("'", arg, "' has NA, NaN or infinite values (", point_list(bad), ")")
+    fail("'", arg, "' has NA, NaN or infinite values (", point_list(bad), ")",
+         if (!is.null(na.action) && anyNA(points[bad, ]))
+           "; na.action = na.omit or na.exclude leaves out the points with NA" else "")
   huge <- which(abs(points[, 1]) > max_coordinate | abs(points[, 2]) > max_coordinate)
   if (length(huge))
     fail("'", arg, "' has coordinates beyond ", format(max_coordinate),
          " in absolute value, whose squares the library cannot form (",
          point_list(huge), ")")
-  points
+  structure(points, rows = as.character(rows), na.action = omitted,
+            named = attr(columns, "named"))
 }
 
-# The two coordinate columns, named, before any check of their content.
-point_columns <- function(value, arg, y, y_arg, single_point, labels) {
+# The two coordinate columns, named, before any check of their content, with
+# the input's row names (NULL when it has none) as an attribute.
+point_columns <- function(value, arg, y, y_arg, single_point, labels, variables) {
   if (!is.null(y)) {
     if (!is.null(dim(value)) || !is.atomic(value))
       fail("'", arg, "' must be a vector of first coordinates when '", y_arg,
@@ -46,33 +63,95 @@ point_columns <- function(value, arg, y, y_arg, single_point, labels) {
     if (length(value) != length(y))
       fail("'", arg, "' and '", y_arg, "' must have the same length (",
            length(value), " and ", length(y), ")")
-    return(stats::setNames(list(value, y), labels))
+    return(structure(stats::setNames(list(value, y), labels), row.names = names(value),
+                     named = FALSE))
   }
+  rows <- NULL
   if (is.data.frame(value)) {
     columns <- as.list(value)
+    rows <- row.names(value)
+    lengths <- vapply(columns, NROW, integer(1))
+    nested <- vapply(columns, function(column) !is.null(dim(column)) || is.list(column),
+                     logical(1))
+    if (any(nested))
+      fail("'", arg, "' has a column that is not a plain vector ('",
+           names(columns)[which(nested)[1]], "' is ", describe_shape(columns[[which(nested)[1]]]),
+           "): each coordinate must be a column of its own")
+    if (any(lengths != length(rows)))
+      fail("'", arg, "' has columns of unequal length (",
+           paste(unique(c(length(rows), lengths)), collapse = " and "), ")")
   } else if (is.matrix(value)) {
     columns <- lapply(seq_len(ncol(value)), function(j) value[, j])
     names(columns) <- colnames(value)
+    rows <- rownames(value)
   } else if (single_point && is.atomic(value) && is.null(dim(value))) {
     if (length(value) != 2)
       fail("'", arg, "' as a single point must have length 2, not ", length(value))
     columns <- as.list(unname(value))
+    names(columns) <- names(value)
   } else {
     what <- if (single_point) ", or a single point as a numeric vector of length 2" else ""
-    hint <- if (!single_point && is.atomic(value) && is.null(dim(value)))
+    hint <- if (!is.null(y_arg) && !single_point && is.atomic(value) && is.null(dim(value)))
       paste0(" (a vector needs the second coordinates in '", y_arg, "')") else ""
     fail("'", arg, "' must be a two-column numeric matrix or data frame", what, hint)
   }
+  named <- !is.null(names(columns)) && !anyNA(names(columns)) && all(names(columns) != "")
+  if (!is.null(variables) && named) {
+    columns <- match_columns(columns, variables, arg)
+  } else if (!is.null(variables) && !is.null(names(columns)) && any(names(columns) != "")) {
+    fail("'", arg, "' names some of its columns and not others: name both ",
+         "coordinates (", paste(variables, collapse = ", "), ") or neither")
+  }
   if (length(columns) != 2)
     fail("'", arg, "' must have exactly two columns, not ", length(columns))
-  if (is.null(names(columns)) || anyNA(names(columns)) || any(names(columns) == ""))
-    names(columns) <- labels
-  columns
+  if (!named) names(columns) <- labels
+  structure(columns, row.names = rows, named = named)
+}
+
+# The columns named like the sample's coordinates, in the sample's order, as
+# predict.lm finds its variables: other columns are left aside, a missing one
+# is an error that names it.
+match_columns <- function(columns, variables, arg) {
+  found <- variables %in% names(columns)
+  if (!all(found))
+    fail("'", arg, "' has no column ", paste0("'", variables[!found], "'", collapse = " or "),
+         " of the sample's coordinates (", paste(variables, collapse = ", "),
+         "); its columns are ", paste0("'", names(columns), "'", collapse = ", "),
+         ". Unnamed points are taken in the sample's order")
+  columns[variables]
+}
+
+# The points that `na.action` keeps, their row names, and its record of the
+# points it left out (as na.omit and na.exclude make it).
+apply_na_action <- function(points, rows, na.action) {
+  kept <- na.action(as.data.frame(points))
+  positions <- suppressWarnings(as.integer(row.names(kept)))
+  if (!is.data.frame(kept) || !identical(names(kept), colnames(points)) ||
+      anyNA(positions) || any(positions > nrow(points)))
+    fail("'na.action' must return the points it keeps, as na.omit does")
+  kept_points <- cbind(as.double(kept[[1]]), as.double(kept[[2]]))
+  colnames(kept_points) <- colnames(points)
+  list(points = kept_points, rows = rows[positions], omitted = attr(kept, "na.action"))
+}
+
+# na.fail, na.omit, na.exclude or any function of that kind, or its name.
+check_na_action <- function(na.action) {
+  if (is.character(na.action) && length(na.action) == 1 && !is.na(na.action))
+    na.action <- tryCatch(match.fun(na.action), error = function(e) NULL)
+  if (!is.function(na.action))
+    fail("'na.action' must be a function such as na.omit, na.exclude or na.fail, or its name")
+  na.action
 }
 
 describe_type <- function(column) {
   if (is.object(column)) paste0("of class ", class(column)[1])
   else paste0("of type ", typeof(column))
+}
+
+describe_shape <- function(column) {
+  if (is.list(column) && is.null(dim(column))) "a list"
+  else paste0("a ", paste(dim(column), collapse = " x "), " ",
+              if (is.data.frame(column)) "data frame" else "matrix")
 }
 
 point_list <- function(rows) {
@@ -90,66 +169,40 @@ check_sample_size <- function(points, arg) {
   if (n > max_sample_size)
     fail("'", arg, "' has ", n, " points; the library supports at most ",
          max_sample_size)
-  check_memory(arg, n, fit_bytes(n), "fitting it")
+  check_memory(arg, n, sample_call_bytes(n), "fitting it")
 }
 
-# Bytes that fitting a sample of n points takes at its peak: the critical
-# direction table of 6n^2 doubles, the copy that .C hands back, and the work
-# arrays of pdsample_ ((n-1)^2 doubles and as many integers).
-fit_bytes <- function(n) 2 * table_bytes(n) + 12 * (n - 1)^2 + 200 * n
-
-# Bytes of the critical direction table of n points.
-table_bytes <- function(n) 48 * n^2
-
-# Bytes that one pdpoint_ call adds while the fit is held: the copy of the
-# table that .C passes, and the routine's work arrays (2n^2 doubles, and three
-# double and one integer arrays of n(n-1)/2 elements).
-point_bytes <- function(n) table_bytes(n) + 16 * n^2 + 14 * n * (n - 1) + 200 * n
-
-check_memory <- function(arg, n, needed, doing) {
-  available <- available_memory()
-  if (needed > available)
-    fail("'", arg, "' has ", n, " points: its critical direction table alone takes ",
-         format_bytes(table_bytes(n)), " (6n^2 doubles) and ", doing, " needs about ",
-         format_bytes(needed), ", more than the ", format_bytes(available),
-         " available")
-}
-
-# Memory the process may still use: the option 'Tolvane.memory_limit' (bytes)
-# when set, otherwise what Linux reports as available, bounded by the
-# control group's limit; Inf where neither is known.
-available_memory <- function() {
-  limit <- getOption("Tolvane.memory_limit")
-  if (!is.null(limit)) return(as.numeric(limit))
-  available <- Inf
-  meminfo <- read_lines("/proc/meminfo")
-  line <- grep("^MemAvailable:", meminfo, value = TRUE)
-  if (length(line) == 1)
-    available <- 1024 * as.numeric(gsub("[^0-9]", "", line))
-  cgroup_max <- suppressWarnings(as.numeric(read_lines("/sys/fs/cgroup/memory.max")))
-  cgroup_used <- suppressWarnings(as.numeric(read_lines("/sys/fs/cgroup/memory.current")))
-  if (length(cgroup_max) == 1 && length(cgroup_used) == 1 &&
-      is.finite(cgroup_max) && is.finite(cgroup_used))
-    available <- min(available, cgroup_max - cgroup_used)
-  available
-}
-
-read_lines <- function(path) {
-  if (!file.exists(path)) return(character())
-  tryCatch(readLines(path, warn = FALSE), error = function(e) character())
-}
-
-format_bytes <- function(bytes) {
-  units <- c("bytes", "kB", "MB", "GB", "TB")
-  power <- max(0, min(length(units) - 1, floor(log(max(bytes, 1), 1000))))
-  paste(format(signif(bytes / 1000^power, 3)), units[power + 1])
-}
-
+# A number of worker processes this machine can run: a whole number from 1 to
+# its count of cores.
 check_cores <- function(cores) {
+  most <- machine_cores()
   if (!is.numeric(cores) || length(cores) != 1 || !is.finite(cores) ||
-      cores < 1 || cores != round(cores))
-    fail("'cores' must be a single whole number of at least 1")
+      cores < 1 || cores > most || cores != round(cores))
+    fail("'cores' must be a single whole number from 1 to ", most,
+         " (the cores of this machine), not ", deparse1(cores, nlines = 1L))
   as.integer(cores)
+}
+
+machine_cores <- function() {
+  if (is.null(machine$cores)) {
+    cores <- parallel::detectCores()
+    machine$cores <- if (is.na(cores)) 1L else cores
+  }
+  machine$cores
+}
+
+machine <- new.env(parent = emptyenv())
+
+# One of `choices`, given in full or as its unique start, as match.arg takes
+# it; the default (all the choices) is the first.
+check_choice <- function(value, choices, arg) {
+  if (identical(value, choices)) return(choices[1])
+  if (is.character(value) && length(value) == 1 && !is.na(value)) {
+    found <- pmatch(value, choices)
+    if (!is.na(found)) return(choices[found])
+  }
+  fail("'", arg, "' must be ", paste0("\"", choices, "\"", collapse = " or "), ", not ",
+       deparse1(value, nlines = 1L))
 }
 
 # A fitted object as tolvane() made it: a sample of n finite points, n depths
@@ -179,5 +232,18 @@ check_fit <- function(fit, arg) {
       altered("its table column '", column, "' must hold 2n^2 = ", rows,
               " doubles for a sample of ", n, " points, not ", length(values))
   }
+  if (!is.null(fit$row.names) && (!is.character(fit$row.names) || length(fit$row.names) != n))
+    altered("its 'row.names' must be ", n, " names of the sample's points")
+  omitted <- fit$na.action
+  if (!is.null(omitted) && (!is.numeric(omitted) || anyNA(omitted) || any(omitted < 1) ||
+                            anyDuplicated(omitted) ||
+                            !inherits(omitted, c("omit", "exclude"))))
+    altered("its 'na.action' must be the record of na.omit or na.exclude")
+  variables <- fit$variables
+  if (!is.null(variables) && (!is.character(variables) || length(variables) != 2 ||
+                              anyNA(variables)))
+    altered("its 'variables' must be the two names of the sample's coordinates")
+  if (!is.null(fit$terms) && !inherits(fit$terms, "terms"))
+    altered("its 'terms' must be those of the formula it was fitted with")
   invisible(fit)
 }

@@ -2,53 +2,147 @@
 # pdpoint_.  .C copies every argument, so the library's in-place shift of
 # the first coordinates never reaches the caller's objects.
 
-tolvane <- function(data, y = NULL) {
+tolvane <- function(data, y = NULL, na.action = na.fail) {
+  na.action <- check_na_action(na.action)
+  if (inherits(data, "formula") || inherits(y, "formula")) {
+    # tolvane(~ u + v, data = frame) binds the frame to 'data', the formula to 'y'
+    formula <- if (inherits(data, "formula")) data else y
+    frame <- if (inherits(data, "formula")) y else data
+    model <- formula_frame(formula, frame)
+    points <- as_points(model$frame, "data", na.action = na.action)
+    return(fit_sample(points, "data", terms = model$terms))
+  }
   labels <- if (is.null(y)) c("x", "y") else
     c(deparse1(substitute(data)), deparse1(substitute(y)))
-  points <- as_points(data, "data", y = y, labels = labels)
-  check_sample_size(points, "data")
-  fit_sample(points)
+  points <- as_points(data, "data", y = y, y_arg = "y", labels = labels,
+                      na.action = na.action)
+  fit_sample(points, "data")
+}
+
+# The two coordinates that a one-sided formula names, evaluated in `data`
+# (or the formula's environment), with every point kept: missing values are
+# left to the na.action.
+formula_frame <- function(formula, data) {
+  shown <- deparse1(formula)
+  if (length(formula) != 2)
+    fail("the formula must be one-sided, naming the two coordinates as in ",
+         "~ x + y, not ", shown)
+  if (!is.null(data) && !is.list(data) && !is.environment(data)) {
+    if (!is.matrix(data))
+      fail("'data' must be a data frame (or list or environment) holding the ",
+           "formula's coordinates")
+    data <- as.data.frame(data)
+  }
+  terms <- tryCatch(stats::terms(formula, data = data),
+                    error = function(e) fail("the formula ", shown, " cannot be read: ",
+                                             conditionMessage(e)))
+  frame <- tryCatch(stats::model.frame(terms, data, na.action = stats::na.pass),
+                    error = function(e) fail("the coordinates of the formula ", shown,
+                                             " cannot be found in 'data': ",
+                                             conditionMessage(e)))
+  if (length(attr(terms, "term.labels")) != 2 || ncol(frame) != 2)
+    fail("the formula must name exactly two coordinates, as in ~ x + y, not ", shown)
+  list(frame = frame, terms = terms)
 }
 
 # One pdsample_ call.  The fit keeps the sample as given: pdpoint_ needs the
-# x that pdsample_ saw.
-fit_sample <- function(points) {
+# x that pdsample_ saw.  Row names and what the na.action left out travel
+# with it, and the coordinates' names when the input named them.
+fit_sample <- function(points, arg, terms = NULL) {
+  check_sample_size(points, arg)
   n <- nrow(points)
+  out <- sample_call(points[, 1], points[, 2], n)
+  sample <- matrix(c(points[, 1], points[, 2]), n, 2,
+                   dimnames = list(NULL, colnames(points)))
+  fit <- structure(list(sample = sample, depth = out$dep,
+                        table = data.frame(angle = out$angle, med = out$med, mad = out$mad),
+                        n = n, row.names = attr(points, "rows"),
+                        na.action = attr(points, "na.action"),
+                        variables = if (isTRUE(attr(points, "named"))) colnames(points),
+                        terms = terms),
+                   class = "tolvane")
+  warn_degenerate(fit)
+  fit
+}
+
+sample_call <- function(x, y, n) {
   rows <- 2 * n^2
-  out <- .C("pdsample_", x = points[, 1], y = points[, 2], n = n, dep = double(n),
-            med = double(rows), mad = double(rows), angle = double(rows),
-            PACKAGE = "Tolvane")
-  structure(list(sample = points, depth = out$dep,
-                 table = data.frame(angle = out$angle, med = out$med, mad = out$mad),
-                 n = n),
-            class = "tolvane")
+  .C("pdsample_", x = x, y = y, n = n, dep = double(n), med = double(rows),
+     mad = double(rows), angle = double(rows), PACKAGE = "Tolvane")
 }
 
 fitted.tolvane <- function(object, ...) {
   check_fit(object, "object")
-  object$depth
+  stats::napredict(object$na.action, object$depth)
 }
 
-predict.tolvane <- function(object, newdata, cores = 1, ...) {
+predict.tolvane <- function(object, newdata, type = c("depth", "outlyingness"), cores = 1,
+                            ...) {
   check_fit(object, "object")
-  if (missing(newdata)) return(object$depth)
-  points <- as_points(newdata, "newdata", single_point = TRUE)
-  rate_points(object, points, check_cores(cores), "object")
+  type <- check_choice(type, c("depth", "outlyingness"), "type")
+  if (missing(newdata) || is.null(newdata)) {
+    depth <- fitted(object)
+  } else {
+    points <- new_points(object, newdata, "newdata")
+    depth <- rate_points(object, points, check_cores(cores), "object")
+  }
+  if (type == "outlyingness") outlyingness_of(depth) else depth
+}
+
+# Outlyingness from depth, depth = 1 / (1 + outlyingness); a depth of 0 is an
+# infinite outlyingness.
+outlyingness_of <- function(depth) 1 / depth - 1
+
+outlyingness <- function(fit, newdata, cores = 1) {
+  predict(fit, newdata, type = "outlyingness", cores = cores)
+}
+
+# Further points for a fit: columns matched by name to the sample's, or, for
+# a fit from a formula, the formula's coordinates evaluated in them.
+new_points <- function(fit, newdata, arg) {
+  if (!is.null(fit$terms) && has_names(newdata)) {
+    frame <- if (is.data.frame(newdata)) newdata else
+      as.data.frame(if (is.matrix(newdata)) newdata else as.list(newdata))
+    terms <- stats::delete.response(fit$terms)
+    newdata <- tryCatch(stats::model.frame(terms, frame, na.action = stats::na.pass),
+                        error = function(e) fail("'", arg, "' lacks what the formula ",
+                                                 deparse1(stats::formula(terms)),
+                                                 " needs: ", conditionMessage(e)))
+  }
+  as_points(newdata, arg, single_point = TRUE, variables = fit$variables)
+}
+
+has_names <- function(value) {
+  names <- if (is.matrix(value)) colnames(value) else names(value)
+  !is.null(names) && !anyNA(names) && all(names != "")
 }
 
 projection_depth <- function(x, data, cores = 1) {
-  points <- as_points(x, "x", single_point = TRUE)
-  cores <- check_cores(cores)
   sample <- as_points(data, "data")
-  check_sample_size(sample, "data")
-  rate_points(fit_sample(sample), points, cores, "data")
+  points <- as_points(x, "x", single_point = TRUE,
+                      variables = if (isTRUE(attr(sample, "named"))) colnames(sample))
+  cores <- check_cores(cores)
+  rate_points(fit_sample(sample, "data"), points, cores, "data")
 }
 
 deepest <- function(fit) {
   check_fit(fit, "fit")
   rows <- which(fit$depth == max(fit$depth))
-  data.frame(index = rows, fit$sample[rows, , drop = FALSE], depth = fit$depth[rows],
+  data.frame(index = original_positions(fit)[rows], fit$sample[rows, , drop = FALSE],
+             depth = fit$depth[rows], row.names = sample_row_names(fit)[rows],
              check.names = FALSE)
+}
+
+# Where each sample point stood in the data given to tolvane(), before the
+# na.action left points out.
+original_positions <- function(fit) {
+  omitted <- fit$na.action
+  if (is.null(omitted)) return(seq_len(fit$n))
+  seq_len(fit$n + length(omitted))[-omitted]
+}
+
+sample_row_names <- function(fit) {
+  if (is.null(fit$row.names)) as.character(original_positions(fit)) else fit$row.names
 }
 
 # One pdpoint_ call per point.  Each call depends only on its point and the
@@ -56,17 +150,23 @@ deepest <- function(fit) {
 rate_points <- function(fit, points, cores, arg, fork = .Platform$OS.type == "unix") {
   count <- nrow(points)
   workers <- min(cores, count)
-  check_memory(arg, fit$n, workers * point_bytes(fit$n),
-               paste0("rating further points with ", workers,
-                      if (workers == 1) " process" else " processes"))
+  n <- fit$n
+  per_call <- point_call_bytes(n)
+  doing <- paste0("rating further points with ", workers,
+                  if (workers == 1) " process" else " processes")
+  # A socket worker holds its own copy of the fit besides its calls' copies.
+  total <- workers * (per_call + if (workers > 1 && !fork) table_bytes(n) else 0)
+  space <- address_space()
+  check_memory(arg, n, per_call, doing, workers, total, space)
+  limited <- is.finite(space$limit)
   x <- fit$sample[, 1]
   y <- fit$sample[, 2]
-  n <- fit$n
   med <- fit$table$med
   mad <- fit$table$mad
   angle <- fit$table$angle
   rate_rows <- function(rows) {
     vapply(rows, function(i) {
+      if (limited) check_address_space(arg, n, per_call, doing, workers)
       .C("pdpoint_", p = points[i, ], x = x, y = y, n = n, dep = double(1),
          med = med, mad = mad, angle = angle, PACKAGE = "Tolvane")$dep
     }, double(1))
@@ -78,11 +178,13 @@ rate_points <- function(fit, points, cores, arg, fork = .Platform$OS.type == "un
   } else {
     cluster_map(chunks, rate_rows, workers)
   }
-  complete <- vapply(seq_along(chunks), function(k) {
-    is.double(parts[[k]]) && length(parts[[k]]) == length(chunks[[k]])
-  }, logical(1))
-  if (!all(complete))
-    fail("a worker process failed while rating further points; try 'cores = 1'")
+  for (k in seq_along(chunks)) {
+    if (inherits(parts[[k]], "try-error"))
+      fail(sub("^Error : ", "", sub("\\n$", "", as.character(parts[[k]]))))
+    if (!is.double(parts[[k]]) || length(parts[[k]]) != length(chunks[[k]]))
+      fail("a worker process ended without its depths while rating further points; ",
+           "try 'cores = 1'")
+  }
   unlist(parts, use.names = FALSE)
 }
 

@@ -2,7 +2,7 @@
 \alias{Tolvane-package}
 \alias{Tolvane}
 \docType{package}
-\title{Exact Bivariate Projection Depth over Critical Directions}
+\title{Bivariate Projection Depth over Directions Derived from the Sample}
 \description{
   Projection depth of points in the plane with respect to a bivariate
   sample. Along a direction \eqn{\theta}, the location of the sample is the
@@ -31,8 +31,15 @@
       against a fitted sample \cr
     \code{\link{projection_depth}} \tab both in one call \cr
     \code{\link{deepest}} \tab the deepest sample point(s) \cr
-    \code{\link[=plot.tolvane]{plot}} \tab the sample coloured by depth, with
-      depth contours \cr
+    \code{\link{outliers}} \tab the sample points below a depth cutoff \cr
+    \code{\link{outlyingness}} \tab outlyingness instead of depth \cr
+    \code{\link[=as.data.frame.tolvane]{as.data.frame}} \tab the sample
+      with its depths \cr
+    \code{\link{depth_grid}}, \code{\link{depth_contours}} \tab depths over a
+      grid, and their contour lines \cr
+    \code{\link[=plot.tolvane]{plot}}, \code{autoplot} \tab the sample
+      coloured by depth, with depth contours \cr
+    \code{\link{ddplot}} \tab the DD-plot of two samples \cr
   }
   The computations run in a small C++ library shipped with the package,
   which uses nothing of R's API; R calls its routines \code{pdsample_} and
@@ -42,7 +49,21 @@
   whose time also grows with \eqn{n^3} (about 0.4 seconds at n = 272 on a
   current machine). The library supports samples of up to 11585 points.
 }
-\seealso{\code{\link{tolvane}}, \code{\link{projection_depth}}}
+\references{
+  Zuo, Y. and Serfling, R. (2000). General notions of statistical depth
+  function. \emph{The Annals of Statistics}, \bold{28}(2), 461--482.
+
+  Zuo, Y. (2003). Projection-based depth functions and associated medians.
+  \emph{The Annals of Statistics}, \bold{31}(5), 1460--1490.
+
+  Stahel, W. A. (1981). \emph{Robuste Schätzungen: infinitesimale
+  Optimalität und Schätzungen von Kovarianzmatrizen}. PhD thesis, ETH
+  Zürich. Donoho, D. L. (1982). \emph{Breakdown properties of multivariate
+  location estimators}. Qualifying paper, Harvard University. (The
+  Stahel--Donoho outlyingness.)
+}
+\seealso{\code{\link{tolvane}}, \code{\link{projection_depth}}, and the
+  vignette: \code{vignette("Tolvane")}.}
 \examples{
 fit <- tolvane(faithful[1:40, ])
 fit

@@ -1,56 +1,95 @@
 \name{plot.tolvane}
 \alias{plot.tolvane}
+\alias{autoplot.tolvane}
 \title{Depth Contours of a Fitted Sample}
 \description{
-  Draws the sample coloured by depth over filled depth contours, and marks
-  the deepest sample point(s). The contours come from the depths of a
-  regular grid of further points, computed with
-  \code{\link[=predict.tolvane]{predict}}.
+  Draws the sample coloured by depth over filled depth bands with labelled
+  contour lines, marks the deepest sample point(s) and gives a colour key
+  with every band. The bands come from the depths of a regular grid of
+  further points, from \code{\link{depth_grid}}. \code{autoplot} draws the
+  same with \pkg{ggplot2} (available when \pkg{ggplot2} is installed).
 }
 \usage{
-\method{plot}{tolvane}(x, grid = 15, levels = seq(0.1, 0.9, by = 0.1), cores = 1,
-     xlim = NULL, ylim = NULL, palette = "viridis",
+\method{plot}{tolvane}(x, grid = 60, levels = seq(0.1, 0.9, by = 0.1), cores = 1,
+     xlim = NULL, ylim = NULL, palette = "viridis", add = FALSE,
      main = "Projection depth", xlab = NULL, ylab = NULL, \dots)
+
+\method{autoplot}{tolvane}(object, grid = 60, levels = seq(0.1, 0.9, by = 0.1),
+         cores = 1, xlim = NULL, ylim = NULL, palette = "viridis", \dots)
 }
 \arguments{
-  \item{x}{an object of class \code{"tolvane"}, from \code{\link{tolvane}}.}
+  \item{x, object}{an object of class \code{"tolvane"}, from
+    \code{\link{tolvane}}.}
   \item{grid}{grid points per axis: one number for both axes, or two (first
-    axis, second axis); at least 2 each.}
-  \item{levels}{the depths of the contour lines, strictly between 0 and 1.}
+    axis, second axis); at least 2 each. Or a grid from
+    \code{\link{depth_grid}}, drawn without computing it again.}
+  \item{levels}{the depths of the contour lines, strictly between 0 and 1,
+    or a count of levels (a whole number from 1 to 100), spread evenly
+    between 0 and the largest depth of the grid and the sample and rounded
+    to two digits.}
   \item{cores}{worker processes for the grid's depths; see
     \code{\link[=predict.tolvane]{predict}}.}
   \item{xlim, ylim}{the plotted ranges; by default those of the sample,
-    widened by 12 percent on each side.}
-  \item{palette}{an \code{\link{hcl.colors}} palette for the depth bands.}
+    widened by 12 percent on each side (with \code{add = TRUE}, those of the
+    existing plot).}
+  \item{palette}{the name of an \code{\link{hcl.colors}} palette (see
+    \code{\link{hcl.pals}}) or a function that gives the colours of
+    \code{n} bands, shallowest first; checked before any work starts.}
+  \item{add}{\code{TRUE} to draw the contour lines, their labels and the
+    deepest points over the current plot, without bands, sample points,
+    axes or key.}
   \item{main, xlab, ylab}{the title and axis labels; the axis labels default
     to the sample's column names.}
-  \item{\dots}{further graphical parameters for
-    \code{\link{plot.window}}.}
+  \item{\dots}{graphical parameters for the sample's points (for example
+    \code{pch}, \code{cex}, \code{col} and \code{bg}); for \code{autoplot},
+    parameters of their \code{\link[ggplot2]{geom_point}} layer.}
 }
 \details{
-  Every grid point is one library call, whose time grows with \eqn{n^3}:
-  about 0.4 seconds at n = 272, so the default grid of \eqn{15 \times 15}{15 x 15}
-  points takes about 90 seconds of processor time there, about 45 seconds
-  on two cores. A finer grid gives smoother contours at a cost growing with
-  its number of points. The band colours of the sample points and of the
-  filled contours agree, and a legend lists the bands that contain sample
-  points. Works on any graphics device, including \code{\link{png}}.
+  Each band between consecutive levels (and from 0 to the lowest and from
+  the highest to 1) has one colour, shown in the key, in the filled ground
+  (lighter) and in the sample points that fall in it. Each contour level is
+  labelled once, on a white ground, where its longest line is farthest from
+  the sample's points and inside the plot region, so labels stay readable
+  at the default \eqn{480 \times 480}{480 x 480} device and at print size.
+
+  Every grid point is one library call, about 5 milliseconds at n = 272,
+  so the default grid of \eqn{60 \times 60}{60 x 60} points takes about 20
+  seconds of processor time there, about 10 seconds on two cores. A grid that would take more than about five minutes, or
+  more memory than there is, is refused before it starts, with the time and
+  memory it would take.
 }
 \value{
-  Invisibly, the grid: a list with the grid coordinates \code{x} and
-  \code{y} and the matrix \code{z} of their depths, as
-  \code{\link{contour}} takes it.
+  \code{plot} returns invisibly the grid: a list with the grid coordinates
+  \code{x} and \code{y} and the matrix \code{z} of their depths, as
+  \code{\link{contour}} takes it. \code{autoplot} returns a
+  \code{ggplot} object.
 }
-\seealso{\code{\link{tolvane}}, \code{\link[=predict.tolvane]{predict}}}
+\references{
+  Zuo, Y. and Serfling, R. (2000). General notions of statistical depth
+  function. \emph{The Annals of Statistics}, \bold{28}(2), 461--482.
+
+  Zuo, Y. (2003). Projection-based depth functions and associated medians.
+  \emph{The Annals of Statistics}, \bold{31}(5), 1460--1490.
+
+  Stahel, W. A. (1981). \emph{Robuste Schätzungen: infinitesimale
+  Optimalität und Schätzungen von Kovarianzmatrizen}. PhD thesis, ETH
+  Zürich. Donoho, D. L. (1982). \emph{Breakdown properties of multivariate
+  location estimators}. Qualifying paper, Harvard University. (The
+  Stahel--Donoho outlyingness.)
+}
+\seealso{
+  \code{\link{depth_grid}} and \code{\link{depth_contours}} for the data
+  behind the plot, \code{\link{ddplot}}, \code{\link{tolvane}},
+  \code{\link[=predict.tolvane]{predict}}.
+}
 \examples{
 fit <- tolvane(faithful[1:40, ])
-plot(fit)
+plot(fit, grid = 8)
+plot(faithful[1:40, ])
+plot(fit, grid = 8, levels = 3, add = TRUE)
 \donttest{
-file <- tempfile(fileext = ".png")
-png(file, width = 800, height = 600)
-plot(fit, grid = 25, main = "Old Faithful, first 40 eruptions")
-dev.off()
-unlink(file)
+if (requireNamespace("ggplot2", quietly = TRUE))
+  ggplot2::autoplot(fit, grid = 8)
 }
 }
 \keyword{hplot}

@@ -1,25 +1,37 @@
 \name{predict.tolvane}
 \alias{predict.tolvane}
-\title{Projection Depth of Further Points}
+\alias{outlyingness}
+\title{Projection Depth and Outlyingness of Further Points}
 \description{
-  Depth of further points with respect to a fitted sample, with one call of
-  the library routine \code{pdpoint_} per point against the sample's
-  critical direction table.
+  Depth (or outlyingness) of further points with respect to a fitted
+  sample, with one call of the library routine \code{pdpoint_} per point
+  against the sample's critical direction table.
 }
 \usage{
-\method{predict}{tolvane}(object, newdata, cores = 1, \dots)
+\method{predict}{tolvane}(object, newdata, type = c("depth", "outlyingness"),
+        cores = 1, \dots)
+
+outlyingness(fit, newdata, cores = 1)
 }
 \arguments{
-  \item{object}{an object of class \code{"tolvane"}, from
+  \item{object, fit}{an object of class \code{"tolvane"}, from
     \code{\link{tolvane}}.}
   \item{newdata}{the points to rate: a two-column numeric matrix or data
-    frame, or a single point as a numeric vector of length 2. When missing,
-    the depths of the sample points are returned, as by
+    frame, or a single point as a numeric vector of length 2. Columns (or
+    the vector's elements) with names are matched by name to the sample's
+    coordinates, as \code{\link{predict.lm}} finds its variables: other
+    columns are left aside, and a missing name is an error that names it.
+    Unnamed points are taken in the sample's order. For a fit from a
+    formula, the formula is evaluated in \code{newdata}. When missing, the
+    depths of the sample points are returned, as by
     \code{\link[=fitted.tolvane]{fitted}}.}
+  \item{type}{\code{"depth"}, or \code{"outlyingness"} for
+    \eqn{1 / depth - 1}. Any other value is an error.}
   \item{cores}{the number of worker processes to spread the points over,
-    with the \pkg{parallel} package: forked processes where the platform has
-    them, a socket cluster otherwise. The results are the same bit for bit
-    whatever the number of cores.}
+    from 1 to the machine's number of cores, with the \pkg{parallel}
+    package: forked processes where the platform has them, a socket cluster
+    otherwise. The results are the same bit for bit whatever the number of
+    cores.}
   \item{\dots}{unused.}
 }
 \details{
@@ -29,30 +41,52 @@
   (evaluated afresh on the sample), and the rows of the critical direction
   table (with the table's median and scale). Its depth is
   \eqn{1 / (1 + outlyingness)}: the depth over these directions, whose
-  outlyingness is not the supremum over all directions (that can be larger). A further point that
-  coincides with a sample point is rated like any other point, and its depth
-  can differ slightly from that point's fitted depth.
+  outlyingness is not the supremum over all directions (that can be
+  larger). A further point that coincides with a sample point is rated like
+  any other point, and its depth can differ slightly from that point's
+  fitted depth. \code{outlyingness(fit)} gives the sample points'
+  outlyingness, computed from their depths.
 
   Each point costs one library call whose time grows with \eqn{n^3}
   (about 0.4 seconds at n = 272), and each worker needs about
-  \eqn{78 n^2} bytes of memory besides the fitted object.
+  \eqn{78 n^2} bytes of memory besides the fitted object. A forked worker
+  starts at the size of this R process and under its address-space limit
+  (\code{ulimit -v}), so each worker's share is checked against what is left
+  of that limit before any worker starts, and again before each call.
   \code{newdata} must be numeric and finite, with coordinates at most
   \eqn{10^{150}} in absolute value; the fitted object is checked
   for alterations (such as a table whose columns do not hold \eqn{2 n^2}
   values) before any library call.
 }
 \value{
-  A numeric vector of depths, one per point of \code{newdata}, in its order.
+  A numeric vector of depths (or outlyingness), one per point of
+  \code{newdata}, in its order.
 }
-\seealso{\code{\link{tolvane}}, \code{\link{projection_depth}}}
+\references{
+  Zuo, Y. and Serfling, R. (2000). General notions of statistical depth
+  function. \emph{The Annals of Statistics}, \bold{28}(2), 461--482.
+
+  Zuo, Y. (2003). Projection-based depth functions and associated medians.
+  \emph{The Annals of Statistics}, \bold{31}(5), 1460--1490.
+
+  Stahel, W. A. (1981). \emph{Robuste Schätzungen: infinitesimale
+  Optimalität und Schätzungen von Kovarianzmatrizen}. PhD thesis, ETH
+  Zürich. Donoho, D. L. (1982). \emph{Breakdown properties of multivariate
+  location estimators}. Qualifying paper, Harvard University. (The
+  Stahel--Donoho outlyingness.)
+}
+\seealso{
+  \code{\link{tolvane}}, \code{\link{projection_depth}},
+  \code{\link{depth_grid}}, \code{\link{outliers}}, \code{\link{ddplot}}.
+}
 \examples{
 fit <- tolvane(faithful[1:40, ])
 predict(fit, c(3.5, 70))
-predict(fit, data.frame(eruptions = c(2, 4.5), waiting = c(55, 80)))
+predict(fit, data.frame(waiting = c(70, 50), eruptions = c(3.5, 2)))
+predict(fit, c(3.5, 70), type = "outlyingness")
+head(outlyingness(fit))
 \donttest{
-# the same depths from two worker processes
-new <- faithful[41:46, ]
-identical(predict(fit, new), predict(fit, new, cores = 2))
+predict(fit, faithful[41:50, ], cores = 2)
 }
 }
 \keyword{multivariate}

@@ -4,9 +4,11 @@
 \alias{print.summary.tolvane}
 \title{Printing and Summarising a Fitted Sample}
 \description{
-  \code{print} shows the size of a fitted sample, its number of critical
-  directions and the range of its depths; \code{summary} adds the quartiles
-  and the mean of the depths and the deepest sample points.
+  \code{print} shows the size of a fitted sample, the number of directions
+  derived from it that its depths are taken over, and the range of its
+  depths; \code{summary} adds the quartiles and the mean of the depths, the
+  deepest sample points and the number of points below the cutoff of
+  \code{\link{outliers}}.
 }
 \usage{
 \method{print}{tolvane}(x, digits = getOption("digits") - 3, \dots)
@@ -23,12 +25,26 @@
 }
 \value{
   \code{print} returns its argument invisibly. \code{summary} returns an
-  object of class \code{"summary.tolvane"}: a list with the sample size
-  \code{n}, the column names \code{variables}, the number of table
-  \code{rows}, the minimum, quartiles and maximum of the depths
-  (\code{depth}), their \code{mean}, and the \code{\link{deepest}} points.
+  object of class \code{"summary.tolvane"}: a list with the printed
+  \code{heading} and \code{directions}, the sample size \code{n}, the
+  column names \code{variables}, the minimum, quartiles and maximum of the
+  depths (\code{depth}), their \code{mean}, the \code{\link{deepest}}
+  points and the number of \code{outliers}.
 }
-\seealso{\code{\link{tolvane}}, \code{\link{deepest}}}
+\references{
+  Zuo, Y. and Serfling, R. (2000). General notions of statistical depth
+  function. \emph{The Annals of Statistics}, \bold{28}(2), 461--482.
+
+  Zuo, Y. (2003). Projection-based depth functions and associated medians.
+  \emph{The Annals of Statistics}, \bold{31}(5), 1460--1490.
+
+  Stahel, W. A. (1981). \emph{Robuste Schätzungen: infinitesimale
+  Optimalität und Schätzungen von Kovarianzmatrizen}. PhD thesis, ETH
+  Zürich. Donoho, D. L. (1982). \emph{Breakdown properties of multivariate
+  location estimators}. Qualifying paper, Harvard University. (The
+  Stahel--Donoho outlyingness.)
+}
+\seealso{\code{\link{tolvane}}, \code{\link{deepest}}, \code{\link{outliers}}}
 \examples{
 fit <- tolvane(faithful[1:40, ])
 print(fit)

@@ -9,16 +9,25 @@
   object rates further points with \code{\link[=predict.tolvane]{predict}}.
 }
 \usage{
-tolvane(data, y = NULL)
+tolvane(data, y = NULL, na.action = na.fail)
 
 \method{fitted}{tolvane}(object, \dots)
 }
 \arguments{
   \item{data}{the sample: a two-column numeric matrix or data frame (first
-    and second coordinates), or a numeric vector of first coordinates when
-    \code{y} is given.}
-  \item{y}{\code{NULL}, or a numeric vector of second coordinates of the
-    same length as \code{data}.}
+    and second coordinates), a numeric vector of first coordinates when
+    \code{y} is given, or a one-sided formula such as
+    \code{~ eruptions + waiting} naming the two coordinates. With a formula,
+    the data frame goes in \code{data} and the formula in \code{y}:
+    \code{tolvane(~ eruptions + waiting, data = faithful)}.}
+  \item{y}{\code{NULL}, a numeric vector of second coordinates of the
+    same length as \code{data}, or (see \code{data}) the formula.}
+  \item{na.action}{what to do with points that have a missing coordinate
+    (\code{NA} or \code{NaN}): \code{\link{na.fail}} (the default) refuses
+    them, \code{\link{na.omit}} leaves them out, \code{\link{na.exclude}}
+    leaves them out of the fit but \code{fitted()} and \code{predict()}
+    without new points pad the depths back with \code{NA} in their places.
+    A function or its name. Infinite coordinates are always refused.}
   \item{object}{an object of class \code{"tolvane"}.}
   \item{\dots}{unused.}
 }
@@ -27,56 +36,98 @@ tolvane(data, y = NULL)
   is the largest ratio \eqn{|projection - median| / MAD} over the critical
   directions derived from the sample (see \link{Tolvane-package}). This is the
   depth over those directions: the outlyingness is not the supremum over all
-  directions, which can be larger. A sample of one point is allowed: its point gets depth 1.
+  directions, which can be larger. A sample of one point is allowed: its
+  point gets depth 1.
+
+  The coordinates keep their names (the data frame's or matrix's column
+  names, or the formula's terms), and further points given with names are
+  matched to them. Row names travel too: \code{\link{deepest}},
+  \code{\link{outliers}} and \code{\link[=as.data.frame.tolvane]{as.data.frame}}
+  name the original rows, also after \code{na.omit}.
 
   The input is checked before the library is called, with an error naming
   the argument: it must be numeric, finite (no \code{NA}, \code{NaN} or
-  \code{Inf}) and at most \eqn{10^{150}} in absolute value (the library
-  squares the coordinates), have exactly two columns (or \code{data} and \code{y} of the
-  same length), at least one and at most 11585 points (the largest sample
-  the library supports), and fit in memory. Fitting n points needs the
-  critical direction table of \eqn{6 n^2} doubles (\eqn{48 n^2} bytes; 3.55
-  MB for n = 272, 6.4 GB for n = 11585), a second copy of it while the
-  result is handed back from the library, and work arrays of about
-  \eqn{12 n^2} bytes: about \eqn{108 n^2} bytes at the peak. The memory
-  available is what Linux reports as available (bounded by the control
-  group's limit), or the value of the option \code{Tolvane.memory_limit} in
-  bytes when set; where neither is known, no memory check is made.
+  \code{Inf}, unless \code{na.action} leaves the missing ones out) and at
+  most \eqn{10^{150}} in absolute value (the library squares the
+  coordinates), have exactly two plain columns of equal length (a data
+  frame with a matrix column is refused, not recycled), at least one and at
+  most 11585 points (the largest sample the library supports), and fit in
+  memory. Fitting n points needs the critical direction table of
+  \eqn{6 n^2} doubles (\eqn{48 n^2} bytes; 3.55 MB for n = 272, 6.4 GB for
+  n = 11585), a second copy of it while the result is handed back from the
+  library, and work arrays of about \eqn{16 n^2} bytes (among them the
+  \eqn{n(n-1)/2} pair normals): about \eqn{112 n^2} bytes at the peak. The
+  memory available is what Linux reports as available (bounded by the
+  control group's limit), or the value of the option
+  \code{Tolvane.memory_limit} in bytes when set; where neither is known, no
+  memory check is made. Under an address-space limit (\code{ulimit -v}) the
+  call must also fit in what is left of it, and is refused otherwise with
+  an error that gives the figures: the library ends the process when it
+  cannot obtain its storage, so no call that would not fit is made.
 
   The time grows with \eqn{n^3}: about 2 seconds for n = 272.
   The caller's objects are never modified.
 }
+\section{Degenerate samples}{
+  When more than half of the sample lies on one line (ties in one
+  coordinate, as in the petal widths of \code{iris} setosa, or any other
+  line), the projections of those points onto the line's normal agree, so
+  their MAD along that normal is 0 in exact arithmetic. Rounding leaves it
+  at about \eqn{10^{-16}} of the coordinates instead, so the zero-MAD
+  fallback does not apply, and every point off the line gets an
+  outlyingness of order \eqn{10^{15}}: depths below \eqn{10^{-8}} that
+  measure rounding, not how outlying the points are. Such depths only say
+  "off the line that holds most of the sample". A sample of two or three
+  points always has more than half of its points on one line, and when all
+  points are on one line no depth is meaningful. \code{tolvane} warns once
+  in each of these cases, with the number of points affected.
+}
 \value{
   \code{tolvane} returns an object of class \code{"tolvane"}, a list with
-  \item{sample}{the sample as an \eqn{n \times 2}{n x 2} double matrix, with
-    the column names of \code{data} (or the expressions given for
-    \code{data} and \code{y}).}
-  \item{depth}{the depth of every sample point, in sample order.}
+  \item{sample}{the \eqn{n \times 2}{n x 2} matrix of the points fitted, with
+    the coordinates' names.}
+  \item{depth}{the depth of each sample point.}
   \item{table}{the critical direction table: a data frame of \eqn{2 n^2}
-    rows with the direction \code{angle} (radians, within
-    \eqn{[-\pi/2, \pi/2]}), and the median \code{med} and scale \code{mad}
-    of the projected sample along it. The medians refer to the library's
-    internal frame, in which the first coordinates are shifted when some of
-    them are 0 or below.}
-  \item{n}{the sample size, an integer.}
-  \code{fitted} returns the depths of the sample points, in sample order.
+    rows with columns \code{angle}, \code{med} and \code{mad}.}
+  \item{n}{the sample size.}
+  \item{row.names}{the row names of the points fitted.}
+  \item{na.action}{what \code{na.action} left out, or \code{NULL}.}
+  \item{variables}{the coordinates' names that further points are matched
+    against, or \code{NULL} when the sample had none.}
+  \item{terms}{the formula's terms, or \code{NULL}.}
+
+  \code{fitted} returns the depths of the sample points in sample order,
+  padded with \code{NA} where \code{na.exclude} left points out.
+}
+\references{
+  Zuo, Y. and Serfling, R. (2000). General notions of statistical depth
+  function. \emph{The Annals of Statistics}, \bold{28}(2), 461--482.
+
+  Zuo, Y. (2003). Projection-based depth functions and associated medians.
+  \emph{The Annals of Statistics}, \bold{31}(5), 1460--1490.
+
+  Stahel, W. A. (1981). \emph{Robuste Schätzungen: infinitesimale
+  Optimalität und Schätzungen von Kovarianzmatrizen}. PhD thesis, ETH
+  Zürich. Donoho, D. L. (1982). \emph{Breakdown properties of multivariate
+  location estimators}. Qualifying paper, Harvard University. (The
+  Stahel--Donoho outlyingness.)
 }
 \seealso{
-  \code{\link[=predict.tolvane]{predict}}, \code{\link{deepest}},
-  \code{\link[=plot.tolvane]{plot}}, \code{\link{projection_depth}}
+  \code{\link[=predict.tolvane]{predict}} and \code{\link{outlyingness}} for
+  further points, \code{\link{deepest}}, \code{\link{outliers}},
+  \code{\link[=as.data.frame.tolvane]{as.data.frame}},
+  \code{\link[=plot.tolvane]{plot}}, \code{\link{depth_grid}},
+  \code{\link{projection_depth}}.
 }
 \examples{
 fit <- tolvane(faithful[1:40, ])
 fit
 head(fitted(fit))
-head(fit$table)
 
-# the same sample as two vectors
-fit2 <- tolvane(faithful$eruptions[1:40], faithful$waiting[1:40])
-identical(fitted(fit), fitted(fit2))
+tolvane(~ eruptions + waiting, data = faithful[1:40, ])
 
-# a one-point sample
-fitted(tolvane(cbind(1, 2)))
+air <- tolvane(~ Ozone + Temp, data = airquality[1:60, ], na.action = na.exclude)
+deepest(air)   # named by its row in airquality
 }
 \keyword{multivariate}
 \keyword{nonparametric}

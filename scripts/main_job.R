@@ -27,7 +27,7 @@ print(summary(fit))
 dir.create("out", showWarnings = FALSE)
 file <- file.path("out", "faithful-depth.png")
 png(file, width = 1600, height = 1200, res = 200)
-timed(sprintf("depth contours on a 15 x 15 grid, %d %s", cores,
+timed(sprintf("depth contours on a 60 x 60 grid, %d %s", cores,
               if (cores == 1) "core" else "cores"),
       plot(fit, cores = cores,
            main = "Old Faithful eruptions: projection depth",

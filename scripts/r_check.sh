@@ -2,7 +2,7 @@
 # The R package's checks, in a temporary directory: R CMD build, then
 # R CMD check --no-manual on the tarball (failing on any ERROR or WARNING but
 # the one the library's design causes, see below), the testthat tests with
-# every test enabled, the symbols of the installed shared object, and the
+# every test enabled, a soak of predict() calls, the symbols of the installed shared object, and the
 # same results bit for bit as the CMake build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -71,6 +71,9 @@ installed="$work/Tolvane.Rcheck"
   library(testthat)
   test_dir("testthat", package = "Tolvane", load_package = "installed",
            stop_on_failure = TRUE)')
+
+echo "== soak: 10,000 predict() calls, resident memory at the start and end"
+R_LIBS="$installed" Rscript scripts/r_soak.R
 
 echo "== symbols of the installed shared object"
 so="$installed/Tolvane/libs/Tolvane.so"

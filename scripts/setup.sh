@@ -3,7 +3,8 @@
 set -euo pipefail
 
 packages=(cmake g++ make binutils libgtest-dev libbenchmark-dev
-          r-base-core r-base-dev r-cran-testthat)
+          r-base-core r-base-dev r-cran-testthat r-cran-ggplot2 r-cran-cli
+          r-cran-knitr r-cran-rmarkdown pandoc)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -4,7 +4,8 @@ test_that("tolvane() and fitted() give pdsample_'s depths and table bit for bit"
   for (name in names(samples)) {
     s <- samples[[name]]
     out <- native_fit(s[[1]], s[[2]])
-    fit <- tolvane(s)
+    if (name == "collinear") expect_warning(fit <- tolvane(s), "6 of the 6 points lie on one line")
+    else fit <- tolvane(s)
     expect_identical(fitted(fit), out$dep, label = name)
     expect_identical(fit$table$angle, out$angle, label = name)
     expect_identical(fit$table$med, out$med, label = name)
@@ -50,7 +51,7 @@ test_that("predict() gives pdpoint_'s depth of each point bit for bit", {
                   c(1e6, -1e6))   # far out
   expected <- apply(points, 1, native_point, x = s$u, y = s$v, out = out)
   expect_identical(predict(fit, points), expected)
-  expect_identical(predict(fit, as.data.frame(points)), expected)
+  expect_identical(predict(fit, setNames(as.data.frame(points), c("u", "v"))), expected)
   expect_identical(predict(fit, points[4, ]), expected[4])
   expect_identical(projection_depth(points, s), expected)
   expect_identical(projection_depth(points[2, ], as.matrix(s)), expected[2])
@@ -96,7 +97,8 @@ test_that("deepest() returns every sample point of the largest depth", {
   expect_identical(top$depth, max(fitted(fit)))
 
   # coinciding points have the same projections everywhere, so they tie
-  centred <- tolvane(cbind(c(0, 2, 1, 1, 0, 2), c(0, 0, 1, 1, 2, 2)))
+  expect_warning(centred <- tolvane(cbind(c(0, 2, 1, 1, 0, 2), c(0, 0, 1, 1, 2, 2))),
+                 "4 of the 6 points lie on one line")
   expect_identical(deepest(centred)$index, 3:4)
 })
 

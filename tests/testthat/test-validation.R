@@ -61,16 +61,16 @@ test_that("bad new points are refused with a message naming the argument", {
     list(quote(predict(fit, c(1e200, 1))), "'newdata' has coordinates beyond 1e\\+150"),
     list(quote(projection_depth(1:3, faithful[1:5, ])), "'x' as a single point must have length 2"),
     list(quote(projection_depth(cbind(1, NaN), faithful[1:5, ])), "'x' has NA, NaN or infinite"),
-    list(quote(projection_depth(data.frame(a = "p", b = 1), faithful[1:5, ])), "'x' must be numeric")
+    list(quote(projection_depth(data.frame(eruptions = "p", waiting = 1), faithful[1:5, ])), "'x' must be numeric")
   )
   for (case in cases) expect_error(eval(case[[1]]), case[[2]], label = deparse(case[[1]]))
 })
 
 test_that("a bad number of cores is refused", {
   fit <- tolvane(faithful[1:10, ])
-  for (cores in list(0, -1, 1.5, NA, "2", c(1, 2), Inf, NULL))
+  for (cores in list(0, -1, 1.5, NA, "2", c(1, 2), Inf, NULL, 3e9, 1e4, TRUE, 2i))
     expect_error(predict(fit, c(3, 70), cores = cores),
-                 "'cores' must be a single whole number of at least 1",
+                 "'cores' must be a single whole number from 1 to [0-9]+ \\(the cores of this machine\\)",
                  label = deparse(cores))
   expect_error(projection_depth(c(3, 70), faithful[1:5, ], cores = 0), "'cores' must be")
   expect_error(plot(fit, cores = 0.5), "'cores' must be")
@@ -120,7 +120,7 @@ test_that("bad plot arguments are refused", {
     list(quote(plot(fit, grid = 1)), "'grid' must be one or two whole numbers of at least 2"),
     list(quote(plot(fit, grid = c(5, 5, 5))), "'grid' must be"),
     list(quote(plot(fit, grid = 4.5)), "'grid' must be"),
-    list(quote(plot(fit, levels = c(0.5, 1))), "'levels' must be depths strictly between 0 and 1"),
+    list(quote(plot(fit, levels = c(0.5, 1))), "'levels' must be depths strictly between 0 and 1, or a count"),
     list(quote(plot(fit, levels = numeric(0))), "'levels' must be"),
     list(quote(plot(fit, xlim = c(2, 1))), "'xlim' must be two finite increasing numbers"),
     list(quote(plot(fit, ylim = c(1, NA))), "'ylim' must be")

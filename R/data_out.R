@@ -1,0 +1,163 @@
+# A fit's results as data: the sample with its depths, the points below a
+# depth cutoff, the depths over a grid and their contours.  Everything goes
+# through fitted() and predict(), so it holds for any fitted object.
+
+# Points per axis of a depth grid when none is given.
+default_grid <- 60
+
+# The depth of a point at the 97.5% quantile of the Mahalanobis distance of
+# a bivariate normal: there its outlyingness with the raw MAD is
+# sqrt(qchisq(0.975, 2)) / qnorm(0.75).
+default_cutoff <- 1 / (1 + sqrt(stats::qchisq(0.975, 2)) / stats::qnorm(0.75))
+
+# A grid of further points takes about this long before the plot or the
+# depth grid refuses it.
+grid_seconds_limit <- 300
+
+as.data.frame.tolvane <- function(x, row.names = NULL, optional = FALSE, ...) {
+  check_fit(x, "x")
+  depth <- x$depth
+  data.frame(x$sample, depth = depth, outlyingness = outlyingness_of(depth),
+             row.names = if (is.null(row.names)) sample_row_names(x) else row.names,
+             check.names = !optional)
+}
+
+outliers <- function(fit, cutoff = 1 / (1 + sqrt(qchisq(0.975, 2)) / qnorm(0.75))) {
+  check_fit(fit, "fit")
+  if (!is.numeric(cutoff) || length(cutoff) != 1 || !is.finite(cutoff) || cutoff <= 0 ||
+      cutoff > 1)
+    fail("'cutoff' must be a single depth above 0 and at most 1")
+  rows <- which(fit$depth < cutoff)
+  data.frame(index = original_positions(fit)[rows], fit$sample[rows, , drop = FALSE],
+             depth = fit$depth[rows], row.names = sample_row_names(fit)[rows],
+             check.names = FALSE)
+}
+
+depth_grid <- function(fit, n = default_grid, xlim = NULL, ylim = NULL, cores = 1) {
+  check_fit(fit, "fit")
+  grid_points(fit, n, "n", xlim, ylim, check_cores(cores))
+}
+
+# The grid's points in x-fastest order with their depths, after the checks
+# that the work is worth starting: its time (`arg` names the size argument)
+# and the memory of the grid itself.
+grid_points <- function(fit, size, arg, xlim, ylim, cores) {
+  if (is.data.frame(size)) {
+    check_grid(size, arg)
+    return(size)
+  }
+  size <- check_grid_size(size, arg)
+  xlim <- plot_range(xlim, fit$sample[, 1], "xlim")
+  ylim <- plot_range(ylim, fit$sample[, 2], "ylim")
+  count <- prod(size)
+  seconds <- count * point_seconds(fit$n) / cores
+  if (seconds > grid_seconds_limit)
+    fail("'", arg, "' of ", size[1], " x ", size[2], " = ", format(count, big.mark = ",", scientific = FALSE),
+         " further points would take about ", format_seconds(seconds), " with ", cores,
+         if (cores == 1) " core" else " cores", " (", format_seconds(point_seconds(fit$n)),
+         " a point for a sample of ", fit$n, "): use a smaller grid or more cores, ",
+         "or predict() on the points directly")
+  grid_bytes <- 56 * count
+  if (grid_bytes > available_memory())
+    fail("'", arg, "' of ", size[1], " x ", size[2], " further points would take about ",
+         format_bytes(grid_bytes), ", more than the ", format_bytes(available_memory()),
+         " available")
+  gx <- seq(xlim[1], xlim[2], length.out = size[1])
+  gy <- seq(ylim[1], ylim[2], length.out = size[2])
+  nodes <- cbind(rep(gx, times = size[2]), rep(gy, each = size[1]))
+  data.frame(x = nodes[, 1], y = nodes[, 2], depth = predict(fit, nodes, cores = cores))
+}
+
+check_grid_size <- function(size, arg) {
+  if (!is.numeric(size) || !length(size) %in% 1:2 || any(!is.finite(size)) ||
+      any(size < 2) || any(size != round(size)))
+    fail("'", arg, "' must be one or two whole numbers of at least 2 (points per axis)",
+         if (arg == "grid") ", or a depth grid from depth_grid()" else "")
+  rep_len(as.double(size), 2)
+}
+
+# The given limits, or the range of the values widened a little so that the
+# outer contours show; a one-value range gets a unit width.
+plot_range <- function(limits, values, arg) {
+  if (!is.null(limits)) {
+    if (!is.numeric(limits) || length(limits) != 2 || any(!is.finite(limits)) ||
+        limits[1] >= limits[2])
+      fail("'", arg, "' must be two finite increasing numbers")
+    return(as.double(limits))
+  }
+  span <- range(values)
+  if (span[1] == span[2]) span + c(-1, 1) else grDevices::extendrange(span, f = 0.12)
+}
+
+depth_contours <- function(fit, levels = 5, n = default_grid, xlim = NULL, ylim = NULL,
+                           cores = 1, grid = NULL) {
+  check_fit(fit, "fit")
+  check_levels(levels)
+  if (is.null(grid)) grid <- grid_points(fit, n, "n", xlim, ylim, check_cores(cores))
+  check_grid(grid, "grid")
+  contour_pieces(grid, resolve_levels(levels, grid$depth, fit$depth))
+}
+
+# The contour lines of a depth grid as one data frame: each piece a closed
+# ring, or a line cut by the grid's edge.
+contour_pieces <- function(grid, levels) {
+  gx <- unique(grid$x)
+  gy <- unique(grid$y)
+  lines <- grDevices::contourLines(gx, gy, matrix(grid$depth, length(gx), length(gy)),
+                                   levels = levels)
+  pieces <- lapply(seq_along(lines), function(k) {
+    data.frame(level = lines[[k]]$level, piece = k, x = lines[[k]]$x, y = lines[[k]]$y)
+  })
+  if (!length(pieces))
+    return(data.frame(level = double(), piece = integer(), x = double(), y = double()))
+  do.call(rbind, pieces)
+}
+
+check_grid <- function(grid, arg) {
+  ok <- is.data.frame(grid) && all(c("x", "y", "depth") %in% names(grid)) &&
+    is.numeric(grid$depth) && length(unique(grid$x)) * length(unique(grid$y)) == nrow(grid) &&
+    identical(grid$x, rep(unique(grid$x), times = length(unique(grid$y))))
+  if (!ok) fail("'", arg, "' must be a depth grid as depth_grid() returns it")
+}
+
+# Contour levels as depths strictly between 0 and 1, or as a count of levels
+# spread evenly up to the largest depth seen.
+check_levels <- function(levels) {
+  count <- is.numeric(levels) && length(levels) == 1 && is.finite(levels) &&
+    levels >= 1 && levels == round(levels) && levels <= 100
+  depths <- is.numeric(levels) && length(levels) >= 1 && all(is.finite(levels)) &&
+    all(levels > 0 & levels < 1)
+  if (!count && !depths)
+    fail("'levels' must be depths strictly between 0 and 1, or a count of levels ",
+         "from 1 to 100")
+  invisible(levels)
+}
+
+resolve_levels <- function(levels, ...) {
+  if (length(levels) == 1 && levels >= 1) {
+    top <- max(..., na.rm = TRUE)
+    return(unique(signif(seq(0, top, length.out = levels + 2)[-c(1, levels + 2)], 2)))
+  }
+  sort(unique(as.double(levels)))
+}
+
+# How long one further point takes against a sample of n points, from the
+# fast path's times at n = 272 and 600 on one core (the only figure to change
+# when the routine gets faster or slower).
+point_seconds <- function(n) 7e-8 * n^2
+
+# How long fitting a sample of n points takes.
+fit_seconds <- function(n) 3.5e-8 * n^3
+
+format_seconds <- function(seconds) {
+  if (seconds < 1) return(paste(format(signif(seconds, 2)), "s"))
+  if (seconds < 120) return(paste(round(seconds), "s"))
+  if (seconds < 7200) return(paste(round(seconds / 60), "min"))
+  if (seconds < 172800) return(paste(format(signif(seconds / 3600, 2)), "hours"))
+  paste(format(signif(seconds / 86400, 2)), "days")
+}
+
+# The grid size's default is the constant above, written into the formals so
+# that the help pages show the number.
+formals(depth_grid)$n <- default_grid
+formals(depth_contours)$n <- default_grid

@@ -1,0 +1,112 @@
+# Memory, worked out before any native call.  The library ends the process
+# when it cannot obtain its working storage, so no call may start that would
+# not fit: not in this process, whose address space may be limited
+# (ulimit -v), and not in a worker process, which inherits that limit and the
+# parent's size at the fork.
+
+# Bytes of the critical direction table of n points: 6n^2 doubles.
+table_bytes <- function(n) 48 * n^2
+
+# Bytes that one pdsample_ call adds: the arguments R allocates (coordinates,
+# depths, table), the copies of them that .C passes, and the routine's work
+# arrays.
+sample_call_bytes <- function(n) {
+  2 * (table_bytes(n) + 24 * n + 4) + work_bytes("pdsample_", n)
+}
+
+# Bytes that one pdpoint_ call adds while the fit is held: the copies that .C
+# passes (table, coordinates, point, depth) and the routine's work arrays.
+point_call_bytes <- function(n) {
+  table_bytes(n) + 16 * n + 28 + work_bytes("pdpoint_", n)
+}
+
+# What R itself takes around a call beyond the arrays (its heap's growth, the
+# result lists, the heap's rounding of blocks): measured at about 3 MB at
+# every sample size, allowed for with room to spare where running short ends
+# the process, under an address-space limit.
+slack_bytes <- function(bytes) 8e6 + 0.02 * bytes
+
+# Refuses, with an error naming 'arg', work of `per_process` bytes in each of
+# `processes` processes, `total` bytes in all: the address space left to this
+# process bounds each process (a forked worker starts at this one's size,
+# under the same limit), the memory available bounds the total.
+check_memory <- function(arg, n, per_process, doing, processes = 1,
+                         total = processes * per_process, space = address_space()) {
+  check_address_space(arg, n, per_process, doing, processes, space)
+  available <- available_memory()
+  if (total > available)
+    fail("'", arg, "' has ", n, " points: its critical direction table alone takes ",
+         format_bytes(table_bytes(n)), " (6n^2 doubles) and ", doing, " needs about ",
+         format_bytes(total), ", more than the ", format_bytes(available),
+         " available")
+  invisible(TRUE)
+}
+
+# The address-space part of the check, cheap enough to repeat before every
+# call where a limit is set: what earlier calls left for the collector may
+# still hold address space, so it is collected first when room is short.
+check_address_space <- function(arg, n, per_process, doing, processes = 1,
+                                space = address_space()) {
+  per_process <- per_process + slack_bytes(per_process)
+  if (per_process <= space$left) return(invisible(TRUE))
+  gc()
+  space <- address_space()
+  if (per_process <= space$left) return(invisible(TRUE))
+  fail("'", arg, "' has ", n, " points: ", doing, " needs about ",
+       format_bytes(per_process), if (processes > 1) " in each process" else "",
+       " of address space, but only ", format_bytes(max(space$left, 0)),
+       " is left under the limit of ", format_bytes(space$limit),
+       " (ulimit -v), of which this R process uses ", format_bytes(space$size))
+}
+
+# The address-space limit of this process (RLIMIT_AS, from /proc/self/limits),
+# its current size (/proc/self/status) and what is left between them; Inf
+# where there is no limit or Linux does not say.
+address_space <- function() {
+  unlimited <- list(limit = Inf, size = NA_real_, left = Inf)
+  line <- grep("^Max address space", read_lines("/proc/self/limits"), value = TRUE)
+  if (length(line) != 1) return(unlimited)
+  soft <- strsplit(trimws(sub("^Max address space", "", line)), "[[:space:]]+")[[1]][1]
+  limit <- suppressWarnings(as.numeric(soft))
+  if (is.na(limit)) return(unlimited)
+  status <- grep("^VmSize:", read_lines("/proc/self/status"), value = TRUE)
+  size <- if (length(status) == 1) 1024 * as.numeric(gsub("[^0-9]", "", status)) else NA
+  if (is.na(size)) return(unlimited)
+  list(limit = limit, size = size, left = limit - size)
+}
+
+# Memory the process may still use: the option 'Tolvane.memory_limit' (bytes)
+# when set, otherwise what Linux reports as available, bounded by the
+# control group's limit; Inf where neither is known.
+available_memory <- function() {
+  limit <- getOption("Tolvane.memory_limit")
+  if (!is.null(limit)) {
+    if (!is.numeric(limit) || length(limit) != 1 || is.na(limit) || limit <= 0)
+      fail("the option 'Tolvane.memory_limit' must be a single positive number ",
+           "of bytes (or Inf), not ", deparse1(limit, nlines = 1L))
+    return(as.numeric(limit))
+  }
+  available <- Inf
+  meminfo <- read_lines("/proc/meminfo")
+  line <- grep("^MemAvailable:", meminfo, value = TRUE)
+  if (length(line) == 1)
+    available <- 1024 * as.numeric(gsub("[^0-9]", "", line))
+  cgroup_max <- suppressWarnings(as.numeric(read_lines("/sys/fs/cgroup/memory.max")))
+  cgroup_used <- suppressWarnings(as.numeric(read_lines("/sys/fs/cgroup/memory.current")))
+  if (length(cgroup_max) == 1 && length(cgroup_used) == 1 &&
+      is.finite(cgroup_max) && is.finite(cgroup_used))
+    available <- min(available, cgroup_max - cgroup_used)
+  available
+}
+
+read_lines <- function(path) {
+  if (!file.exists(path)) return(character())
+  tryCatch(readLines(path, warn = FALSE), error = function(e) character())
+}
+
+format_bytes <- function(bytes) {
+  if (!is.finite(bytes)) return("unlimited")
+  units <- c("bytes", "kB", "MB", "GB", "TB")
+  power <- max(0, min(length(units) - 1, floor(log(max(bytes, 1), 1000))))
+  paste(format(signif(bytes / 1000^power, 3)), units[power + 1])
+}

@@ -1,0 +1,68 @@
+\name{outliers}
+\alias{outliers}
+\title{Sample Points Below a Depth Cutoff}
+\description{
+  The sample points whose depth is below a cutoff, with their rows and
+  depths: the points that the projection depth flags as outlying.
+}
+\usage{
+outliers(fit, cutoff = 1 / (1 + sqrt(qchisq(0.975, 2)) / qnorm(0.75)))
+}
+\arguments{
+  \item{fit}{an object of class \code{"tolvane"}, from \code{\link{tolvane}}.}
+  \item{cutoff}{a depth above 0 and at most 1; points of smaller depth are
+    returned.}
+}
+\details{
+  The default cutoff, about 0.199, is the depth that a point at the 97.5
+  percent quantile of the Mahalanobis distance has under a bivariate normal
+  distribution. Along any direction the projected normal has MAD
+  \eqn{\Phi^{-1}(3/4) \sigma = 0.6745 \sigma}{qnorm(0.75) sigma} (the MAD is
+  taken raw, unscaled), so the outlyingness of a point is its Mahalanobis
+  distance \eqn{d} divided by \eqn{\Phi^{-1}(3/4)}{qnorm(0.75)}, and
+  \eqn{d^2} follows a \eqn{\chi^2_2}{chi-squared} distribution with two
+  degrees of freedom. The cutoff is therefore
+  \eqn{1 / (1 + \sqrt{\chi^2_{2; 0.975}} / \Phi^{-1}(3/4))}{1 / (1 +
+  sqrt(qchisq(0.975, 2)) / qnorm(0.75))}: about 2.5 percent of a normal
+  sample falls below it. This is the Stahel--Donoho outlier rule in the
+  depth's terms.
+
+  Two cautions. The outlyingness here is the largest ratio over the
+  directions derived from the sample, not the supremum over all
+  directions, so it can be smaller than the population value and the depth
+  larger: fewer points fall below the cutoff than the normal theory says.
+  And a sample that is far from normal (several clusters, long tails) has
+  many points of low depth that are not outliers in any useful sense: for
+  the two clusters of \code{faithful}, the points of the smaller cluster
+  come close to the cutoff. See the vignette for a contaminated example.
+}
+\value{
+  A data frame with one row per point below the cutoff, in sample order,
+  named by its row in the data given to \code{\link{tolvane}}: its position
+  \code{index} there, its two coordinates and its \code{depth}.
+}
+\references{
+  Zuo, Y. and Serfling, R. (2000). General notions of statistical depth
+  function. \emph{The Annals of Statistics}, \bold{28}(2), 461--482.
+
+  Zuo, Y. (2003). Projection-based depth functions and associated medians.
+  \emph{The Annals of Statistics}, \bold{31}(5), 1460--1490.
+
+  Stahel, W. A. (1981). \emph{Robuste Schätzungen: infinitesimale
+  Optimalität und Schätzungen von Kovarianzmatrizen}. PhD thesis, ETH
+  Zürich. Donoho, D. L. (1982). \emph{Breakdown properties of multivariate
+  location estimators}. Qualifying paper, Harvard University. (The
+  Stahel--Donoho outlyingness.)
+}
+\seealso{
+  \code{\link{tolvane}}, \code{\link{deepest}},
+  \code{\link[=as.data.frame.tolvane]{as.data.frame}},
+  \code{\link{outlyingness}}, \code{\link{ddplot}}.
+}
+\examples{
+u <- qnorm(((1:60) - 0.5) / 60)
+sample <- rbind(cbind(u, 0.5 * u + 0.8 * rev(u)), c(4, -4), c(-5, 5))
+outliers(tolvane(sample))
+}
+\keyword{multivariate}
+\keyword{robust}

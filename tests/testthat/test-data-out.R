@@ -1,0 +1,115 @@
+# What comes out of a fit as data: the depth table, outlyingness, outliers,
+# grids and contours, the DD-plot's depths, and the degenerate-sample warning.
+
+test_that("as.data.frame() gives the sample with depth and outlyingness", {
+  fit <- tolvane(faithful[1:30, ])
+  table <- as.data.frame(fit)
+  expect_identical(names(table), c("eruptions", "waiting", "depth", "outlyingness"))
+  expect_identical(rownames(table), rownames(faithful)[1:30])
+  expect_identical(table$depth, fitted(fit))
+  expect_equal(table$depth, 1 / (1 + table$outlyingness))
+  expect_identical(outlyingness(fit), table$outlyingness)
+  expect_identical(predict(fit, c(3, 70), type = "outlyingness"),
+                   1 / predict(fit, c(3, 70)) - 1)
+  expect_identical(predict(fit, c(3, 70), type = "out"), outlyingness(fit, c(3, 70)))
+  for (type in list("depths", "", NA, 1, c("depth", "outlyingness", "x")))
+    expect_error(predict(fit, c(3, 70), type = type),
+                 "'type' must be \"depth\" or \"outlyingness\"", label = deparse(type))
+  # a depth of 0 is an infinite outlyingness
+  expect_identical(outlyingness(tolvane(cbind(1, 2)), c(5, 5)), Inf)
+})
+
+test_that("outliers() finds the points planted in a normal sample at its default cutoff", {
+  # a bivariate normal of 100 points from a fixed sequence, and three far points
+  u <- qnorm(((1:100) - 0.5) / 100)
+  clean <- cbind(x = u, y = 0.6 * u + 0.8 * u[(37 * (1:100)) %% 100 + 1])
+  planted <- rbind(c(x = 4, y = -4), c(x = -5, y = 5), c(x = 6, y = 6))
+  fit <- tolvane(rbind(clean, planted))
+  found <- outliers(fit)
+  expect_true(all(101:103 %in% found$index))
+  expect_lte(nrow(found), 8)
+  expect_identical(names(found), c("index", "x", "y", "depth"))
+  expect_true(all(found$depth < 0.199))
+  expect_equal(eval(formals(outliers)$cutoff), 0.199, tolerance = 1e-3)
+  expect_identical(nrow(outliers(fit, cutoff = 1)), 103L - sum(fitted(fit) == 1))
+  for (cutoff in list(0, -1, 2, NA, "0.2", c(0.1, 0.2)))
+    expect_error(outliers(fit, cutoff = cutoff), "'cutoff' must be a single depth",
+                 label = deparse(cutoff))
+})
+
+test_that("depth_grid() and depth_contours() give data frames of the documented shape", {
+  fit <- tolvane(faithful[1:30, ])
+  grid <- depth_grid(fit, n = c(5, 4), cores = 2)
+  expect_identical(names(grid), c("x", "y", "depth"))
+  expect_identical(nrow(grid), 20L)
+  expect_identical(grid$x[1:5], seq(min(grid$x), max(grid$x), length.out = 5))
+  expect_identical(grid$depth, predict(fit, cbind(grid$x, grid$y)))
+  expect_identical(depth_grid(fit, n = 3, xlim = c(0, 6), ylim = c(40, 100))$x[1:3], c(0, 3, 6))
+
+  contours <- depth_contours(fit, levels = c(0.2, 0.4), grid = depth_grid(fit, n = 12))
+  expect_identical(names(contours), c("level", "piece", "x", "y"))
+  expect_setequal(unique(contours$level), c(0.2, 0.4))
+  expect_length(unique(depth_contours(fit, levels = 3, n = 8)$level), 3)
+  expect_identical(nrow(depth_contours(fit, levels = 0.99, n = 4)), 0L)
+
+  cases <- list(
+    list(quote(depth_grid(fit, n = 1)), "'n' must be one or two whole numbers of at least 2"),
+    list(quote(depth_grid(fit, n = c(3, NA))), "'n' must be"),
+    list(quote(depth_grid(fit, n = 1e5)),
+         "'n' of 1e\\+05 x 1e\\+05 = 10,000,000,000 further points would take about .* days with 1 core"),
+    list(quote(depth_grid(fit, xlim = 1)), "'xlim' must be two finite increasing numbers"),
+    list(quote(depth_contours(fit, levels = c(0, 0.5))), "'levels' must be depths strictly between 0 and 1, or a count"),
+    list(quote(depth_contours(fit, levels = 2.5)), "'levels' must be"),
+    list(quote(depth_contours(fit, grid = faithful)), "'grid' must be a depth grid"),
+    list(quote(plot(fit, grid = faithful)), "'grid' must be a depth grid"))
+  for (case in cases) expect_error(eval(case[[1]]), case[[2]], label = deparse(case[[1]]))
+})
+
+test_that("ddplot() rates each sample's points in both samples", {
+  pdf(NULL)
+  on.exit(dev.off())
+  a <- faithful[1:20, ]
+  b <- faithful[21:45, ]
+  frame <- ddplot(a, b)
+  fit_a <- tolvane(a)
+  fit_b <- tolvane(b)
+  expect_identical(levels(frame$sample), c("a", "b"))
+  expect_identical(frame$depth_x, c(fitted(fit_a), predict(fit_a, b)))
+  expect_identical(frame$depth_y, c(predict(fit_b, a), fitted(fit_b)))
+  from_fits <- ddplot(fit_a, fit_b)
+  expect_identical(levels(from_fits$sample), c("fit_a", "fit_b"))
+  expect_identical(from_fits[-1], frame[-1])
+  expect_error(ddplot(a, "b"), "'y' must be a two-column numeric")
+})
+
+test_that("autoplot() draws the bands, contours and sample with ggplot2", {
+  skip_if_not_installed("ggplot2")
+  fit <- tolvane(faithful[1:30, ])
+  plot <- ggplot2::autoplot(fit, grid = 6)
+  expect_s3_class(plot, "ggplot")
+  built <- ggplot2::ggplot_build(plot)
+  expect_length(built$data, 4)
+  expect_identical(nrow(built$data[[3]]), 30L)
+  expect_error(ggplot2::autoplot(fit, palette = "no such palette"), "'palette' must be")
+})
+
+test_that("a sample with more than half of its points on one line gets one warning", {
+  setosa <- iris[iris$Species == "setosa", c("Petal.Length", "Petal.Width")]
+  cases <- list(
+    list(setosa, "29 of the 50 points lie on one line \\(as with ties in a coordinate\\): the MAD along its normal is 0 up to rounding, so 21 of the 21 points off the line get depths below 1e-08"),
+    list(cbind(c(0, 1, 3), c(0, 2, 1)), "a sample of 3 points has 2 of them on one line, more than half of it"),
+    list(cbind(c(0, 1), c(0, 1)), "a sample of 2 points has 2 of them on one line.*the depths are not meaningful"),
+    list(cbind(1:5, 3 - 0.1 * (1:5)), "5 of the 5 points lie on one line"))
+  for (case in cases) {
+    expect_warning(fit <- tolvane(case[[1]]), case[[2]], label = deparse(case[[1]]))
+  }
+  expect_no_warning(tolvane(faithful[1:30, ]))
+  expect_no_warning(tolvane(cbind(1, 2)))
+})
+
+test_that("print() and summary() speak of directions derived from the sample", {
+  fit <- tolvane(faithful[1:40, ])
+  expect_output(print(fit), "Projection depth of 40 points \\(eruptions, waiting\\)\nover 3,980 directions derived from the sample\ndepths from")
+  expect_output(print(summary(fit)), "Deepest sample point:")
+  expect_output(print(summary(fit)), "points? below the outlier cutoff")
+})
