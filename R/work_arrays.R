@@ -27,8 +27,9 @@ work_arrays <- rbind(
     "halving_input",   "double",       "n - 1",
     "reflected_x",     "double",       "n",
     "reflected_y",     "double",       "n",
-    "halving_key",         "double",       "n - 1",
-    "halving_selection",   "double",       "n - 1",
+    "apex_key",            "float",        "n",
+    "ray_key",             "float",        "n",
+    "ranked_rays",         "std::uint64_t", "n - 1",
     "sorted_x",            "double",       "n",
     "sorted_y",            "double",       "n",
     "sorted_cheap",        "double",       "n",
@@ -62,7 +63,7 @@ work_arrays <- rbind(
 # them (the same test compares them).
 count_helpers <- c(point_sweep_buckets = "n * (n - 1) / 8 + n")
 
-element_bytes <- c(double = 8, "std::int32_t" = 4)
+element_bytes <- c(double = 8, float = 4, "std::int32_t" = 4, "std::uint64_t" = 8)
 
 # Elements of an array of the list for a sample of n points: the C++
 # expression evaluated with integer division, a negative count taken as 0
