@@ -35,10 +35,39 @@ TEST(FastPath, SameBitsWhereTheErrorBoundsCannotHold) {
       {"huge", {1e200, 2e200, -1e200, 3e199, 5e199}, {1, 2, 3, 4, 5}},
       {"infinite", {1, kInf, 2, 3, 0.5}, {1, 2, 3, 4, 5}},
       {"NaN", {1, std::nan(""), 2, 3, 0.5, 4}, {1, 2, 3, -4, 5, 0}},
+      // Projections that underflow to zeros of either sign, and squares
+      // that underflow, inside the bounds.
+      {"subnormal", {3e-320, 5e-321, 1e-319, 7e-320, 2e-320, 4e-320}, {1e-320, -3e-320, 0, 2e-320, -0.0, 5e-321}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fast_path_test::expect_same_bits(families::Sample{c.x, c.y}, 2);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FastPath, TableRowsOutsideTheCheapCosinesReachGetTheExactRatio) {
+  // pdpoint_ reads the caller's table as it stands: a direction far outside
+  // [-pi/2, pi/2], a NaN median, a negative or zero scale.
+  const families::Sample s = families::generate(0, 12, 5);
+  auto reference = fast_path_test::sample_outputs(s, tolvane::Path::straightforward);
+  reference.angle[3] = 10.0;
+  reference.med[7] = std::nan("");
+  reference.mad[11] = -0.5;
+  reference.mad[13] = 0.0;
+  const tolvane::TableView table{reference.angle.data(), reference.med.data(), reference.mad.data()};
+  for (const auto& [px, py] : families::further_points(s, 12)) {
+    double results[2];
+    for (const tolvane::Path path : {tolvane::Path::straightforward, tolvane::Path::fast}) {
+      double p[2] = {px, py};
+      std::vector<double> x = s.x;
+      tolvane::point_depth(p, x.data(), s.y.data(), 12, results[path == tolvane::Path::fast],
+                           table, path);
+    }
+    EXPECT_PRED_FORMAT2(depth_test::SameBits, results[1], results[0]) << px << ", " << py;
   }
 }
 

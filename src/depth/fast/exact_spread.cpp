@@ -116,7 +116,6 @@ std::optional<double> exact_mad(const SortedSample& sorted, double theta,
   };
   take(outer.first, std::max(inner.first, outer.first));
   take(std::max(inner.second, outer.first), outer.second);
-  if (next != size) return std::nullopt;
   const auto t = ranks_in_band(band, size, below, ranks.low, ranks.high);
   if (!t) return std::nullopt;
   const double mad = 0.5 * t->first + 0.5 * t->second;

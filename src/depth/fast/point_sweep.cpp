@@ -39,7 +39,6 @@ void rate_point_afresh(const double* x, const double* y, double px, double py,
                        const DirectionScratch& scratch, const double* directions,
                        std::ptrdiff_t count, double& outlyingness, const PointSweepArrays& arrays) {
   const std::ptrdiff_t n = sample.n;
-  if (count == 0) return;
 
   // Directions into angular buckets over [-pi/2, pi/2] (a counting sort),
   // about four to a bucket: within one, their order does not matter, and
