@@ -5,10 +5,12 @@
 #ifndef TOLVANE_DEPTH_FAST_EXACT_SPREAD_H
 #define TOLVANE_DEPTH_FAST_EXACT_SPREAD_H
 
+#include <cmath>
 #include <optional>
 
 #include "depth/direction.h"
 #include "depth/fast/sorted_sample.h"
+#include "depth/frame.h"
 
 namespace tolvane::fast {
 
@@ -25,15 +27,6 @@ std::optional<Spread> exact_spread(const SortedSample& sorted, double theta,
 
 // The exact deviation of sample point i from med along theta, as the
 // straightforward evaluation forms it.
-inline double exact_deviation(const PolarSample& sample, std::ptrdiff_t i, double theta,
-                              double med);
-
-}  // namespace tolvane::fast
-
-#include "depth/frame.h"
-
-namespace tolvane::fast {
-
 inline double exact_deviation(const PolarSample& sample, std::ptrdiff_t i, double theta,
                               double med) {
   return std::fabs(projection(sample.radius[i], sample.polar_angle[i], theta) - med);
