@@ -2,7 +2,7 @@
 # Installs what the build, the tests and the R package need, when missing.
 set -euo pipefail
 
-packages=(cmake g++ make binutils libgtest-dev libbenchmark-dev
+packages=(cmake g++ make binutils libgtest-dev libbenchmark-dev valgrind clang libclang-rt-dev
           r-base-core r-base-dev r-cran-testthat r-cran-ggplot2 r-cran-cli
           r-cran-knitr r-cran-rmarkdown pandoc)
 missing=()

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Every test: the library in its debug, release and sanitizer builds with
 # CTest (C++, and R through dyn.load), a check that all builds give the same
-# results bit for bit, then the R package: R CMD check and its testthat tests.
+# results bit for bit, the C++ tests under memcheck, eight threads under
+# ThreadSanitizer, a minute of fuzzing for each routine, then the R package:
+# R CMD check and its testthat tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -31,5 +33,15 @@ if [ "$(printf '%s\n' "${digests[@]}" | awk '{print $2}' | sort -u | wc -l)" -ne
   echo "The builds disagree." >&2
   exit 1
 fi
+
+echo "== memcheck over the C++ tests of the release build"
+scripts/memcheck.sh build/release
+echo "== eight threads at once under ThreadSanitizer"
+cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVANE_THREAD_SANITIZE=ON \
+  -DTOLVANE_BENCHMARKS=OFF >/dev/null
+cmake --build build/tsan -j "$jobs" --target test_concurrency
+build/tsan/tests/cpp/test_concurrency
+echo "== fuzzing each routine (scripts/fuzz.sh SECONDS runs longer)"
+scripts/fuzz.sh 60
 scripts/r_check.sh
 echo "All tests passed."
