@@ -30,17 +30,24 @@ struct Table {
   Exact<double> med, mad, angle;
 };
 
+struct SampleDepth {
+  explicit SampleDepth(std::size_t n) : dep(n), table(2 * n * n) {}
+  Exact<double> dep;
+  Table table;
+};
+
 // Runs pdsample_ and checks: x comes back bit for bit, y is not written,
 // every depth is in [0, 1], every direction in [-pi/2, pi/2] and every scale
 // at least 0 (or NaN, for samples that hold non-finite values or overflow).
-inline Table checked_sample_depth(const Coordinates& sample) {
+inline SampleDepth checked_sample_depth(const Coordinates& sample) {
   const std::size_t n = sample.x.size();
   const std::size_t rows = 2 * n * n;
   Exact<double> x(sample.x.data(), n);
   Exact<double> y(sample.y.data(), n);
   const std::int32_t n_arg[] = {static_cast<std::int32_t>(n)};
-  Exact<double> dep(n);
-  Table table(rows);
+  SampleDepth out(n);
+  Exact<double>& dep = out.dep;
+  Table& table = out.table;
   pdsample_(x.data(), y.data(), n_arg, dep.data(), table.med.data(), table.mad.data(),
             table.angle.data());
 
@@ -52,7 +59,7 @@ inline Table checked_sample_depth(const Coordinates& sample) {
       fail("direction in [-pi/2, pi/2]", r);
     if (table.mad[r] < 0.0) fail("scale at least 0", r);
   }
-  return table;
+  return out;
 }
 
 }  // namespace fuzz

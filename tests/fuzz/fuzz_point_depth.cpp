@@ -1,7 +1,9 @@
 // pdpoint_ on a further point against a sample of up to 64 decoded points
 // and the table pdsample_ wrote for that sample: p and x come back bit for
-// bit, y and the table are not written, the depth is in [0, 1].
+// bit, y and the table are not written, the depth is in [0, 1], and no
+// deeper than pdsample_'s for a point of the sample.
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "fuzz_depth.h"
@@ -12,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Decoded like one more sample point: often on, beside or in line with it.
   const fuzz::Point further = input.point(points);
   const fuzz::Coordinates sample = fuzz::coordinates(points);
-  fuzz::Table table = fuzz::checked_sample_depth(sample);
+  const fuzz::SampleDepth of_sample = fuzz::checked_sample_depth(sample);
+  fuzz::Table table = of_sample.table;
 
   const std::size_t count = sample.x.size();
   const std::size_t rows = table.med.size();
@@ -33,5 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::require_same_bits("pdpoint_ mad", table.mad.data(), table_before.mad.data(), rows);
   fuzz::require_same_bits("pdpoint_ angle", table.angle.data(), table_before.angle.data(), rows);
   fuzz::require_depths(dep.data(), 1);
+  // A sample point in the same frame is rated along every direction that
+  // pdsample_ rated it along, with the same bits, and the first axis besides.
+  for (std::size_t k = 0; k < count; ++k)
+    if (std::memcmp(&p_before, &points[k], sizeof p_before) == 0 && !(dep[0] <= of_sample.dep[k]))
+      fuzz::fail("a sample point no deeper in pdpoint_ than in pdsample_", k);
   return 0;
 }
