@@ -1,0 +1,128 @@
+#include "exact/exact_table.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "exact/tolvane_exact.h"
+
+namespace tolvane::exact {
+namespace {
+
+using sweep::ArcForms;
+using sweep::Combination;
+using sweep::Sample;
+using sweep::Vector;
+
+void add_point(Vector& v, const Sample& sample, std::int32_t index, double coefficient) {
+  v.add(sample.x[index], sample.y[index], coefficient);
+}
+
+// 2m = z_a + z_b and 4w = 2 s_c z_c + 2 s_d z_d - (s_c + s_d) (z_a + z_b).
+Vector twice_median(const Sample& sample, std::int32_t a, std::int32_t b) {
+  Vector v;
+  add_point(v, sample, a, 1.0);
+  add_point(v, sample, b, 1.0);
+  return v;
+}
+
+Vector four_mad(const Sample& sample, std::int32_t a, std::int32_t b, std::int32_t c,
+                std::int32_t side_c, std::int32_t d, std::int32_t side_d) {
+  Vector v;
+  add_point(v, sample, c, 2.0 * side_c);
+  add_point(v, sample, d, 2.0 * side_d);
+  const double median_coefficient = -(side_c + side_d);
+  add_point(v, sample, a, median_coefficient);
+  add_point(v, sample, b, median_coefficient);
+  return v;
+}
+
+struct RowWriter {
+  const Sample& sample;
+  double* table;
+  std::ptrdiff_t capacity;
+  std::ptrdiff_t rows = 0;
+
+  // Writes the row of direction `key` for the arc with `forms`; returns its
+  // SCALE, 0 exactly where the MAD vanishes at that direction.
+  double write(const Combination& key, const ArcForms& forms) {
+    const Vector k = sweep::resolve(key, sample);
+    const double kx = sweep::exact_x(k).estimate(), ky = sweep::exact_y(k).estimate();
+    const double norm = std::sqrt(kx * kx + ky * ky);
+    const double med =
+        sweep::exact_cross(k, twice_median(sample, forms.median_low, forms.median_high))
+            .estimate() /
+        (2.0 * norm);
+    const double scale =
+        sweep::exact_cross(k, four_mad(sample, forms.median_low, forms.median_high,
+                                       forms.mad_low, forms.mad_low_side, forms.mad_high,
+                                       forms.mad_high_side))
+            .estimate();
+    if (rows < capacity) {
+      auto column = [&](int c) -> double& { return table[c * capacity + rows]; };
+      const double ux = -ky / norm, uy = kx / norm;
+      column(TOLVANE_EXACT_ANGLE) = std::atan2(uy, ux);
+      column(TOLVANE_EXACT_COS) = ux;
+      column(TOLVANE_EXACT_SIN) = uy;
+      column(TOLVANE_EXACT_MED) = med;
+      column(TOLVANE_EXACT_MAD) = std::fabs(scale) / (4.0 * norm);
+      column(TOLVANE_EXACT_SCALE) = scale;
+      for (int t = 0; t < 4; ++t) {
+        double code = 0.0;
+        if (t < key.count && key.term[t].index != sweep::kUnitY)
+          code = key.term[t].coefficient * (key.term[t].index + 1.0);
+        column(TOLVANE_EXACT_KEY1 + t) = code;
+      }
+      column(TOLVANE_EXACT_MEDIAN1) = forms.median_low + 1.0;
+      column(TOLVANE_EXACT_MEDIAN2) = forms.median_high + 1.0;
+      column(TOLVANE_EXACT_MAD1) = forms.mad_low_side * (forms.mad_low + 1.0);
+      column(TOLVANE_EXACT_MAD2) = forms.mad_high_side * (forms.mad_high + 1.0);
+    }
+    ++rows;
+    return scale;
+  }
+};
+
+std::int32_t point_of(double code) { return static_cast<std::int32_t>(std::fabs(code)) - 1; }
+std::int32_t side_of(double code) { return code < 0.0 ? -1 : 1; }
+
+}  // namespace
+
+RowVectors row_vectors(const TableView& table, std::ptrdiff_t row, const Sample& sample) {
+  RowVectors v;
+  for (int t = 0; t < 4; ++t) {
+    const double code = table.at(TOLVANE_EXACT_KEY1 + t, row);
+    if (code != 0.0) add_point(v.key, sample, point_of(code), side_of(code));
+  }
+  if (v.key.count == 0)  // an end of the half-turn: k = (sin t, -cos t), exact there
+    v.key.add(table.at(TOLVANE_EXACT_SIN, row), -table.at(TOLVANE_EXACT_COS, row), 1.0);
+  const std::int32_t a = point_of(table.at(TOLVANE_EXACT_MEDIAN1, row));
+  const std::int32_t b = point_of(table.at(TOLVANE_EXACT_MEDIAN2, row));
+  const double c = table.at(TOLVANE_EXACT_MAD1, row), d = table.at(TOLVANE_EXACT_MAD2, row);
+  v.twice_median = twice_median(sample, a, b);
+  v.four_mad = four_mad(sample, a, b, point_of(c), side_of(c), point_of(d), side_of(d));
+  return v;
+}
+
+// A row for t = 0, one for each direction where the arc's median or MAD
+// changes, with the arc that ends there, and one for t = pi.  Where the MAD
+// vanishes at such a direction the ratio of a point on the line of the
+// coinciding projections is the limit along each arc, which may differ on
+// the two sides: the arc that starts there gets a row of its own too.
+std::ptrdiff_t build_table(const Sample& sample, double* table, std::ptrdiff_t capacity) {
+  sweep::AngularSweep sweep(sample);
+  RowWriter writer{sample, table, capacity};
+  writer.write(sweep.direction(), sweep.forms());
+  while (sweep.advance()) {
+    if (writer.write(sweep.direction(), sweep.forms_before()) == 0.0)
+      writer.write(sweep.direction(), sweep.forms());
+  }
+  writer.write(sweep.direction(), sweep.forms());
+  const std::ptrdiff_t rows = writer.rows;
+  if (rows < capacity) {
+    for (int c = 1; c < TOLVANE_EXACT_COLUMNS; ++c)
+      std::memmove(table + c * rows, table + c * capacity, sizeof(double) * rows);
+  }
+  return rows;
+}
+
+}  // namespace tolvane::exact

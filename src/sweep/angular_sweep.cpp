@@ -1,0 +1,313 @@
+#include "sweep/angular_sweep.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
+
+namespace tolvane::sweep {
+
+Combination start_key() {
+  Combination k;
+  k.add(kUnitY, -1);  // (0, -1) turned a quarter-turn is (1, 0)
+  return k;
+}
+
+Combination end_key() {
+  Combination k;
+  k.add(kUnitY, 1);  // (0, 1) turned a quarter-turn is (-1, 0)
+  return k;
+}
+
+bool same_forms(const ArcForms& a, const ArcForms& b, const Sample& sample) {
+  auto same_point = [&](std::int32_t i, std::int32_t j) {
+    return i == j || (sample.x[i] == sample.x[j] && sample.y[i] == sample.y[j]);
+  };
+  return same_point(a.median_low, b.median_low) && same_point(a.median_high, b.median_high) &&
+         same_point(a.mad_low, b.mad_low) && same_point(a.mad_high, b.mad_high) &&
+         a.mad_low_side == b.mad_low_side && a.mad_high_side == b.mad_high_side;
+}
+
+AngularSweep::AngularSweep(const Sample& sample)
+    : sample_(sample),
+      median_low_((sample.n + 1) / 2 - 1),
+      median_high_((sample.n + 2) / 2 - 1),
+      order_(sample.n),
+      rank_(sample.n),
+      heap_position_(std::max<std::ptrdiff_t>(sample.n - 1, 0), -1),
+      direction_(start_key()) {
+  const std::ptrdiff_t n = sample.n;
+  // Just above t = 0 the projections x cos t + y sin t are ordered by x,
+  // then by y; coincident points keep their sample order for good.
+  std::iota(order_.begin(), order_.end(), 0);
+  std::sort(order_.begin(), order_.end(), [&](std::int32_t i, std::int32_t j) {
+    if (sample.x[i] != sample.x[j]) return sample.x[i] < sample.x[j];
+    if (sample.y[i] != sample.y[j]) return sample.y[i] < sample.y[j];
+    return i < j;
+  });
+  for (std::ptrdiff_t r = 0; r < n; ++r) rank_[order_[r]] = static_cast<std::int32_t>(r);
+  heap_.reserve(heap_position_.size());
+  for (std::ptrdiff_t s = 0; s + 1 < n; ++s) refresh_slot(s);
+
+  // One window for odd n, where both MAD ranks are the same.
+  windows_.push_back({median_low_ + 1, 0, false});
+  if (median_high_ != median_low_) windows_.push_back({median_high_ + 1, 0, false});
+  for (Window& w : windows_) {
+    w.first = (n - w.size) / 2;
+    repair(w);
+  }
+  find_window_event();
+  update_forms();
+  forms_before_ = forms_;
+}
+
+int AngularSweep::compare(const Key& a, const Key& b) const {
+  bool settled;
+  int sign = filtered_cross_sign(a.approximation, b.approximation, settled);
+  if (!settled) sign = cross_sign(resolve(a.combination, sample_), resolve(b.combination, sample_));
+  return -sign;
+}
+
+AngularSweep::Key AngularSweep::slot_key(std::int32_t slot) const {
+  const std::int32_t left = order_[slot], right = order_[slot + 1];
+  Key k;
+  k.combination.add(right, 1);
+  k.combination.add(left, -1);
+  k.approximation = approximate_difference(sample_.x[right], sample_.y[right], sample_.x[left],
+                                           sample_.y[left]);
+  return k;
+}
+
+// Earlier crossings first; crossings at the same direction by slot.
+bool AngularSweep::heap_before(const HeapEntry& a, const HeapEntry& b) const {
+  constexpr double kTwoUnits = std::numeric_limits<double>::epsilon();
+  const Approximation ka{a.dx, a.dy, kTwoUnits * std::fabs(a.dx), kTwoUnits * std::fabs(a.dy)};
+  const Approximation kb{b.dx, b.dy, kTwoUnits * std::fabs(b.dx), kTwoUnits * std::fabs(b.dy)};
+  bool settled;
+  int sign = filtered_cross_sign(ka, kb, settled);
+  if (!settled)
+    sign = cross_sign(resolve(slot_key(a.slot).combination, sample_),
+                      resolve(slot_key(b.slot).combination, sample_));
+  if (sign != 0) return sign > 0;
+  return a.slot < b.slot;
+}
+
+void AngularSweep::heap_place(std::ptrdiff_t at, const HeapEntry& entry) {
+  heap_[at] = entry;
+  heap_position_[entry.slot] = static_cast<std::int32_t>(at);
+}
+
+void AngularSweep::heap_sift_up(std::ptrdiff_t at) {
+  const HeapEntry entry = heap_[at];
+  while (at > 0) {
+    const std::ptrdiff_t parent = (at - 1) / 2;
+    if (!heap_before(entry, heap_[parent])) break;
+    heap_place(at, heap_[parent]);
+    at = parent;
+  }
+  heap_place(at, entry);
+}
+
+void AngularSweep::heap_sift_down(std::ptrdiff_t at) {
+  const HeapEntry entry = heap_[at];
+  const std::ptrdiff_t size = static_cast<std::ptrdiff_t>(heap_.size());
+  for (;;) {
+    std::ptrdiff_t child = 2 * at + 1;
+    if (child >= size) break;
+    if (child + 1 < size && heap_before(heap_[child + 1], heap_[child])) ++child;
+    if (!heap_before(heap_[child], entry)) break;
+    heap_place(at, heap_[child]);
+    at = child;
+  }
+  heap_place(at, entry);
+}
+
+void AngularSweep::heap_remove(std::int32_t slot) {
+  const std::ptrdiff_t at = heap_position_[slot];
+  heap_position_[slot] = -1;
+  const HeapEntry last = heap_.back();
+  heap_.pop_back();
+  if (at == static_cast<std::ptrdiff_t>(heap_.size())) return;
+  heap_place(at, last);
+  heap_sift_up(at);
+  heap_sift_down(heap_position_[last.slot]);
+}
+
+// A pair crosses once in (0, pi), from the order it has at t = 0+: the
+// point with the smaller x first.  Points with equal x never cross inside.
+void AngularSweep::refresh_slot(std::ptrdiff_t slot) {
+  if (slot < 0 || slot + 1 >= sample_.n) return;
+  const std::int32_t left = order_[slot], right = order_[slot + 1];
+  const bool due = sample_.x[left] < sample_.x[right];
+  const std::ptrdiff_t at = heap_position_[slot];
+  if (!due) {
+    if (at >= 0) heap_remove(static_cast<std::int32_t>(slot));
+    return;
+  }
+  const HeapEntry entry{sample_.x[right] - sample_.x[left], sample_.y[right] - sample_.y[left],
+                        static_cast<std::int32_t>(slot)};
+  if (at >= 0) {
+    heap_place(at, entry);
+    heap_sift_up(at);
+    heap_sift_down(heap_position_[slot]);
+  } else {
+    heap_.push_back(entry);
+    heap_sift_up(static_cast<std::ptrdiff_t>(heap_.size()) - 1);
+  }
+}
+
+void AngularSweep::swap_slot(std::int32_t slot) {
+  std::swap(order_[slot], order_[slot + 1]);
+  rank_[order_[slot]] = slot;
+  rank_[order_[slot + 1]] = slot + 1;
+  refresh_slot(slot);
+  refresh_slot(slot - 1);
+  refresh_slot(slot + 1);
+}
+
+bool AngularSweep::touches_forms(std::ptrdiff_t slot) const {
+  auto near = [slot](std::ptrdiff_t rank) { return rank == slot || rank == slot + 1; };
+  if (near(median_low_) || near(median_high_)) return true;
+  for (const Window& w : windows_) {
+    if (near(w.first - 1) || near(w.first) || near(w.last()) || near(w.last() + 1)) return true;
+  }
+  return false;
+}
+
+// With the median m = (z_a + z_b) / 2 and sides s_r = -1 up to the lower
+// median rank, +1 above it, the deviation of rank r is s_r (z_r - m) . u, so
+// dev_r - dev_q = s_r z_r - s_q z_q - ((s_r - s_q) / 2) (z_a + z_b).
+Combination AngularSweep::deviation_gap(std::ptrdiff_t r, std::ptrdiff_t q) const {
+  const std::int32_t side_r = r <= median_low_ ? -1 : 1;
+  const std::int32_t side_q = q <= median_low_ ? -1 : 1;
+  const std::int32_t median_coefficient = -(side_r - side_q) / 2;
+  Combination c;
+  c.add(order_[r], side_r);
+  c.add(order_[q], -side_q);
+  c.add(order_[median_low_], median_coefficient);
+  c.add(order_[median_high_], median_coefficient);
+  return c;
+}
+
+// f . u(t) at the current direction k, u ~ (-k.y, k.x): the sign of
+// cross(k, f); where that is 0, the sign of the derivative f . u'(t), with
+// u' ~ -k.  Both 0 only for f = 0.
+int AngularSweep::sign_after(const Combination& form) const {
+  const Vector f = resolve(form, sample_);
+  const Vector k = resolve(direction_, sample_);
+  const int value = cross_sign(k, f);
+  return value != 0 ? value : -dot_sign(f, k);
+}
+
+// Moves the window until no deviation just outside it is smaller, just
+// after the current direction, than the one at its opposite end; ties keep
+// it.  Then takes the end with the larger deviation.
+void AngularSweep::repair(Window& w) const {
+  const std::ptrdiff_t n = sample_.n;
+  for (;;) {
+    if (w.first > 0 && sign_after(deviation_gap(w.first - 1, w.last())) < 0) {
+      --w.first;
+    } else if (w.last() + 1 < n && sign_after(deviation_gap(w.last() + 1, w.first)) < 0) {
+      ++w.first;
+    } else {
+      break;
+    }
+  }
+  w.last_defines = sign_after(deviation_gap(w.first, w.last())) < 0;
+}
+
+// A form f positive just after the current direction turns negative next at
+// the direction of key f (f turned a quarter-turn counter-clockwise is
+// where f . u falls through 0), which lies in the rest of the half-turn
+// exactly when f.x > 0.
+void AngularSweep::find_window_event() {
+  window_event_ = false;
+  auto consider = [this](const Combination& form, int sign) {
+    if (sign == 0) return;  // the two deviations are the same function of t
+    Combination key = form;
+    for (int k = 0; k < key.count; ++k) key.term[k].coefficient *= sign;
+    const Vector v = resolve(key, sample_);
+    if (x_sign(v) <= 0) return;
+    const Key candidate{key, approximate(v)};
+    if (!window_event_ || compare(candidate, window_key_) < 0) {
+      window_key_ = candidate;
+      window_event_ = true;
+    }
+  };
+  const std::ptrdiff_t n = sample_.n;
+  for (const Window& w : windows_) {
+    if (w.first > 0) {
+      const Combination gap = deviation_gap(w.first - 1, w.last());
+      consider(gap, sign_after(gap));
+    }
+    if (w.last() + 1 < n) {
+      const Combination gap = deviation_gap(w.last() + 1, w.first);
+      consider(gap, sign_after(gap));
+    }
+    const Combination ends = deviation_gap(w.first, w.last());
+    consider(ends, sign_after(ends));
+  }
+}
+
+void AngularSweep::update_forms() {
+  auto defining = [this](const Window& w, std::int32_t& point, std::int32_t& side) {
+    const std::ptrdiff_t r = w.last_defines ? w.last() : w.first;
+    point = order_[r];
+    side = r <= median_low_ ? -1 : 1;
+  };
+  forms_.median_low = order_[median_low_];
+  forms_.median_high = order_[median_high_];
+  defining(windows_.front(), forms_.mad_low, forms_.mad_low_side);
+  defining(windows_.back(), forms_.mad_high, forms_.mad_high_side);
+}
+
+bool AngularSweep::advance() {
+  for (;;) {
+    const bool crossing_due = !heap_.empty();
+    if (!crossing_due && !window_event_) {
+      direction_ = end_key();
+      forms_before_ = forms_;
+      return false;
+    }
+    const ArcForms before = forms_;
+    bool touched = false;
+    Key next;
+    bool crossing_first = crossing_due;
+    if (crossing_due) {
+      next = slot_key(heap_.front().slot);
+      if (window_event_) {
+        const int c = compare(next, window_key_);
+        if (c > 0) crossing_first = false;
+        touched = c >= 0;
+      }
+    }
+    if (!crossing_first) {
+      next = window_key_;
+      touched = true;
+    }
+    direction_ = next.combination;
+    if (crossing_first) {
+      const std::int32_t slot = heap_.front().slot;
+      touched = touched || touches_forms(slot);
+      swap_slot(slot);
+    }
+    // Every other crossing at the same direction, including those of pairs
+    // that become adjacent on the way.
+    while (!heap_.empty() && compare(slot_key(heap_.front().slot), next) == 0) {
+      const std::int32_t slot = heap_.front().slot;
+      touched = touched || touches_forms(slot);
+      swap_slot(slot);
+    }
+    if (touched) {
+      for (Window& w : windows_) repair(w);
+      find_window_event();
+      update_forms();
+    }
+    if (!same_forms(before, forms_, sample_)) {
+      forms_before_ = before;
+      return true;
+    }
+  }
+}
+
+}  // namespace tolvane::sweep

@@ -1,0 +1,130 @@
+// The angular sweep: the sample's projections onto u(t) = (cos t, sin t) in
+// sorted order while t turns from 0 to pi, kept as a kinetic sorted list.
+// Only adjacent projections can cross next, so a priority queue holds the
+// crossing directions of adjacent pairs, at most n - 1 of them.  Beside the
+// order the sweep keeps the ranks of the median and, for each MAD rank, the
+// window of ranks whose absolute deviations are the smallest, with the next
+// direction at which a window moves or changes the end that defines it.
+//
+// Directions are never angles inside the sweep.  A direction is given by a
+// key k, an integer combination of sample points with k.x > 0: the direction
+// is k turned a quarter-turn counter-clockwise, (-k.y, k.x) / |k|, strictly
+// inside the half-turn (0, pi).  The crossing of points i and j (x_i < x_j)
+// has the key z_j - z_i.  Every decision (which direction comes first, which
+// deviation is smaller just after a direction) is the sign of a cross or dot
+// product of such combinations, decided exactly (see combination.h): ties
+// are recognised as ties, so several crossings at one direction, duplicate
+// points and collinear points need no special cases.
+//
+// On an arc between two consecutive directions at which the sweep stops,
+// the median is m . u(t) with m = (z_a + z_b) / 2 for the sample points a, b
+// at the median ranks, and the MAD is w . u(t) with
+// w = (s_c (z_c - m) + s_d (z_d - m)) / 2 for the points c, d whose
+// deviations are the order statistics of the MAD and their sides s = -1
+// (below the median) or +1 (above).  ArcForms names these points.
+//
+// Working memory is O(n); the sweep takes O(n^2 log n) time for the
+// n (n - 1) / 2 crossings.
+#ifndef TOLVANE_SWEEP_ANGULAR_SWEEP_H
+#define TOLVANE_SWEEP_ANGULAR_SWEEP_H
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "sweep/combination.h"
+
+namespace tolvane::sweep {
+
+// The points that define the median and the MAD on one arc.
+struct ArcForms {
+  std::int32_t median_low, median_high;  // points at ranks (n + 1) / 2 and (n + 2) / 2
+  std::int32_t mad_low, mad_high;        // points whose deviations have those ranks
+  std::int32_t mad_low_side, mad_high_side;  // -1 below the median, +1 above
+};
+
+// Same coordinates and sides: the same median and MAD as functions of t.
+bool same_forms(const ArcForms& a, const ArcForms& b, const Sample& sample);
+
+// The key of the direction t = 0, (1, 0), and of t = pi, (-1, 0).
+Combination start_key();
+Combination end_key();
+
+class AngularSweep {
+ public:
+  // Sorts the sample for t just above 0.  Allocates O(n) (std::bad_alloc).
+  explicit AngularSweep(const Sample& sample);
+
+  // Moves to the next direction at which the median's or the MAD's defining
+  // points change, processing every crossing up to it.  Returns false, with
+  // direction() at t = pi, when the half-turn is complete.
+  bool advance();
+
+  // The current direction: t = 0 before the first advance().
+  const Combination& direction() const { return direction_; }
+  // The arc that ends at direction() and the one that starts there.
+  const ArcForms& forms_before() const { return forms_before_; }
+  const ArcForms& forms() const { return forms_; }
+  // Sample points by ascending projection just after direction().
+  const std::vector<std::int32_t>& order() const { return order_; }
+
+  // Median ranks, counted from 0.
+  std::ptrdiff_t median_low_rank() const { return median_low_; }
+  std::ptrdiff_t median_high_rank() const { return median_high_; }
+
+ private:
+  // The ranks first .. first + size - 1 hold the size smallest deviations;
+  // the larger deviation of its two ends is the order statistic of rank size.
+  struct Window {
+    std::ptrdiff_t size;
+    std::ptrdiff_t first;
+    bool last_defines;
+    std::ptrdiff_t last() const { return first + size - 1; }
+  };
+  struct Key {
+    Combination combination;
+    Approximation approximation;
+  };
+  struct HeapEntry {
+    double dx, dy;  // the slot's key z_right - z_left, rounded
+    std::int32_t slot;
+  };
+
+  // -1 when a comes first, 0 for the same direction, +1 when b comes first.
+  int compare(const Key& a, const Key& b) const;
+  bool heap_before(const HeapEntry& a, const HeapEntry& b) const;
+  Key slot_key(std::int32_t slot) const;
+
+  void heap_sift_up(std::ptrdiff_t at);
+  void heap_sift_down(std::ptrdiff_t at);
+  void heap_remove(std::int32_t slot);
+  void heap_place(std::ptrdiff_t at, const HeapEntry& entry);
+  // Puts slot s (ranks s, s + 1) in the queue exactly when its two points
+  // are still to cross, with its current key.
+  void refresh_slot(std::ptrdiff_t slot);
+  void swap_slot(std::int32_t slot);
+  bool touches_forms(std::ptrdiff_t slot) const;
+
+  // The deviation of rank r minus that of rank q, as a combination of points.
+  Combination deviation_gap(std::ptrdiff_t r, std::ptrdiff_t q) const;
+  // Sign of a linear form just after the current direction.
+  int sign_after(const Combination& form) const;
+  void repair(Window& window) const;
+  void find_window_event();
+  void update_forms();
+
+  Sample sample_;
+  std::ptrdiff_t median_low_, median_high_;
+  std::vector<Window> windows_;
+  std::vector<std::int32_t> order_, rank_;
+  std::vector<HeapEntry> heap_;
+  std::vector<std::int32_t> heap_position_;  // per slot, -1 when not queued
+  bool window_event_ = false;
+  Key window_key_{};
+  Combination direction_;
+  ArcForms forms_{}, forms_before_{};
+};
+
+}  // namespace tolvane::sweep
+
+#endif

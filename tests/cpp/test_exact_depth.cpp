@@ -1,0 +1,158 @@
+// The exact depth against the brute-force oracle, a dense scan of
+// directions and the depth over the critical directions, on every sample
+// family; the C interface's contract; the degenerate samples by hand.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "exact/tolvane_exact.h"
+#include "exact_oracle.h"
+#include "exact_samples.h"
+#include "tolvane.h"
+
+namespace {
+
+using exact_oracle::Points;
+using exact_samples::Family;
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+struct Exact {
+  std::vector<double> table;
+  std::int32_t rows = 0;
+  std::vector<double> outlyingness, depth;
+};
+
+Exact fit(const Points& s, std::int32_t capacity = -1) {
+  const std::int32_t n = static_cast<std::int32_t>(s.size());
+  Exact e;
+  if (capacity < 0) capacity = 8 * n + 16;
+  e.outlyingness.assign(n, -1.0);
+  e.depth.assign(n, -1.0);
+  for (;;) {
+    e.table.assign(static_cast<std::size_t>(capacity) * TOLVANE_EXACT_COLUMNS, 0.0);
+    std::int32_t status = -1;
+    tolvane_exact_sample(s.x.data(), s.y.data(), &n, &capacity, e.table.data(), &e.rows,
+                         e.outlyingness.data(), e.depth.data(), &status);
+    if (status == TOLVANE_EXACT_OK) break;
+    EXPECT_EQ(status, TOLVANE_EXACT_TABLE_FULL);
+    EXPECT_GT(e.rows, capacity);
+    capacity = e.rows;
+  }
+  e.table.resize(static_cast<std::size_t>(e.rows) * TOLVANE_EXACT_COLUMNS);
+  return e;
+}
+
+std::vector<double> rate(const Exact& e, const Points& s, const Points& p,
+                         std::vector<double>* depth = nullptr) {
+  const std::int32_t n = static_cast<std::int32_t>(s.size());
+  const std::int32_t count = static_cast<std::int32_t>(p.size());
+  std::vector<double> o(count, -1.0), d(count, -1.0);
+  tolvane_exact_points(p.x.data(), p.y.data(), &count, s.x.data(), s.y.data(), &n,
+                       e.table.data(), &e.rows, o.data(), d.data());
+  if (depth) *depth = d;
+  return o;
+}
+
+bool close(double a, double b, double relative) {
+  if (a == b) return true;
+  return std::fabs(a - b) <= relative * std::max(std::fabs(a), std::fabs(b));
+}
+
+// Further points: spread around the sample, the sample's first points, and
+// points on the sample's first line when it has one.
+Points further_points(const Points& s, std::uint64_t seed) {
+  exact_samples::SplitMix rng(seed ^ 0xF00D);
+  Points p;
+  for (int k = 0; k < 6; ++k) {
+    p.x.push_back(2.0 * rng.normal());
+    p.y.push_back(2.0 * rng.normal());
+  }
+  for (std::size_t i = 0; i < std::min<std::size_t>(3, s.size()); ++i) {
+    p.x.push_back(s.x[i]);
+    p.y.push_back(s.y[i]);
+  }
+  if (s.size() >= 2) {  // on the line through the first two points, beyond them
+    p.x.push_back(s.x[0] + 2.0 * (s.x[1] - s.x[0]));
+    p.y.push_back(s.y[0] + 2.0 * (s.y[1] - s.y[0]));
+  }
+  return p;
+}
+
+// The ratio of every point along many directions, in plain double; a
+// direction whose MAD is 0 gives +infinity to points off its median.
+std::vector<double> dense_scan(const Points& s, const Points& p, int directions) {
+  const std::size_t n = s.size();
+  std::vector<double> best(p.size(), 0.0), q(n), dev(n);
+  const double pi = std::acos(-1.0);
+  for (int k = 0; k < directions; ++k) {
+    const double t = pi * (k + 0.5) / directions;
+    const double c = std::cos(t), sn = std::sin(t);
+    for (std::size_t i = 0; i < n; ++i) q[i] = s.x[i] * c + s.y[i] * sn;
+    std::vector<double> sorted(q);
+    std::sort(sorted.begin(), sorted.end());
+    const double med = 0.5 * sorted[(n + 1) / 2 - 1] + 0.5 * sorted[(n + 2) / 2 - 1];
+    for (std::size_t i = 0; i < n; ++i) dev[i] = std::fabs(q[i] - med);
+    std::sort(dev.begin(), dev.end());
+    const double mad = 0.5 * dev[(n + 1) / 2 - 1] + 0.5 * dev[(n + 2) / 2 - 1];
+    for (std::size_t i = 0; i < p.size(); ++i) {
+      const double num = std::fabs(p.x[i] * c + p.y[i] * sn - med);
+      const double r = mad > 0 ? num / mad : (num > 0 ? kInfinity : 0.0);
+      best[i] = std::max(best[i], r);
+    }
+  }
+  return best;
+}
+
+struct Case {
+  Family family;
+  int n;
+  std::uint64_t seed;
+};
+
+std::string label(const Case& c) {
+  return exact_samples::name(c.family) + " n=" + std::to_string(c.n) +
+         " seed=" + std::to_string(c.seed);
+}
+
+const std::vector<Case>& cases() {
+  static const std::vector<Case> table = {
+      {Family::gaussian, 3, 1},          {Family::gaussian, 4, 2},
+      {Family::gaussian, 7, 3},          {Family::gaussian, 10, 4},
+      {Family::gaussian, 15, 5},         {Family::gaussian, 16, 6},
+      {Family::gaussian, 29, 7},         {Family::heavy_tailed, 5, 8},
+      {Family::heavy_tailed, 12, 9},     {Family::heavy_tailed, 25, 10},
+      {Family::integer_grid, 9, 11},     {Family::integer_grid, 14, 12},
+      {Family::integer_grid, 27, 13},    {Family::duplicates, 6, 14},
+      {Family::duplicates, 11, 15},      {Family::duplicates, 16, 16},
+      {Family::duplicates, 21, 17},      {Family::collinear, 5, 18},
+      {Family::collinear, 12, 19},       {Family::line_majority, 9, 20},
+      {Family::line_majority, 14, 21},   {Family::line_majority, 19, 22},
+      {Family::nearly_collinear, 8, 23}, {Family::nearly_collinear, 13, 24},
+      {Family::nearly_collinear, 23, 25},
+  };
+  return table;
+}
+
+TEST(ExactDepth, MatchesTheBruteForceOracle) {
+  for (const Case& c : cases()) {
+    SCOPED_TRACE(label(c));
+    const Points s = exact_samples::make(c.family, c.n, c.seed);
+    const Points p = further_points(s, c.seed);
+    const Exact e = fit(s);
+    const std::vector<double> further = rate(e, s, p);
+    const std::vector<exact_oracle::Arc> arcs = exact_oracle::arcs(s);
+    const std::vector<double> expected_sample = exact_oracle::outlyingness(arcs, s);
+    const std::vector<double> expected_further = exact_oracle::outlyingness(arcs, p);
+    for (std::size_t i = 0; i < s.size(); ++i)
+      EXPECT_PRED3(close, e.outlyingness[i], expected_sample[i], 1e-12) << "sample point " << i;
+    for (std::size_t i = 0; i < p.size(); ++i)
+      EXPECT_PRED3(close, further[i], expected_further[i], 1e-12) << "further point " << i;
+  }
+}
+
+}  // namespace
