@@ -34,7 +34,7 @@ AngularSweep::AngularSweep(const Sample& sample)
       median_high_((sample.n + 2) / 2 - 1),
       order_(sample.n),
       rank_(sample.n),
-      heap_position_(std::max<std::ptrdiff_t>(sample.n - 1, 0), -1),
+      leaves_(1),
       direction_(start_key()) {
   const std::ptrdiff_t n = sample.n;
   // Just above t = 0 the projections x cos t + y sin t are ordered by x,
@@ -46,8 +46,11 @@ AngularSweep::AngularSweep(const Sample& sample)
     return i < j;
   });
   for (std::ptrdiff_t r = 0; r < n; ++r) rank_[order_[r]] = static_cast<std::int32_t>(r);
-  heap_.reserve(heap_position_.size());
+  while (leaves_ < n - 1) leaves_ *= 2;
+  tree_.assign(2 * leaves_, Node{std::numeric_limits<double>::infinity(), kNone});
   for (std::ptrdiff_t s = 0; s + 1 < n; ++s) refresh_slot(s);
+  for (std::ptrdiff_t node = leaves_ - 1; node >= 1; --node)
+    tree_[node] = earlier(tree_[2 * node], tree_[2 * node + 1]);
 
   // One window for odd n, where both MAD ranks are the same.
   windows_.push_back({median_low_ + 1, 0, false});
@@ -61,7 +64,41 @@ AngularSweep::AngularSweep(const Sample& sample)
   forms_before_ = forms_;
 }
 
+namespace {
+
+// The pseudo-angle of a key rounded from exact differences: k.x and k.y are
+// each within u of their values, and the sum and the quotient add two more
+// roundings, so 8u of the result (kPseudoAngleError) bounds the error.
+PseudoAngle pseudo_angle_of_difference(double kx, double ky) {
+  const double p = ky / (std::fabs(ky) + kx);
+  const double error = 4.0 * std::numeric_limits<double>::epsilon() * std::fabs(p);
+  return {p - error, p + error};
+}
+
+// For a key known within a box: the pseudo-angle grows with k.y and, for a
+// fixed k.y, is monotone in k.x, so its extremes over the box are at the
+// corners; 8u more covers the rounding of each evaluation.
+PseudoAngle pseudo_angle_of(const Approximation& a) {
+  const double x_low = a.x - a.error_x, x_high = a.x + a.error_x;
+  if (!(x_low > 0.0)) return {-1.0, 1.0};
+  const double y_low = a.y - a.error_y, y_high = a.y + a.error_y;
+  auto p = [](double x, double y) { return y / (std::fabs(y) + x); };
+  const double low = std::min(p(x_low, y_low), p(x_high, y_low));
+  const double high = std::max(p(x_low, y_high), p(x_high, y_high));
+  const double margin = 4.0 * std::numeric_limits<double>::epsilon();
+  return {low - margin * std::fabs(low), high + margin * std::fabs(high)};
+}
+
+}  // namespace
+
+AngularSweep::Key AngularSweep::make_key(const Combination& combination) const {
+  const Approximation a = approximate(resolve(combination, sample_));
+  return {combination, a, pseudo_angle_of(a)};
+}
+
 int AngularSweep::compare(const Key& a, const Key& b) const {
+  if (a.angle.high < b.angle.low) return -1;
+  if (b.angle.high < a.angle.low) return 1;
   bool settled;
   int sign = filtered_cross_sign(a.approximation, b.approximation, settled);
   if (!settled) sign = cross_sign(resolve(a.combination, sample_), resolve(b.combination, sample_));
@@ -75,62 +112,18 @@ AngularSweep::Key AngularSweep::slot_key(std::int32_t slot) const {
   k.combination.add(left, -1);
   k.approximation = approximate_difference(sample_.x[right], sample_.y[right], sample_.x[left],
                                            sample_.y[left]);
+  k.angle = pseudo_angle_of_difference(k.approximation.x, k.approximation.y);
   return k;
 }
 
-// Earlier crossings first; crossings at the same direction by slot.
-bool AngularSweep::heap_before(const HeapEntry& a, const HeapEntry& b) const {
-  constexpr double kTwoUnits = std::numeric_limits<double>::epsilon();
-  const Approximation ka{a.dx, a.dy, kTwoUnits * std::fabs(a.dx), kTwoUnits * std::fabs(a.dy)};
-  const Approximation kb{b.dx, b.dy, kTwoUnits * std::fabs(b.dx), kTwoUnits * std::fabs(b.dy)};
-  bool settled;
-  int sign = filtered_cross_sign(ka, kb, settled);
-  if (!settled)
-    sign = cross_sign(resolve(slot_key(a.slot).combination, sample_),
-                      resolve(slot_key(b.slot).combination, sample_));
-  if (sign != 0) return sign > 0;
-  return a.slot < b.slot;
-}
-
-void AngularSweep::heap_place(std::ptrdiff_t at, const HeapEntry& entry) {
-  heap_[at] = entry;
-  heap_position_[entry.slot] = static_cast<std::int32_t>(at);
-}
-
-void AngularSweep::heap_sift_up(std::ptrdiff_t at) {
-  const HeapEntry entry = heap_[at];
-  while (at > 0) {
-    const std::ptrdiff_t parent = (at - 1) / 2;
-    if (!heap_before(entry, heap_[parent])) break;
-    heap_place(at, heap_[parent]);
-    at = parent;
-  }
-  heap_place(at, entry);
-}
-
-void AngularSweep::heap_sift_down(std::ptrdiff_t at) {
-  const HeapEntry entry = heap_[at];
-  const std::ptrdiff_t size = static_cast<std::ptrdiff_t>(heap_.size());
-  for (;;) {
-    std::ptrdiff_t child = 2 * at + 1;
-    if (child >= size) break;
-    if (child + 1 < size && heap_before(heap_[child + 1], heap_[child])) ++child;
-    if (!heap_before(heap_[child], entry)) break;
-    heap_place(at, heap_[child]);
-    at = child;
-  }
-  heap_place(at, entry);
-}
-
-void AngularSweep::heap_remove(std::int32_t slot) {
-  const std::ptrdiff_t at = heap_position_[slot];
-  heap_position_[slot] = -1;
-  const HeapEntry last = heap_.back();
-  heap_.pop_back();
-  if (at == static_cast<std::ptrdiff_t>(heap_.size())) return;
-  heap_place(at, last);
-  heap_sift_up(at);
-  heap_sift_down(heap_position_[last.slot]);
+// Pseudo-angles too close to tell apart: the exact comparison.
+AngularSweep::Node AngularSweep::earlier_exactly(const Node& a, const Node& b) const {
+  if (a.slot == kNone) return b;
+  if (b.slot == kNone) return a;
+  const int sign = cross_sign(resolve(slot_key(a.slot).combination, sample_),
+                              resolve(slot_key(b.slot).combination, sample_));
+  if (sign != 0) return sign > 0 ? a : b;
+  return a.slot < b.slot ? a : b;
 }
 
 // A pair crosses once in (0, pi), from the order it has at t = 0+: the
@@ -139,20 +132,21 @@ void AngularSweep::refresh_slot(std::ptrdiff_t slot) {
   if (slot < 0 || slot + 1 >= sample_.n) return;
   const std::int32_t left = order_[slot], right = order_[slot + 1];
   const bool due = sample_.x[left] < sample_.x[right];
-  const std::ptrdiff_t at = heap_position_[slot];
-  if (!due) {
-    if (at >= 0) heap_remove(static_cast<std::int32_t>(slot));
-    return;
-  }
-  const HeapEntry entry{sample_.x[right] - sample_.x[left], sample_.y[right] - sample_.y[left],
-                        static_cast<std::int32_t>(slot)};
-  if (at >= 0) {
-    heap_place(at, entry);
-    heap_sift_up(at);
-    heap_sift_down(heap_position_[slot]);
+  Node& leaf = tree_[leaves_ + slot];
+  if (due) {
+    const double kx = sample_.x[right] - sample_.x[left], ky = sample_.y[right] - sample_.y[left];
+    leaf = {ky / (std::fabs(ky) + kx), static_cast<std::int32_t>(slot)};
   } else {
-    heap_.push_back(entry);
-    heap_sift_up(static_cast<std::ptrdiff_t>(heap_.size()) - 1);
+    leaf = {std::numeric_limits<double>::infinity(), kNone};
+  }
+}
+
+void AngularSweep::update_tree(std::ptrdiff_t first_slot, std::ptrdiff_t last_slot) {
+  std::ptrdiff_t low = (leaves_ + std::max<std::ptrdiff_t>(first_slot, 0)) / 2;
+  std::ptrdiff_t high = (leaves_ + std::min<std::ptrdiff_t>(last_slot, sample_.n - 2)) / 2;
+  for (; low >= 1; low /= 2, high /= 2) {
+    for (std::ptrdiff_t node = low; node <= high; ++node)
+      tree_[node] = earlier(tree_[2 * node], tree_[2 * node + 1]);
   }
 }
 
@@ -160,9 +154,10 @@ void AngularSweep::swap_slot(std::int32_t slot) {
   std::swap(order_[slot], order_[slot + 1]);
   rank_[order_[slot]] = slot;
   rank_[order_[slot + 1]] = slot + 1;
-  refresh_slot(slot);
   refresh_slot(slot - 1);
+  refresh_slot(slot);
   refresh_slot(slot + 1);
+  update_tree(slot - 1, slot + 1);
 }
 
 bool AngularSweep::touches_forms(std::ptrdiff_t slot) const {
@@ -226,9 +221,8 @@ void AngularSweep::find_window_event() {
     if (sign == 0) return;  // the two deviations are the same function of t
     Combination key = form;
     for (int k = 0; k < key.count; ++k) key.term[k].coefficient *= sign;
-    const Vector v = resolve(key, sample_);
-    if (x_sign(v) <= 0) return;
-    const Key candidate{key, approximate(v)};
+    if (x_sign(resolve(key, sample_)) <= 0) return;
+    const Key candidate = make_key(key);
     if (!window_event_ || compare(candidate, window_key_) < 0) {
       window_key_ = candidate;
       window_event_ = true;
@@ -263,7 +257,7 @@ void AngularSweep::update_forms() {
 
 bool AngularSweep::advance() {
   for (;;) {
-    const bool crossing_due = !heap_.empty();
+    const bool crossing_due = next_slot() != kNone;
     if (!crossing_due && !window_event_) {
       direction_ = end_key();
       forms_before_ = forms_;
@@ -274,7 +268,7 @@ bool AngularSweep::advance() {
     Key next;
     bool crossing_first = crossing_due;
     if (crossing_due) {
-      next = slot_key(heap_.front().slot);
+      next = slot_key(next_slot());
       if (window_event_) {
         const int c = compare(next, window_key_);
         if (c > 0) crossing_first = false;
@@ -287,14 +281,14 @@ bool AngularSweep::advance() {
     }
     direction_ = next.combination;
     if (crossing_first) {
-      const std::int32_t slot = heap_.front().slot;
+      const std::int32_t slot = next_slot();
       touched = touched || touches_forms(slot);
       swap_slot(slot);
     }
     // Every other crossing at the same direction, including those of pairs
     // that become adjacent on the way.
-    while (!heap_.empty() && compare(slot_key(heap_.front().slot), next) == 0) {
-      const std::int32_t slot = heap_.front().slot;
+    while (next_slot() != kNone && compare(slot_key(next_slot()), next) == 0) {
+      const std::int32_t slot = next_slot();
       touched = touched || touches_forms(slot);
       swap_slot(slot);
     }

@@ -1,7 +1,9 @@
 // The angular sweep: the sample's projections onto u(t) = (cos t, sin t) in
 // sorted order while t turns from 0 to pi, kept as a kinetic sorted list.
 // Only adjacent projections can cross next, so a priority queue holds the
-// crossing directions of adjacent pairs, at most n - 1 of them.  Beside the
+// crossing directions of adjacent pairs, at most n - 1 of them.  The queue
+// is a tournament tree over the slots between adjacent ranks: a crossing
+// changes three neighbouring slots, whose paths to the root are one.  Beside the
 // order the sweep keeps the ranks of the median and, for each MAD rank, the
 // window of ranks whose absolute deviations are the smallest, with the next
 // direction at which a window moves or changes the end that defines it.
@@ -28,8 +30,10 @@
 #ifndef TOLVANE_SWEEP_ANGULAR_SWEEP_H
 #define TOLVANE_SWEEP_ANGULAR_SWEEP_H
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "sweep/combination.h"
@@ -41,6 +45,13 @@ struct ArcForms {
   std::int32_t median_low, median_high;  // points at ranks (n + 1) / 2 and (n + 2) / 2
   std::int32_t mad_low, mad_high;        // points whose deviations have those ranks
   std::int32_t mad_low_side, mad_high_side;  // -1 below the median, +1 above
+};
+
+// An interval that holds the pseudo-angle k.y / (|k.y| + k.x) of a key,
+// which grows with the direction's angle t from -1 to 1: most comparisons of
+// directions are settled by two comparisons of doubles.
+struct PseudoAngle {
+  double low, high;
 };
 
 // Same coordinates and sides: the same median and MAD as functions of t.
@@ -84,24 +95,35 @@ class AngularSweep {
   struct Key {
     Combination combination;
     Approximation approximation;
-  };
-  struct HeapEntry {
-    double dx, dy;  // the slot's key z_right - z_left, rounded
-    std::int32_t slot;
+    PseudoAngle angle;
   };
 
   // -1 when a comes first, 0 for the same direction, +1 when b comes first.
   int compare(const Key& a, const Key& b) const;
-  bool heap_before(const HeapEntry& a, const HeapEntry& b) const;
+  Key make_key(const Combination& combination) const;
   Key slot_key(std::int32_t slot) const;
 
-  void heap_sift_up(std::ptrdiff_t at);
-  void heap_sift_down(std::ptrdiff_t at);
-  void heap_remove(std::int32_t slot);
-  void heap_place(std::ptrdiff_t at, const HeapEntry& entry);
-  // Puts slot s (ranks s, s + 1) in the queue exactly when its two points
-  // are still to cross, with its current key.
+  // A node of the tournament tree: a queued slot with the pseudo-angle of
+  // its key, rounded (within kPseudoAngleError of it, relatively), or kNone
+  // with +infinity.
+  struct Node {
+    double angle;
+    std::int32_t slot;
+  };
+  // The node whose crossing comes first; crossings at one direction by slot.
+  Node earlier(const Node& a, const Node& b) const {
+    const double error_a = kPseudoAngleError * std::fabs(a.angle);
+    const double error_b = kPseudoAngleError * std::fabs(b.angle);
+    if (a.angle + error_a < b.angle - error_b) return a;
+    if (b.angle + error_b < a.angle - error_a) return b;
+    return earlier_exactly(a, b);
+  }
+  Node earlier_exactly(const Node& a, const Node& b) const;
+  std::int32_t next_slot() const { return tree_[1].slot; }
+  // Queues slot s (ranks s, s + 1) exactly when its two points are still to
+  // cross, with its current key; the tree above it is left to update_tree.
   void refresh_slot(std::ptrdiff_t slot);
+  void update_tree(std::ptrdiff_t first_slot, std::ptrdiff_t last_slot);
   void swap_slot(std::int32_t slot);
   bool touches_forms(std::ptrdiff_t slot) const;
 
@@ -117,8 +139,12 @@ class AngularSweep {
   std::ptrdiff_t median_low_, median_high_;
   std::vector<Window> windows_;
   std::vector<std::int32_t> order_, rank_;
-  std::vector<HeapEntry> heap_;
-  std::vector<std::int32_t> heap_position_;  // per slot, -1 when not queued
+  // tree_[leaves_ + s] is slot s when queued; every inner node holds the
+  // earlier of its children.
+  static constexpr std::int32_t kNone = -1;
+  static constexpr double kPseudoAngleError = 4.0 * std::numeric_limits<double>::epsilon();
+  std::ptrdiff_t leaves_;
+  std::vector<Node> tree_;
   bool window_event_ = false;
   Key window_key_{};
   Combination direction_;

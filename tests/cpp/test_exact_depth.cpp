@@ -155,4 +155,96 @@ TEST(ExactDepth, MatchesTheBruteForceOracle) {
   }
 }
 
+// Depth over the critical directions of the four-routine library, and the
+// relative size of its rounding: its projections carry an absolute error of
+// a few units of roundoff times the sample's radius, which its smallest MAD
+// magnifies.  Returns +infinity when some MAD of its table is 0 or of the
+// size of that error: where a line holds more than half of the sample, the
+// library divides rounding noise by rounding noise along the line's normal.
+double critical_depth(const Points& s, const Points& p, std::vector<double>& sample_depth,
+                      std::vector<double>& further_depth) {
+  const std::int32_t n = static_cast<std::int32_t>(s.size());
+  std::vector<double> x = s.x, y = s.y;
+  const std::size_t rows = 2 * s.size() * s.size();
+  std::vector<double> med(rows), mad(rows), angle(rows);
+  sample_depth.assign(n, 0.0);
+  pdsample_(x.data(), y.data(), &n, sample_depth.data(), med.data(), mad.data(), angle.data());
+  further_depth.assign(p.size(), 0.0);
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    double point[2] = {p.x[i], p.y[i]};
+    pdpoint_(point, x.data(), y.data(), &n, &further_depth[i], med.data(), mad.data(),
+             angle.data());
+  }
+  double radius = 0.0;
+  for (std::size_t i = 0; i < s.size(); ++i)
+    radius = std::max(radius, 2.0 * (std::fabs(s.x[i]) + std::fabs(s.y[i])) + 2.0);
+  const double smallest_mad = *std::min_element(mad.begin(), mad.end());
+  const double rounding = 64.0 * std::numeric_limits<double>::epsilon() * radius / smallest_mad;
+  return rounding < 1e-4 ? rounding : kInfinity;
+}
+
+TEST(ExactDepth, NoDirectionRatesHigher) {
+  for (const Case& c : cases()) {
+    SCOPED_TRACE(label(c));
+    const Points s = exact_samples::make(c.family, c.n, c.seed);
+    const Points p = further_points(s, c.seed);
+    const Exact e = fit(s);
+    const std::vector<double> further = rate(e, s, p);
+    const std::vector<double> scan_sample = dense_scan(s, s, 20000);
+    const std::vector<double> scan_further = dense_scan(s, p, 20000);
+    // Rounding in the scan's own arithmetic, relative to a small MAD.
+    auto not_above = [](double scanned, double exact) {
+      return scanned <= exact * (1 + 1e-9) + 1e-12;
+    };
+    for (std::size_t i = 0; i < s.size(); ++i)
+      EXPECT_PRED2(not_above, scan_sample[i], e.outlyingness[i]) << "sample point " << i;
+    for (std::size_t i = 0; i < p.size(); ++i)
+      EXPECT_PRED2(not_above, scan_further[i], further[i]) << "further point " << i;
+  }
+}
+
+// Whether more than half of the sample lies on one line (or one point).
+bool line_holds_majority(const Points& s) {
+  const std::size_t n = s.size();
+  for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t j = 0; j < n; ++j) {
+      // The line through i and j, or the point i alone when they coincide.
+      const bool point = s.x[i] == s.x[j] && s.y[i] == s.y[j];
+      std::size_t on_line = 0;
+      for (std::size_t k = 0; k < n; ++k) {
+        const exact_oracle::Vec a{exact_oracle::Quad(s.x[j]) - s.x[i],
+                                  exact_oracle::Quad(s.y[j]) - s.y[i]};
+        const exact_oracle::Vec b{exact_oracle::Quad(s.x[k]) - s.x[i],
+                                  exact_oracle::Quad(s.y[k]) - s.y[i]};
+        on_line += point ? (b.x == 0 && b.y == 0) : exact_oracle::cross(a, b) == 0;
+      }
+      if (2 * on_line > n) return true;
+    }
+  return false;
+}
+
+TEST(ExactDepth, NeverDeeperThanOverTheCriticalDirections) {
+  for (const Case& c : cases()) {
+    SCOPED_TRACE(label(c));
+    const Points s = exact_samples::make(c.family, c.n, c.seed);
+    const Points p = further_points(s, c.seed);
+    const Exact e = fit(s);
+    std::vector<double> further_depth;
+    rate(e, s, p, &further_depth);
+    std::vector<double> critical_sample, critical_further;
+    const double rounding = critical_depth(s, p, critical_sample, critical_further);
+    if (rounding == kInfinity) {
+      EXPECT_TRUE(line_holds_majority(s));
+      continue;
+    }
+    auto not_deeper = [rounding](double exact, double critical) {
+      return exact <= critical * (1 + rounding);
+    };
+    for (std::size_t i = 0; i < s.size(); ++i)
+      EXPECT_PRED2(not_deeper, e.depth[i], critical_sample[i]) << "sample point " << i;
+    for (std::size_t i = 0; i < p.size(); ++i)
+      EXPECT_PRED2(not_deeper, further_depth[i], critical_further[i]) << "further point " << i;
+  }
+}
+
 }  // namespace
