@@ -60,6 +60,7 @@ std::vector<double> rate(const Exact& e, const Points& s, const Points& p,
 
 bool close(double a, double b, double relative) {
   if (a == b) return true;
+  if (std::isinf(a) || std::isinf(b)) return false;
   return std::fabs(a - b) <= relative * std::max(std::fabs(a), std::fabs(b));
 }
 
@@ -244,6 +245,139 @@ TEST(ExactDepth, NeverDeeperThanOverTheCriticalDirections) {
       EXPECT_PRED2(not_deeper, e.depth[i], critical_sample[i]) << "sample point " << i;
     for (std::size_t i = 0; i < p.size(); ++i)
       EXPECT_PRED2(not_deeper, further_depth[i], critical_further[i]) << "further point " << i;
+  }
+}
+
+Points points(std::initializer_list<std::pair<double, double>> list) {
+  Points p;
+  for (const auto& z : list) {
+    p.x.push_back(z.first);
+    p.y.push_back(z.second);
+  }
+  return p;
+}
+
+// Degenerate samples worked out by hand: the outlyingness of the sample
+// points and of further points.
+TEST(ExactDepth, DegenerateSamplesByHand) {
+  struct HandCase {
+    const char* what;
+    Points sample;
+    std::vector<double> sample_outlyingness;
+    Points further;
+    std::vector<double> further_outlyingness;
+  };
+  const std::vector<HandCase> hand = {
+      {"one point: itself at the median, every other point off it",
+       points({{1.5, -2.0}}), {0.0}, points({{1.5, -2.0}, {1.5, 0.0}, {3.0, -2.0}}),
+       {0.0, kInfinity, kInfinity}},
+      {"two points: along their line |p - mid| / (half their distance), off it infinite",
+       points({{0.0, 0.0}, {2.0, 2.0}}), {1.0, 1.0},
+       points({{1.0, 1.0}, {4.0, 4.0}, {1.0, 1.5}}), {0.0, 3.0, kInfinity}},
+      {"two coincident points", points({{1.0, 1.0}, {1.0, 1.0}}), {0.0, 0.0},
+       points({{1.0, 1.0}, {1.0, 2.0}}), {0.0, kInfinity}},
+      {"three points in general position: each pair is a line holding more than half",
+       points({{0.0, 0.0}, {1.0, 0.0}, {0.0, 1.0}}), {kInfinity, kInfinity, kInfinity},
+       points({{0.5, 0.0}, {0.25, 0.25}}), {kInfinity, kInfinity}},
+      {"three collinear points 0, 1, 3 along x = y: median 1, MAD 1",
+       points({{0.0, 0.0}, {1.0, 1.0}, {3.0, 3.0}}), {1.0, 0.0, 2.0},
+       points({{5.0, 5.0}, {2.0, 1.0}}), {4.0, kInfinity}},
+      {"a line with three of five points: off the line infinite, on it finite (the values "
+       "of the oracle)",
+       points({{0.0, 0.0}, {1.0, 0.0}, {2.0, 0.0}, {0.5, 3.0}, {1.75, -1.0}}),
+       {5.0, 1.0, 3.0, kInfinity, kInfinity}, points({{1.5, 0.0}, {1.0, 0.5}}),
+       {1.0, kInfinity}},
+      {"two lines with three of five points each: only their crossing is finite",
+       points({{0.0, 0.0}, {1.0, 0.0}, {2.0, 0.0}, {1.0, 3.0}, {1.0, -1.0}}),
+       {kInfinity, 0.0, kInfinity, kInfinity, kInfinity}, points({{1.5, 0.0}, {1.0, 0.5}}),
+       {kInfinity, kInfinity}},
+      {"all but one point coincide: the MAD is 0 along every direction",
+       points({{2.0, 1.0}, {2.0, 1.0}, {2.0, 1.0}, {-1.0, 4.0}}), {0.0, 0.0, 0.0, kInfinity},
+       points({{2.0, 1.0}, {2.0, 1.1}}), {0.0, kInfinity}},
+  };
+  for (const HandCase& c : hand) {
+    SCOPED_TRACE(c.what);
+    const Exact e = fit(c.sample);
+    const std::vector<double> further = rate(e, c.sample, c.further);
+    for (std::size_t i = 0; i < c.sample.size(); ++i) {
+      EXPECT_PRED3(close, e.outlyingness[i], c.sample_outlyingness[i], 1e-15) << "point " << i;
+      EXPECT_EQ(e.depth[i], 1.0 / (1.0 + c.sample_outlyingness[i]));
+    }
+    for (std::size_t i = 0; i < c.further.size(); ++i)
+      EXPECT_PRED3(close, further[i], c.further_outlyingness[i], 1e-15) << "further " << i;
+  }
+}
+
+// A square grid: many crossings at each of a few directions.
+TEST(ExactDepth, SeveralCrossingsAtOneDirection) {
+  Points grid;
+  for (int i = 0; i < 5; ++i)
+    for (int j = 0; j < 5; ++j) {
+      grid.x.push_back(i);
+      grid.y.push_back(j);
+    }
+  const Exact e = fit(grid);
+  const std::vector<double> expected =
+      exact_oracle::outlyingness(exact_oracle::arcs(grid), grid);
+  for (std::size_t i = 0; i < grid.size(); ++i)
+    EXPECT_PRED3(close, e.outlyingness[i], expected[i], 1e-12) << "point " << i;
+  EXPECT_EQ(e.outlyingness[12], 0.0) << "the centre";
+  // The grid's symmetries: the corners alike, the centre of each side alike.
+  for (int corner : {4, 20, 24}) EXPECT_EQ(e.outlyingness[corner], e.outlyingness[0]);
+  for (int side : {10, 14, 22}) EXPECT_EQ(e.outlyingness[side], e.outlyingness[2]);
+}
+
+// The table does not depend on the room given for it; too little room is
+// reported with the rows needed, and nothing else is written.
+TEST(ExactInterface, CapacityAndStatus) {
+  const Points s = exact_samples::make(Family::gaussian, 20, 77);
+  const Exact roomy = fit(s, 1000);
+  const Exact tight = fit(s, 0);  // retried with the reported row count
+  ASSERT_EQ(roomy.rows, tight.rows);
+  EXPECT_EQ(roomy.table, tight.table);
+  EXPECT_EQ(roomy.outlyingness, tight.outlyingness);
+
+  const std::int32_t n = 20, capacity = 3;
+  std::vector<double> table(capacity * TOLVANE_EXACT_COLUMNS, -7.0), o(n, -7.0), d(n, -7.0);
+  std::int32_t rows = 0, status = -1;
+  tolvane_exact_sample(s.x.data(), s.y.data(), &n, &capacity, table.data(), &rows, o.data(),
+                       d.data(), &status);
+  EXPECT_EQ(status, TOLVANE_EXACT_TABLE_FULL);
+  EXPECT_EQ(rows, roomy.rows);
+  EXPECT_EQ(o, std::vector<double>(n, -7.0));
+
+  const std::int32_t empty = 0;
+  tolvane_exact_sample(s.x.data(), s.y.data(), &empty, &capacity, table.data(), &rows, o.data(),
+                       d.data(), &status);
+  EXPECT_EQ(status, TOLVANE_EXACT_BAD_SIZE);
+  EXPECT_EQ(rows, 0);
+}
+
+// The table's own description of itself: unit directions in angular order,
+// the median and MAD of the rounded direction, and the rows' exact terms.
+TEST(ExactInterface, TableColumns) {
+  const Points s = exact_samples::make(Family::heavy_tailed, 15, 5);
+  const Exact e = fit(s);
+  auto at = [&](int column, std::int32_t r) { return e.table[column * e.rows + r]; };
+  EXPECT_EQ(at(TOLVANE_EXACT_ANGLE, 0), 0.0);
+  EXPECT_EQ(at(TOLVANE_EXACT_ANGLE, e.rows - 1), std::acos(-1.0));
+  for (std::int32_t r = 0; r < e.rows; ++r) {
+    const double c = at(TOLVANE_EXACT_COS, r), sn = at(TOLVANE_EXACT_SIN, r);
+    EXPECT_NEAR(c * c + sn * sn, 1.0, 1e-15);
+    if (r > 0) {
+      EXPECT_LE(at(TOLVANE_EXACT_ANGLE, r - 1), at(TOLVANE_EXACT_ANGLE, r));
+    }
+    std::vector<double> q(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) q[i] = s.x[i] * c + s.y[i] * sn;
+    std::vector<double> sorted(q);
+    std::sort(sorted.begin(), sorted.end());
+    const double med = sorted[7];  // n = 15: the 8th value
+    EXPECT_NEAR(at(TOLVANE_EXACT_MED, r), med, 1e-12 * (1 + std::fabs(med)));
+    for (int column : {TOLVANE_EXACT_MEDIAN1, TOLVANE_EXACT_MEDIAN2, TOLVANE_EXACT_MAD1,
+                       TOLVANE_EXACT_MAD2}) {
+      const double code = std::fabs(at(column, r));
+      EXPECT_TRUE(code >= 1 && code <= 15 && code == std::floor(code));
+    }
   }
 }
 
