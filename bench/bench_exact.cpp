@@ -1,0 +1,102 @@
+// Time of the exact depth: all sample points of Gaussian samples, and one
+// further point against the exact table of R's 'faithful' data.  The table
+// rows per sample are reported as the counter "rows".
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "faithful.h"
+#include "tolvane_exact.h"
+
+namespace {
+
+// A Gaussian-like sample from splitmix64 (centred sums of twelve uniforms),
+// the same on every platform.
+struct Sample {
+  explicit Sample(std::int32_t size) : n(size), x(size), y(size) {
+    std::uint64_t state = 20261222;
+    auto uniform = [&state]() {
+      std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+      z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+      z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+      return static_cast<double>((z ^ (z >> 31)) >> 11) * 0x1p-53;
+    };
+    auto normal = [&uniform]() {
+      double sum = -6.0;
+      for (int k = 0; k < 12; ++k) sum += uniform();
+      return sum;
+    };
+    for (std::int32_t i = 0; i < n; ++i) {
+      x[i] = normal();
+      y[i] = normal();
+    }
+  }
+  Sample(const double* xs, const double* ys, std::int32_t size)
+      : n(size), x(xs, xs + size), y(ys, ys + size) {}
+  std::int32_t n;
+  std::vector<double> x, y;
+};
+
+struct Fit {
+  explicit Fit(const Sample& s)
+      : outlyingness(s.n), depth(s.n) {
+    std::int32_t capacity = 8 * s.n + 16, status = 0;
+    for (;;) {
+      table.resize(static_cast<std::size_t>(capacity) * TOLVANE_EXACT_COLUMNS);
+      tolvane_exact_sample(s.x.data(), s.y.data(), &s.n, &capacity, table.data(), &rows,
+                           outlyingness.data(), depth.data(), &status);
+      if (status != TOLVANE_EXACT_TABLE_FULL) break;
+      capacity = rows;
+    }
+  }
+  std::vector<double> table, outlyingness, depth;
+  std::int32_t rows = 0;
+};
+
+void BM_exact_sample(benchmark::State& state) {
+  const Sample s(static_cast<std::int32_t>(state.range(0)));
+  std::int32_t rows = 0;
+  for (auto _ : state) {
+    Fit fit(s);
+    rows = fit.rows;
+    benchmark::DoNotOptimize(fit.depth.data());
+  }
+  state.counters["rows"] = rows;
+  state.counters["rows_per_n"] = static_cast<double>(rows) / s.n;
+}
+
+void BM_exact_point_faithful(benchmark::State& state) {
+  std::vector<double> xs, ys;
+  for (const auto& eruption : tolvane_bench::kFaithful) {
+    xs.push_back(eruption.first);
+    ys.push_back(eruption.second);
+  }
+  const Sample s(xs.data(), ys.data(), static_cast<std::int32_t>(xs.size()));
+  const Fit fit(s);
+  // Points across the data's range, one call each.
+  std::vector<double> px, py;
+  for (int i = 0; i < 16; ++i)
+    for (int j = 0; j < 16; ++j) {
+      px.push_back(1.5 + 3.7 * i / 15.0);
+      py.push_back(43.0 + 54.0 * j / 15.0);
+    }
+  const std::int32_t one = 1;
+  double outlyingness = 0.0, depth = 0.0;
+  std::size_t k = 0;
+  for (auto _ : state) {
+    tolvane_exact_points(&px[k], &py[k], &one, s.x.data(), s.y.data(), &s.n, fit.table.data(),
+                         &fit.rows, &outlyingness, &depth);
+    benchmark::DoNotOptimize(depth);
+    k = (k + 1) % px.size();
+  }
+  state.counters["rows"] = fit.rows;
+}
+
+}  // namespace
+
+BENCHMARK(BM_exact_sample)->Arg(100)->Arg(272)->Arg(1000)->Arg(1001)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_exact_sample)->Arg(10000)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_exact_point_faithful)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();
