@@ -50,11 +50,11 @@ grid_points <- function(fit, size, arg, xlim, ylim, cores) {
   xlim <- plot_range(xlim, fit$sample[, 1], "xlim")
   ylim <- plot_range(ylim, fit$sample[, 2], "ylim")
   count <- prod(size)
-  seconds <- count * point_seconds(fit$n) / cores
+  seconds <- count * point_seconds(fit$n, fit_directions(fit)) / cores
   if (seconds > grid_seconds_limit)
     fail("'", arg, "' of ", size[1], " x ", size[2], " = ", format(count, big.mark = ",", scientific = FALSE),
          " further points would take about ", format_seconds(seconds), " with ", cores,
-         if (cores == 1) " core" else " cores", " (", format_seconds(point_seconds(fit$n)),
+         if (cores == 1) " core" else " cores", " (", format_seconds(point_seconds(fit$n, fit_directions(fit))),
          " a point for a sample of ", fit$n, "): use a smaller grid or more cores, ",
          "or predict() on the points directly")
   grid_bytes <- 56 * count
@@ -143,8 +143,11 @@ resolve_levels <- function(levels, ...) {
 
 # How long one further point takes against a sample of n points, from the
 # fast path's times at n = 272 and 600 on one core (the only figure to change
-# when the routine gets faster or slower).
-point_seconds <- function(n) 7e-8 * n^2
+# when the routine gets faster or slower); for the exact depth, from its
+# 6 microseconds against the exact table of faithful (about 6n rows).
+point_seconds <- function(n, directions = "critical") {
+  if (directions == "all") 3e-8 * n else 7e-8 * n^2
+}
 
 # How long fitting a sample of n points takes.
 fit_seconds <- function(n) 3.5e-8 * n^3

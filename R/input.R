@@ -162,14 +162,15 @@ point_list <- function(rows) {
 
 # A sample the library can take: at least one point, at most the supported
 # size, and memory for the table and the work arrays.
-check_sample_size <- function(points, arg) {
+check_sample_size <- function(points, arg, directions = "critical") {
   n <- nrow(points)
   if (n == 0)
     fail("'", arg, "' is empty: a sample needs at least one point")
   if (n > max_sample_size)
     fail("'", arg, "' has ", n, " points; the library supports at most ",
          max_sample_size)
-  check_memory(arg, n, sample_call_bytes(n), "fitting it")
+  if (directions == "all") check_exact_memory(arg, n)
+  else check_memory(arg, n, sample_call_bytes(n), "fitting it")
 }
 
 # A number of worker processes this machine can run: a whole number from 1 to
@@ -206,12 +207,14 @@ check_choice <- function(value, choices, arg) {
 }
 
 # A fitted object as tolvane() made it: a sample of n finite points, n depths
-# and a table of three double columns of 2n^2 rows.  The library trusts these
+# and a table of three double columns of 2n^2 rows (or the exact table).  The library trusts these
 # lengths blindly, so an altered object must not reach it.
 check_fit <- function(fit, arg) {
   if (!inherits(fit, "tolvane") || !is.list(fit))
     fail("'", arg, "' must be a fitted \"tolvane\" object, as tolvane() returns")
   altered <- function(...) fail("'", arg, "' has been altered: ", ...)
+  if (!identical(fit_directions(fit), "critical") && !identical(fit_directions(fit), "all"))
+    altered("its 'directions' must be \"critical\" or \"all\"")
   n <- fit$n
   if (!is.integer(n) || length(n) != 1 || is.na(n) || n < 1 || n > max_sample_size)
     altered("its size 'n' must be a whole number from 1 to ", max_sample_size)
@@ -223,14 +226,18 @@ check_fit <- function(fit, arg) {
   if (!is.double(fit$depth) || length(fit$depth) != n)
     altered("its 'depth' must hold ", n, " doubles")
   table <- fit$table
-  if (!is.list(table))
-    altered("its 'table' must be a data frame of columns angle, med and mad")
-  rows <- 2 * n^2
-  for (column in c("angle", "med", "mad")) {
-    values <- table[[column]]
-    if (!is.double(values) || length(values) != rows)
-      altered("its table column '", column, "' must hold 2n^2 = ", rows,
-              " doubles for a sample of ", n, " points, not ", length(values))
+  if (fit_directions(fit) == "all") {
+    check_exact_table(table, n, altered)
+  } else {
+    if (!is.list(table))
+      altered("its 'table' must be a data frame of columns angle, med and mad")
+    rows <- 2 * n^2
+    for (column in c("angle", "med", "mad")) {
+      values <- table[[column]]
+      if (!is.double(values) || length(values) != rows)
+        altered("its table column '", column, "' must hold 2n^2 = ", rows,
+                " doubles for a sample of ", n, " points, not ", length(values))
+    }
   }
   if (!is.null(fit$row.names) && (!is.character(fit$row.names) || length(fit$row.names) != n))
     altered("its 'row.names' must be ", n, " names of the sample's points")

@@ -18,7 +18,9 @@ fit_heading <- function(fit) {
 
 # What the outlyingness is the largest ratio over, in a user's words.
 directions_phrase <- function(fit) {
-  if (identical(fit$directions, "all")) return("over all directions")
+  if (identical(fit$directions, "all"))
+    return(paste0("over all directions (exact), from the ",
+                  format(nrow(fit$table), big.mark = ","), " directions of its exact table"))
   n <- fit$n
   paste0("over ", format(2 * n^2 + n * (n - 1) / 2, big.mark = ",", scientific = FALSE),
          " directions derived from the sample")

@@ -4,9 +4,10 @@
 
 plot.tolvane <- function(x, grid = default_grid, levels = seq(0.1, 0.9, by = 0.1),
                          cores = 1, xlim = NULL, ylim = NULL, palette = "viridis",
-                         add = FALSE, main = "Projection depth", xlab = NULL, ylab = NULL,
+                         add = FALSE, main = NULL, xlab = NULL, ylab = NULL,
                          ...) {
   check_fit(x, "x")
+  if (is.null(main)) main <- directions_title(x)
   check_levels(levels)
   cores <- check_cores(cores)
   if (!is.logical(add) || length(add) != 1 || is.na(add))
@@ -175,7 +176,7 @@ autoplot.tolvane <- function(object, grid = default_grid,
     ggplot2::geom_point(data = top, shape = 23, size = 4, stroke = 1.2, fill = "white",
                         colour = "firebrick") +
     ggplot2::coord_cartesian(xlim = drawing$xlim, ylim = drawing$ylim, expand = FALSE) +
-    ggplot2::labs(x = names[1], y = names[2], title = "Projection depth")
+    ggplot2::labs(x = names[1], y = names[2], title = directions_title(object))
 }
 
 # An aesthetic mapping from column names (or expressions), without symbols

@@ -2,21 +2,22 @@
 # pdpoint_.  .C copies every argument, so the library's in-place shift of
 # the first coordinates never reaches the caller's objects.
 
-tolvane <- function(data, y = NULL, na.action = na.fail) {
+tolvane <- function(data, y = NULL, na.action = na.fail, directions = c("critical", "all")) {
   na.action <- check_na_action(na.action)
+  directions <- check_choice(directions, c("critical", "all"), "directions")
   if (inherits(data, "formula") || inherits(y, "formula")) {
     # tolvane(~ u + v, data = frame) binds the frame to 'data', the formula to 'y'
     formula <- if (inherits(data, "formula")) data else y
     frame <- if (inherits(data, "formula")) y else data
     model <- formula_frame(formula, frame)
     points <- as_points(model$frame, "data", na.action = na.action)
-    return(fit_sample(points, "data", terms = model$terms))
+    return(fit_sample(points, "data", terms = model$terms, directions = directions))
   }
   labels <- if (is.null(y)) c("x", "y") else
     c(deparse1(substitute(data)), deparse1(substitute(y)))
   points <- as_points(data, "data", y = y, y_arg = "y", labels = labels,
                       na.action = na.action)
-  fit_sample(points, "data")
+  fit_sample(points, "data", directions = directions)
 }
 
 # The two coordinates that a one-sided formula names, evaluated in `data`
@@ -45,23 +46,29 @@ formula_frame <- function(formula, data) {
   list(frame = frame, terms = terms)
 }
 
-# One pdsample_ call.  The fit keeps the sample as given: pdpoint_ needs the
-# x that pdsample_ saw.  Row names and what the na.action left out travel
-# with it, and the coordinates' names when the input named them.
-fit_sample <- function(points, arg, terms = NULL) {
-  check_sample_size(points, arg)
+# One pdsample_ call, or for the exact depth over all directions one
+# tolvane_exact_sample call.  The fit keeps the sample as given: pdpoint_
+# needs the x that pdsample_ saw.  Row names and what the na.action left out
+# travel with it, and the coordinates' names when the input named them.
+fit_sample <- function(points, arg, terms = NULL, directions = "critical") {
+  check_sample_size(points, arg, directions)
   n <- nrow(points)
-  out <- sample_call(points[, 1], points[, 2], n)
+  if (directions == "all") {
+    out <- exact_sample_call(points[, 1], points[, 2], n, arg)
+  } else {
+    out <- sample_call(points[, 1], points[, 2], n)
+    out$table <- data.frame(angle = out$angle, med = out$med, mad = out$mad)
+  }
   sample <- matrix(c(points[, 1], points[, 2]), n, 2,
                    dimnames = list(NULL, colnames(points)))
-  fit <- structure(list(sample = sample, depth = out$dep,
-                        table = data.frame(angle = out$angle, med = out$med, mad = out$mad),
+  fit <- structure(list(sample = sample, depth = out$dep, table = out$table,
                         n = n, row.names = attr(points, "rows"),
                         na.action = attr(points, "na.action"),
                         variables = if (isTRUE(attr(points, "named"))) colnames(points),
-                        terms = terms),
+                        terms = terms, directions = directions),
                    class = "tolvane")
-  warn_degenerate(fit)
+  # The exact depth decides a zero MAD exactly: no rounding to warn of.
+  if (directions == "critical") warn_degenerate(fit)
   fit
 }
 
@@ -117,12 +124,13 @@ has_names <- function(value) {
   !is.null(names) && !anyNA(names) && all(names != "")
 }
 
-projection_depth <- function(x, data, cores = 1) {
+projection_depth <- function(x, data, cores = 1, directions = c("critical", "all")) {
+  directions <- check_choice(directions, c("critical", "all"), "directions")
   sample <- as_points(data, "data")
   points <- as_points(x, "x", single_point = TRUE,
                       variables = if (isTRUE(attr(sample, "named"))) colnames(sample))
   cores <- check_cores(cores)
-  rate_points(fit_sample(sample, "data"), points, cores, "data")
+  rate_points(fit_sample(sample, "data", directions = directions), points, cores, "data")
 }
 
 deepest <- function(fit) {
@@ -148,6 +156,7 @@ sample_row_names <- function(fit) {
 # One pdpoint_ call per point.  Each call depends only on its point and the
 # fit, so any split of the points over worker processes gives the same bits.
 rate_points <- function(fit, points, cores, arg, fork = .Platform$OS.type == "unix") {
+  if (fit_directions(fit) == "all") return(rate_exact(fit, points))
   count <- nrow(points)
   workers <- min(cores, count)
   n <- fit$n

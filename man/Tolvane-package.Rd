@@ -21,7 +21,8 @@
   whatever the number of cores. The result is the depth over these critical
   directions: the outlyingness is their maximum, not the supremum over all
   directions, which can be larger (so the depth reported here can be higher
-  than the depth over all directions).
+  than the depth over all directions). The exact depth over all directions is
+  the second method: \code{tolvane(data, directions = "all")}.
 }
 \details{
   \tabular{ll}{
@@ -48,6 +49,13 @@
   table holds \eqn{6 n^2} doubles); each further point costs one more call
   whose time also grows with \eqn{n^3} (about 0.4 seconds at n = 272 on a
   current machine). The library supports samples of up to 11585 points.
+
+  The exact depth over all directions runs in a second library shipped with
+  the package, \code{TolvaneExact} (routines \code{tolvane_exact_sample} and
+  \code{tolvane_exact_points}): an angular sweep with exact geometric
+  decisions finds the directions that can hold the supremum, in time growing
+  with \eqn{n^2 \log n} and memory with n; a further point then costs a few
+  microseconds.
 }
 \references{
   Zuo, Y. and Serfling, R. (2000). General notions of statistical depth

@@ -12,7 +12,7 @@
 \usage{
 \method{plot}{tolvane}(x, grid = 60, levels = seq(0.1, 0.9, by = 0.1), cores = 1,
      xlim = NULL, ylim = NULL, palette = "viridis", add = FALSE,
-     main = "Projection depth", xlab = NULL, ylab = NULL, \dots)
+     main = NULL, xlab = NULL, ylab = NULL, \dots)
 
 \method{autoplot}{tolvane}(object, grid = 60, levels = seq(0.1, 0.9, by = 0.1),
          cores = 1, xlim = NULL, ylim = NULL, palette = "viridis", \dots)
@@ -38,8 +38,11 @@
   \item{add}{\code{TRUE} to draw the contour lines, their labels and the
     deepest points over the current plot, without bands, sample points,
     axes or key.}
-  \item{main, xlab, ylab}{the title and axis labels; the axis labels default
-    to the sample's column names.}
+  \item{main, xlab, ylab}{the title and axis labels; the title defaults to
+    one that says which depth is shown (over the critical directions, or the
+    exact depth over all directions), the axis labels to the sample's column
+    names. The exact depth rates a further point in microseconds: a 200 x 200
+    grid of \code{faithful} takes about 0.4 s.}
   \item{\dots}{graphical parameters for the sample's points (for example
     \code{pch}, \code{cex}, \code{col} and \code{bg}); for \code{autoplot},
     parameters of their \code{\link[ggplot2]{geom_point}} layer.}

@@ -4,8 +4,12 @@
 \title{Projection Depth and Outlyingness of Further Points}
 \description{
   Depth (or outlyingness) of further points with respect to a fitted
-  sample, with one call of the library routine \code{pdpoint_} per point
-  against the sample's critical direction table.
+  sample, in the depth the fit holds: for the depth over the critical
+  directions, one call of the library routine \code{pdpoint_} per point
+  against the sample's critical direction table; for the exact depth over
+  all directions (\code{tolvane(data, directions = "all")}), one call of
+  \code{tolvane_exact_points} for all points against the exact table, a
+  few microseconds per point (\code{cores} is then not needed).
 }
 \usage{
 \method{predict}{tolvane}(object, newdata, type = c("depth", "outlyingness"),

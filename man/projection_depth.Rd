@@ -8,7 +8,7 @@
   rate, then the sample) is the one of other data-depth packages.
 }
 \usage{
-projection_depth(x, data, cores = 1)
+projection_depth(x, data, cores = 1, directions = c("critical", "all"))
 }
 \arguments{
   \item{x}{the points to rate: a two-column numeric matrix or data frame,
@@ -16,6 +16,9 @@ projection_depth(x, data, cores = 1)
   \item{data}{the sample: a two-column numeric matrix or data frame.}
   \item{cores}{the number of worker processes for rating the points; see
     \code{\link[=predict.tolvane]{predict}}.}
+  \item{directions}{\code{"critical"} for the depth over the critical
+    directions, or \code{"all"} for the exact depth over all directions; see
+    \code{\link{tolvane}}.}
 }
 \details{
   Both arguments are checked, with errors naming them, before the library
@@ -27,7 +30,7 @@ projection_depth(x, data, cores = 1)
 }
 \value{
   A numeric vector of depths, one per point of \code{x}, in its order;
-  identical to \code{predict(tolvane(data), x)}.
+  identical to \code{predict(tolvane(data, directions = directions), x)}.
 }
 \references{
   Zuo, Y. and Serfling, R. (2000). General notions of statistical depth

@@ -9,7 +9,7 @@
   object rates further points with \code{\link[=predict.tolvane]{predict}}.
 }
 \usage{
-tolvane(data, y = NULL, na.action = na.fail)
+tolvane(data, y = NULL, na.action = na.fail, directions = c("critical", "all"))
 
 \method{fitted}{tolvane}(object, \dots)
 }
@@ -28,6 +28,9 @@ tolvane(data, y = NULL, na.action = na.fail)
     leaves them out of the fit but \code{fitted()} and \code{predict()}
     without new points pad the depths back with \code{NA} in their places.
     A function or its name. Infinite coordinates are always refused.}
+  \item{directions}{\code{"critical"} (the default) for the depth over the
+    critical directions, or \code{"all"} for the exact depth over all
+    directions; see Details.}
   \item{object}{an object of class \code{"tolvane"}.}
   \item{\dots}{unused.}
 }
@@ -67,6 +70,21 @@ tolvane(data, y = NULL, na.action = na.fail)
 
   The time grows with \eqn{n^3}: about 2 seconds for n = 272.
   The caller's objects are never modified.
+
+  With \code{directions = "all"} the outlyingness is the supremum of the
+  same ratio over all directions, with the same median rule and the raw MAD;
+  where the MAD is 0 along a direction, a point whose projection is off the
+  median is infinitely outlying (depth 0), so that points off a line that
+  holds more than half of the sample get depth 0, decided exactly rather
+  than by rounding (no warning is given). An angular sweep finds the
+  directions where the median's or the MAD's defining points change, the
+  only candidates for the supremum, with exact geometric decisions; they form
+  the exact table, of about 4.5 n to 6.2 n rows, from the package's second
+  shared object \code{TolvaneExact}. The time grows with \eqn{n^2 \log n}
+  (0.02 s for n = 272, 0.15 s for n = 1000) and the memory with n. The
+  exact depth is never larger than the depth over the critical directions,
+  and often smaller. The input is checked in the same way, with the memory
+  estimate of the exact table.
 }
 \section{Degenerate samples}{
   When more than half of the sample lies on one line (ties in one
@@ -89,12 +107,20 @@ tolvane(data, y = NULL, na.action = na.fail)
   \item{depth}{the depth of each sample point.}
   \item{table}{the critical direction table: a data frame of \eqn{2 n^2}
     rows with columns \code{angle}, \code{med} and \code{mad}.}
+  For \code{directions = "all"}, \code{table} is the exact table instead: a
+  double matrix with one row per direction (\code{angle} in \eqn{[0, \pi]},
+  its \code{cos} and \code{sin}, the median \code{med} and the MAD
+  \code{mad} along it) and the columns that describe the row exactly
+  (\code{scale}, \code{key1} to \code{key4}, \code{median1},
+  \code{median2}, \code{mad1}, \code{mad2}: signed point numbers).
   \item{n}{the sample size.}
   \item{row.names}{the row names of the points fitted.}
   \item{na.action}{what \code{na.action} left out, or \code{NULL}.}
   \item{variables}{the coordinates' names that further points are matched
     against, or \code{NULL} when the sample had none.}
   \item{terms}{the formula's terms, or \code{NULL}.}
+  \item{directions}{\code{"critical"} or \code{"all"}: which depth the fit
+    holds.}
 
   \code{fitted} returns the depths of the sample points in sample order,
   padded with \code{NA} where \code{na.exclude} left points out.
@@ -128,6 +154,10 @@ tolvane(~ eruptions + waiting, data = faithful[1:40, ])
 
 air <- tolvane(~ Ozone + Temp, data = airquality[1:60, ], na.action = na.exclude)
 deepest(air)   # named by its row in airquality
+
+# the exact depth over all directions: never deeper
+exact <- tolvane(faithful[1:40, ], directions = "all")
+all(fitted(exact) <= fitted(fit) + 1e-12)
 }
 \keyword{multivariate}
 \keyword{nonparametric}

@@ -90,6 +90,13 @@ if readelf -d "$so" | grep -q 'NEEDED.*libR\.so'; then
   echo "note: Tolvane.so lists libR.so as needed (the linker could not drop it)"
 fi
 echo "exports exactly pdpoint_ pdsample_ quicksort_ select_; calls nothing of R"
+exact_so="$installed/Tolvane/libs/TolvaneExact.so"
+exact_exported=$(nm -D --defined-only "$exact_so" | awk '{print $3}' | sort | tr '\n' ' ')
+if [ "$exact_exported" != "tolvane_exact_points tolvane_exact_sample " ]; then
+  echo "TolvaneExact.so exports: $exact_exported" >&2
+  exit 1
+fi
+echo "TolvaneExact.so exports exactly tolvane_exact_points tolvane_exact_sample"
 
 echo "== the same results as the CMake build"
 cmake -S . -B build/r-check -DCMAKE_BUILD_TYPE=Release -DTOLVANE_BENCHMARKS=OFF >/dev/null

@@ -1,0 +1,82 @@
+# The exact depth over all directions, from the TolvaneExact library: fitting
+# a sample (the exact table and the depths of its points) and rating further
+# points against the table.
+
+# Columns of the exact table as tolvane_exact.h numbers them.
+exact_columns <- c("angle", "cos", "sin", "med", "mad", "scale", "key1", "key2", "key3",
+                   "key4", "median1", "median2", "mad1", "mad2")
+
+# Values of the status argument.
+exact_status <- c(ok = 0L, table_full = 1L, no_memory = 2L, bad_size = 3L)
+
+# .C on a routine of the package's second shared object.  R CMD check takes
+# a PACKAGE other than the first shared object's name for another package's,
+# so the routine is looked up in the object by name instead.
+exact_call <- function(routine, ...) .C(getNativeSymbolInfo(routine, "TolvaneExact"), ...)
+
+# One tolvane_exact_sample call, and a second with room for the rows it
+# reported when the first guess of the table's size was short.  Returns the
+# depths as dep and the exact table.
+exact_sample_call <- function(x, y, n, arg) {
+  capacity <- 8L * n + 16L
+  repeat {
+    out <- exact_call("tolvane_exact_sample", x = x, y = y, n = n,
+                      capacity = as.integer(capacity),
+                      table = double(capacity * length(exact_columns)), rows = integer(1),
+                      outlyingness = double(n), dep = double(n), status = integer(1))
+    if (out$status != exact_status[["table_full"]]) break
+    capacity <- out$rows
+  }
+  if (out$status == exact_status[["no_memory"]])
+    fail("'", arg, "' has ", n, " points: the exact sweep could not obtain its working memory")
+  rows <- out$rows
+  list(dep = out$dep,
+       table = matrix(out$table[seq_len(rows * length(exact_columns))], rows,
+                      dimnames = list(NULL, exact_columns)))
+}
+
+# One tolvane_exact_points call for all points: a few microseconds each.
+rate_exact <- function(fit, points) {
+  count <- nrow(points)
+  exact_call("tolvane_exact_points", px = points[, 1], py = points[, 2], count = count,
+             x = fit$sample[, 1], y = fit$sample[, 2], n = fit$n, table = as.vector(fit$table),
+             rows = nrow(fit$table), outlyingness = double(count),
+             depth = double(count))$depth
+}
+
+# Which depth a fit holds; fits saved before there was a choice hold the
+# depth over the critical directions.
+fit_directions <- function(fit) {
+  if (is.null(fit$directions)) "critical" else fit$directions
+}
+
+# The title of a drawing, saying which depth it shows.
+directions_title <- function(fit) {
+  if (fit_directions(fit) == "all") "Exact projection depth over all directions"
+  else "Projection depth over the critical directions"
+}
+
+# Bytes of the exact table of n points at its usual size, with the copy
+# that .C hands back; the sweep itself needs O(n).
+exact_bytes <- function(n) 2 * 8 * length(exact_columns) * (8 * n + 16) + 200 * n
+
+# The exact table as tolvane() made it.  The library reads the point numbers
+# of its rows as positions in the sample, so every one is checked.
+check_exact_table <- function(table, n, altered) {
+  if (!is.matrix(table) || !is.double(table) || ncol(table) != length(exact_columns) ||
+      nrow(table) < 2 || !all(is.finite(table)))
+    altered("its exact 'table' must be a finite double matrix of ", length(exact_columns),
+            " columns and at least 2 rows")
+  codes <- table[, c("key1", "key2", "key3", "key4", "median1", "median2", "mad1", "mad2")]
+  if (any(codes != round(codes)) || any(abs(codes) > n) ||
+      any(table[, c("median1", "median2")] < 1) || any(codes[, c("mad1", "mad2")] == 0))
+    altered("its exact 'table' refers to points outside the sample of ", n)
+}
+
+check_exact_memory <- function(arg, n) {
+  needed <- exact_bytes(n)
+  available <- available_memory()
+  if (needed > available)
+    fail("'", arg, "' has ", n, " points: its exact table takes about ",
+         format_bytes(needed), ", more than the ", format_bytes(available), " available")
+}

@@ -1,0 +1,90 @@
+# The exact depth over all directions (directions = "all") beside the depth
+# over the critical directions, which stays the default.
+
+test_that("the exact depth is never deeper than over the critical directions", {
+  exact <- tolvane(faithful, directions = "all")
+  critical <- tolvane(faithful)
+  expect_identical(critical, tolvane(faithful, directions = "critical"))
+  # Both are maxima of the same ratios, the exact one over a superset of
+  # directions; 1e-12 allows for the critical routines' rounding.
+  expect_true(all(fitted(exact) <= fitted(critical) * (1 + 1e-12)))
+  expect_true(mean(fitted(exact) < fitted(critical) * (1 - 1e-9)) > 0.05)
+  points <- rbind(c(2, 55), c(4.5, 80), c(3.5, 70))
+  expect_true(all(predict(exact, points) <= predict(critical, points) * (1 + 1e-12)))
+})
+
+test_that("further points and the one-call form agree with the fit", {
+  fit <- tolvane(faithful, directions = "all")
+  expect_identical(predict(fit, faithful), fitted(fit))
+  expect_identical(predict(fit), fitted(fit))
+  points <- rbind(c(2, 55), c(4.5, 80))
+  expect_identical(projection_depth(points, faithful, directions = "all"),
+                   predict(fit, points))
+  expect_identical(predict(fit, points, cores = 2), predict(fit, points))
+  expect_identical(predict(fit, c(2, 55)), predict(fit, points)[1])
+  top <- deepest(fit)
+  expect_identical(top$depth, max(fitted(fit)))
+  restored <- unserialize(serialize(fit, NULL))
+  expect_identical(predict(restored, points), predict(fit, points))
+})
+
+test_that("degenerate samples: one point, a line holding most of the sample", {
+  one <- tolvane(cbind(1, 2), directions = "all")
+  expect_identical(fitted(one), 1)
+  expect_identical(predict(one, rbind(c(1, 2), c(1, 3))), c(1, 0))
+  # Four of six points on the line y = x: off it the MAD vanishes along the
+  # line's normal, so the depth there is 0.
+  line <- cbind(c(0, 1, 2, 3, 1, 2), c(0, 1, 2, 3, 3, -1))
+  fit <- tolvane(line, directions = "all")
+  expect_identical(fitted(fit)[5:6], c(0, 0))
+  expect_true(all(fitted(fit)[1:4] > 0))
+  expect_identical(predict(fit, c(1.5, 1.6)), 0)
+  expect_true(predict(fit, c(1.5, 1.5)) > 0)
+})
+
+test_that("the same inputs are refused, naming the argument", {
+  calls <- list(
+    quote(tolvane("a", directions = "all")),
+    quote(tolvane(cbind(c(1, NA, 3), 1:3), directions = "all")),
+    quote(tolvane(matrix(numeric(0), 0, 2), directions = "all")),
+    quote(tolvane(matrix(0, 11586, 2), directions = "all")),
+    quote(projection_depth("a", faithful, directions = "all")))
+  for (call in calls) {
+    critical <- call
+    critical$directions <- NULL
+    message <- tryCatch(eval(critical), error = conditionMessage)
+    expect_error(eval(call), message, fixed = TRUE, label = deparse(call))
+  }
+  for (bad in list("exact", NA_character_, 1, c("all", "critical")))
+    expect_error(tolvane(faithful, directions = bad), "'directions' must be \"critical\"")
+})
+
+test_that("an altered exact fit is refused before the library reads it", {
+  fit <- tolvane(faithful[1:30, ], directions = "all")
+  broken <- fit
+  broken$table[3, "median1"] <- 31
+  expect_error(predict(broken, c(3, 70)), "'object' has been altered: its exact 'table'")
+  broken <- fit
+  broken$table <- broken$table[, 1:5]
+  expect_error(predict(broken, c(3, 70)), "'object' has been altered: its exact 'table'")
+  broken <- fit
+  broken$directions <- "some"
+  expect_error(fitted(broken), "'object' has been altered: its 'directions'")
+})
+
+test_that("print, summary and plot say which depth they show", {
+  fit <- tolvane(faithful[1:40, ], directions = "all")
+  expect_output(print(fit), "over all directions \\(exact\\), from the [0-9]+ directions")
+  expect_output(print(summary(fit)), "over all directions \\(exact\\)")
+  expect_output(print(summary(tolvane(faithful[1:40, ]))), "directions derived from the sample")
+  file <- tempfile(fileext = ".png")
+  grDevices::png(file)
+  on.exit({
+    grDevices::dev.off()
+    unlink(file)
+  })
+  drawn <- plot(fit, grid = 200)
+  expect_identical(dim(drawn$z), c(200L, 200L))
+  expect_identical(drawn$z[1, 1], predict(fit, c(drawn$x[1], drawn$y[1])))
+  expect_identical(directions_title(fit), "Exact projection depth over all directions")
+})
