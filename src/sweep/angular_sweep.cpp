@@ -66,12 +66,9 @@ AngularSweep::AngularSweep(const Sample& sample)
 
 namespace {
 
-// The pseudo-angle of a key rounded from exact differences: k.x and k.y are
-// each within u of their values, and the sum and the quotient add two more
-// roundings, so 8u of the result (kPseudoAngleError) bounds the error.
 PseudoAngle pseudo_angle_of_difference(double kx, double ky) {
-  const double p = ky / (std::fabs(ky) + kx);
-  const double error = 4.0 * std::numeric_limits<double>::epsilon() * std::fabs(p);
+  const double p = pseudo_angle(kx, ky);
+  const double error = kPseudoAngleError * std::fabs(p);
   return {p - error, p + error};
 }
 
@@ -82,9 +79,8 @@ PseudoAngle pseudo_angle_of(const Approximation& a) {
   const double x_low = a.x - a.error_x, x_high = a.x + a.error_x;
   if (!(x_low > 0.0)) return {-1.0, 1.0};
   const double y_low = a.y - a.error_y, y_high = a.y + a.error_y;
-  auto p = [](double x, double y) { return y / (std::fabs(y) + x); };
-  const double low = std::min(p(x_low, y_low), p(x_high, y_low));
-  const double high = std::max(p(x_low, y_high), p(x_high, y_high));
+  const double low = std::min(pseudo_angle(x_low, y_low), pseudo_angle(x_high, y_low));
+  const double high = std::max(pseudo_angle(x_low, y_high), pseudo_angle(x_high, y_high));
   const double margin = 4.0 * std::numeric_limits<double>::epsilon();
   return {low - margin * std::fabs(low), high + margin * std::fabs(high)};
 }
@@ -135,7 +131,7 @@ void AngularSweep::refresh_slot(std::ptrdiff_t slot) {
   Node& leaf = tree_[leaves_ + slot];
   if (due) {
     const double kx = sample_.x[right] - sample_.x[left], ky = sample_.y[right] - sample_.y[left];
-    leaf = {ky / (std::fabs(ky) + kx), static_cast<std::int32_t>(slot)};
+    leaf = {pseudo_angle(kx, ky), static_cast<std::int32_t>(slot)};
   } else {
     leaf = {std::numeric_limits<double>::infinity(), kNone};
   }

@@ -54,6 +54,13 @@ struct PseudoAngle {
   double low, high;
 };
 
+inline double pseudo_angle(double kx, double ky) { return ky / (std::fabs(ky) + kx); }
+
+// For a key rounded from exact differences (each component within u of its
+// value), the sum and the quotient add two more roundings: 8u of the result
+// bounds the error of pseudo_angle.
+inline constexpr double kPseudoAngleError = 4.0 * std::numeric_limits<double>::epsilon();
+
 // Same coordinates and sides: the same median and MAD as functions of t.
 bool same_forms(const ArcForms& a, const ArcForms& b, const Sample& sample);
 
@@ -142,7 +149,6 @@ class AngularSweep {
   // tree_[leaves_ + s] is slot s when queued; every inner node holds the
   // earlier of its children.
   static constexpr std::int32_t kNone = -1;
-  static constexpr double kPseudoAngleError = 4.0 * std::numeric_limits<double>::epsilon();
   std::ptrdiff_t leaves_;
   std::vector<Node> tree_;
   bool window_event_ = false;
