@@ -34,3 +34,17 @@ timed(sprintf("depth contours on a 60 x 60 grid, %d %s", cores,
            xlab = "eruption time (min)", ylab = "waiting time to next eruption (min)"))
 invisible(dev.off())
 cat("\nDepth-contour plot written to", normalizePath(file), "\n")
+
+cat("\n== the exact depth over all directions\n\n")
+exact <- timed("exact fit", tolvane(faithful, directions = "all"))
+print(exact)
+lower <- fitted(exact) < fitted(fit) * (1 - 1e-9)
+cat(sprintf("%d of %d eruptions are less deep over all directions; the largest drop is %.3g\n",
+            sum(lower), nrow(faithful), max(fitted(fit) - fitted(exact))))
+file <- file.path("out", "faithful-depth-exact.png")
+png(file, width = 1600, height = 1200, res = 200)
+timed("exact depth contours on a 200 x 200 grid, 1 core",
+      plot(exact, main = "Old Faithful eruptions: exact projection depth",
+           xlab = "eruption time (min)", ylab = "waiting time to next eruption (min)"))
+invisible(dev.off())
+cat("Exact depth-contour plot written to", normalizePath(file), "\n")
