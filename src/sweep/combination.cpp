@@ -84,10 +84,16 @@ int filtered_cross_sign(const Approximation& a, const Approximation& b, bool& se
   return det > 0.0 ? 1 : -1;
 }
 
+// Where each component is one double, as for the differences of nearby
+// points, two exact products settle the sign.
 int cross_sign(const Vector& a, const Vector& b) {
   bool settled;
   const int sign = filtered_cross_sign(approximate(a), approximate(b), settled);
-  return settled ? sign : exact_cross(a, b).sign();
+  if (settled) return sign;
+  const Expansion ax = exact_x(a), ay = exact_y(a), bx = exact_x(b), by = exact_y(b);
+  if (ax.is_single() && ay.is_single() && bx.is_single() && by.is_single())
+    return product_difference_sign(ax.single(), by.single(), ay.single(), bx.single());
+  return Expansion::sum(Expansion::product(ax, by), Expansion::product(ay, bx).negated()).sign();
 }
 
 // a . b is the cross product of a with b turned a quarter-turn: (-b.y, b.x).

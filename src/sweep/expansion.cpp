@@ -122,4 +122,16 @@ double Expansion::estimate() const {
   return value;
 }
 
+int product_difference_sign(double a, double b, double c, double d) {
+  double p_high, p_low, q_high, q_low;
+  two_product(a, b, p_high, p_low);
+  two_product(c, d, q_high, q_low);
+  Expansion e;
+  e.add(p_low);
+  e.add(p_high);
+  e.add(-q_low);
+  e.add(-q_high);
+  return e.sign();
+}
+
 }  // namespace tolvane::sweep

@@ -32,6 +32,9 @@ class Expansion {
   // The value rounded to a double (within a few units in the last place).
   double estimate() const;
   bool is_zero() const { return size_ == 0; }
+  // Whether the value is one double (or 0), and that double.
+  bool is_single() const { return size_ <= 1; }
+  double single() const { return size_ == 0 ? 0.0 : component_[0]; }
 
  private:
   void push(double component) {
@@ -40,9 +43,12 @@ class Expansion {
   // The expansion times one double, exactly.
   Expansion scaled(double factor) const;
 
-  std::array<double, kCapacity> component_{};
+  std::array<double, kCapacity> component_;  // only the first size_ are meaningful
   int size_ = 0;
 };
+
+// The exact sign of a * b - c * d, without building expansions.
+int product_difference_sign(double a, double b, double c, double d);
 
 }  // namespace tolvane::sweep
 
