@@ -44,7 +44,7 @@ cat(sprintf("%d of %d eruptions are less deep over all directions; the largest d
 file <- file.path("out", "faithful-depth-exact.png")
 png(file, width = 1600, height = 1200, res = 200)
 timed("exact depth contours on a 200 x 200 grid, 1 core",
-      plot(exact, main = "Old Faithful eruptions: exact projection depth",
+      plot(exact, grid = 200, main = "Old Faithful eruptions: exact projection depth",
            xlab = "eruption time (min)", ylab = "waiting time to next eruption (min)"))
 invisible(dev.off())
 cat("Exact depth-contour plot written to", normalizePath(file), "\n")
