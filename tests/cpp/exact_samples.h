@@ -40,7 +40,7 @@ class SplitMix {
 };
 
 enum class Family { gaussian, heavy_tailed, integer_grid, duplicates, collinear,
-                    line_majority, nearly_collinear };
+                    line_majority, nearly_collinear, nearly_collinear_far };
 
 inline std::string name(Family f) {
   switch (f) {
@@ -51,6 +51,7 @@ inline std::string name(Family f) {
     case Family::collinear: return "collinear";
     case Family::line_majority: return "line_majority";
     case Family::nearly_collinear: return "nearly_collinear";
+    case Family::nearly_collinear_far: return "nearly_collinear_far";
   }
   return "?";
 }
@@ -100,6 +101,11 @@ inline Points make(Family f, int n, std::uint64_t seed) {
       case Family::nearly_collinear: {
         const double t = rng.normal();
         put(t, 0.5 * t + 1.0 + 1e-7 * rng.normal());
+        break;
+      }
+      case Family::nearly_collinear_far: {  // far from the origin, 1e-12 off the line
+        const double t = rng.normal();
+        put(100.0 + t, 50.0 + 0.5 * t + 1e-12 * rng.normal());
         break;
       }
     }

@@ -134,7 +134,8 @@ const std::vector<Case>& cases() {
       {Family::collinear, 12, 19},       {Family::line_majority, 9, 20},
       {Family::line_majority, 14, 21},   {Family::line_majority, 19, 22},
       {Family::nearly_collinear, 8, 23}, {Family::nearly_collinear, 13, 24},
-      {Family::nearly_collinear, 23, 25},
+      {Family::nearly_collinear, 23, 25},        {Family::nearly_collinear_far, 9, 26},
+      {Family::nearly_collinear_far, 14, 27}, {Family::nearly_collinear_far, 21, 28},
   };
   return table;
 }
@@ -235,7 +236,9 @@ TEST(ExactDepth, NeverDeeperThanOverTheCriticalDirections) {
     std::vector<double> critical_sample, critical_further;
     const double rounding = critical_depth(s, p, critical_sample, critical_further);
     if (rounding == kInfinity) {
-      EXPECT_TRUE(line_holds_majority(s));
+      // Only where a line holds most of the sample, or nearly so: a MAD of
+      // 1e-14 of the coordinates leaves the library's ratios no digit.
+      EXPECT_TRUE(line_holds_majority(s) || c.family == Family::nearly_collinear_far);
       continue;
     }
     auto not_deeper = [rounding](double exact, double critical) {
