@@ -330,6 +330,52 @@ TEST(ExactDepth, SeveralCrossingsAtOneDirection) {
   for (int side : {10, 14, 22}) EXPECT_EQ(e.outlyingness[side], e.outlyingness[2]);
 }
 
+// The projection depth is affine invariant: maps that are exact in floating
+// point (a quarter-turn, a reflection, scaling one axis by a power of two, a
+// shear of integer points) give the same outlyingness, with the sweep
+// starting elsewhere in the sample's order and turning the other way.
+TEST(ExactDepth, AffineInvariance) {
+  struct Map {
+    const char* what;
+    double xx, xy, yx, yy;  // (x, y) -> (xx x + xy y, yx x + yy y)
+  };
+  const std::vector<Map> maps = {{"quarter-turn", 0, -1, 1, 0},
+                                 {"reflection", -1, 0, 0, 1},
+                                 {"x times 8, y over 4", 8, 0, 0, 0.25},
+                                 {"shear", 1, 1, 0, 1}};
+  const std::vector<Case> samples = {{Family::gaussian, 13, 31},
+                                     {Family::gaussian, 16, 32},
+                                     {Family::integer_grid, 18, 33},
+                                     {Family::duplicates, 12, 34},
+                                     {Family::line_majority, 11, 35}};
+  for (const Case& c : samples) {
+    const Points s = exact_samples::make(c.family, c.n, c.seed);
+    const Points p = further_points(s, c.seed);
+    const Exact e = fit(s);
+    const std::vector<double> further = rate(e, s, p);
+    for (const Map& m : maps) {
+      // The shear is exact only on integer coordinates.
+      if (m.xy == 1 && c.family != Family::integer_grid) continue;
+      SCOPED_TRACE(label(c) + ", " + m.what);
+      auto apply = [&m](const Points& q) {
+        Points r;
+        for (std::size_t i = 0; i < q.size(); ++i) {
+          r.x.push_back(m.xx * q.x[i] + m.xy * q.y[i]);
+          r.y.push_back(m.yx * q.x[i] + m.yy * q.y[i]);
+        }
+        return r;
+      };
+      const Points ms = apply(s), mp = apply(p);
+      const Exact me = fit(ms);
+      const std::vector<double> mfurther = rate(me, ms, mp);
+      for (std::size_t i = 0; i < s.size(); ++i)
+        EXPECT_PRED3(close, me.outlyingness[i], e.outlyingness[i], 1e-13) << "point " << i;
+      for (std::size_t i = 0; i < p.size(); ++i)
+        EXPECT_PRED3(close, mfurther[i], further[i], 1e-13) << "further " << i;
+    }
+  }
+}
+
 // The table does not depend on the room given for it; too little room is
 // reported with the rows needed, and nothing else is written.
 TEST(ExactInterface, CapacityAndStatus) {
