@@ -5,7 +5,12 @@
 #include "order/quicksort.h"
 #include "order/select.h"
 
+// On Windows the module-definition file alone makes the export table.
+#ifdef _WIN32
+#define TOLVANE_EXPORT
+#else
 #define TOLVANE_EXPORT __attribute__((visibility("default")))
+#endif
 
 extern "C" {
 

@@ -1,0 +1,13 @@
+# Cross build for Windows with Debian's mingw-w64, included by the toolchain
+# file of each target, which sets TOLVANE_MINGW_TARGET.  The compile flags are
+# the project's own; the build is otherwise the Linux one.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_C_COMPILER ${TOLVANE_MINGW_TARGET}-gcc)
+set(CMAKE_CXX_COMPILER ${TOLVANE_MINGW_TARGET}-g++)
+set(CMAKE_RC_COMPILER ${TOLVANE_MINGW_TARGET}-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/${TOLVANE_MINGW_TARGET})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+# Tests run under Wine, each run bounded in time, with no display.
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../tests/windows/wine.sh)
