@@ -5,13 +5,13 @@
 #define TOLVANE_TESTS_DEPTH_SAMPLES_H
 
 #include <gtest/gtest.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <cinttypes>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "depth_oracle.h"
+#include "platform_memory.h"
 #include "tolvane.h"
 
 namespace depth_test {
@@ -70,20 +71,19 @@ class ReadOnly {
  public:
   explicit ReadOnly(const std::vector<T>& values)
       : size_(round_up(std::max<std::size_t>(values.size(), 1) * sizeof(T))),
-        data_(static_cast<T*>(mmap(nullptr, size_, PROT_READ | PROT_WRITE,
-                                   MAP_PRIVATE | MAP_ANONYMOUS, -1, 0))) {
-    if (data_ == MAP_FAILED) std::abort();
+        data_(static_cast<T*>(platform_memory::map_pages(size_))) {
+    if (data_ == nullptr) std::abort();
     std::memcpy(data_, values.data(), values.size() * sizeof(T));
-    mprotect(data_, size_, PROT_READ);
+    platform_memory::make_read_only(data_, size_);
   }
-  ~ReadOnly() { munmap(data_, size_); }
+  ~ReadOnly() { platform_memory::unmap_pages(data_, size_); }
   ReadOnly(const ReadOnly&) = delete;
   ReadOnly& operator=(const ReadOnly&) = delete;
   const T* data() const { return data_; }
 
  private:
   static std::size_t round_up(std::size_t bytes) {
-    const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const std::size_t page = platform_memory::page_size();
     return (bytes + page - 1) / page * page;
   }
   std::size_t size_;

@@ -2,11 +2,10 @@
 // the two process stops, alone and through the depth routines, which must
 // stop before touching any argument.
 #include <gtest/gtest.h>
-#include <sys/mman.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +16,7 @@
 
 #include "boundary/work_array.h"
 #include "child_process.h"
+#include "platform_memory.h"
 #include "tolvane.h"
 
 namespace {
@@ -25,6 +25,9 @@ using child_test::ChildOutcome;
 using child_test::run_in_child;
 
 constexpr std::int64_t kInt64Max = std::numeric_limits<std::int64_t>::max();
+// The largest byte count an object can have here: 2^63 - 1 on 64-bit
+// platforms, 2^31 - 1 on 32-bit ones.
+constexpr std::int64_t kLargestBytes = PTRDIFF_MAX;
 
 // Refused address space cannot be tested under AddressSanitizer: its shadow
 // memory reserves terabytes up front, and it aborts on a refused request
@@ -32,61 +35,43 @@ constexpr std::int64_t kInt64Max = std::numeric_limits<std::int64_t>::max();
 constexpr const char* kNoRefusalUnderSanitizer =
     "AddressSanitizer reserves huge address space and aborts instead of returning null";
 
+constexpr const char* kNoAddressSpaceLimit =
+    "the address space of this process cannot be capped here";
+
 struct Stop {
-  const char* text;
+  std::string text;
   int status;
 };
-constexpr Stop kNegativeAmount{"Runtime error: Attempt to allocate a negative amount of memory.\n",
-                               2};
-constexpr Stop kAllocationFailed{
+const Stop kNegativeAmount{"Runtime error: Attempt to allocate a negative amount of memory.\n", 2};
+// With the C library's text for ENOMEM: glibc's, or that of the Windows C
+// runtime in use (Microsoft's says "Not enough space", Wine's as glibc).
+#ifdef _WIN32
+const Stop kAllocationFailed{
+    "Operating system error: " + std::string(std::strerror(ENOMEM)) + "\nMemory allocation failed\n",
+    1};
+#else
+const Stop kAllocationFailed{
     "Operating system error: Cannot allocate memory\nMemory allocation failed\n", 1};
+#endif
 
 ::testing::AssertionResult stopped_with(const ChildOutcome& outcome, const Stop& stop) {
   ::testing::AssertionResult exited = child_test::exited_with(outcome, stop.status);
   if (!exited) return exited;
-  if (outcome.output != stop.text)
+  if (outcome.output != child_test::as_written(stop.text))
     return ::testing::AssertionFailure() << "standard error held\n"
                                          << outcome.output << "instead of\n"
                                          << stop.text;
   return ::testing::AssertionSuccess();
 }
 
-// Caps the address space of this process at what it maps now plus headroom.
-void limit_address_space(std::size_t headroom) {
-  std::size_t pages = 0;
-  if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(statm, "%zu", &pages) != 1) pages = 0;
-    std::fclose(statm);
-  }
-  const auto cap = static_cast<rlim_t>(pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) +
-                                       headroom);
-  const rlimit limit{cap, cap};
-  setrlimit(RLIMIT_AS, &limit);
-}
-
 // Caller arrays that a child writes into and the parent still reads.
 class SharedDoubles {
  public:
-  explicit SharedDoubles(std::size_t count)
-      : count_(count),
-        data_(static_cast<double*>(mmap(nullptr, count * sizeof(double), PROT_READ | PROT_WRITE,
-                                        MAP_SHARED | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0))) {
-    if (data_ == MAP_FAILED) {
-      ADD_FAILURE() << "mmap: " << std::strerror(errno);
-      data_ = nullptr;
-    }
-  }
-  ~SharedDoubles() {
-    if (data_ != nullptr) munmap(data_, count_ * sizeof(double));
-  }
-  SharedDoubles(const SharedDoubles&) = delete;
-  SharedDoubles& operator=(const SharedDoubles&) = delete;
-
-  double* data() const { return data_; }
+  explicit SharedDoubles(std::size_t count) : pages_(count * sizeof(double)) {}
+  double* data() const { return static_cast<double*>(pages_.data()); }
 
  private:
-  std::size_t count_;
-  double* data_;
+  child_test::SharedPages pages_;
 };
 
 // Bitwise comparison of a caller array with what it held before the call.
@@ -115,8 +100,8 @@ template <typename T>
 void expect_writable(std::int64_t count) {
   const tolvane::WorkArray<T> array(count);
   ASSERT_NE(array.data(), nullptr);
-  for (std::int64_t i = 0; i < count; ++i) array[i] = static_cast<T>(count - i);
-  for (std::int64_t i = 0; i < count; ++i) ASSERT_EQ(array[i], static_cast<T>(count - i));
+  for (std::ptrdiff_t i = 0; i < count; ++i) array[i] = static_cast<T>(count - i);
+  for (std::ptrdiff_t i = 0; i < count; ++i) ASSERT_EQ(array[i], static_cast<T>(count - i));
 }
 
 TEST(WorkArray, PositiveCountsGiveWritableStorage) {
@@ -134,8 +119,8 @@ TEST(WorkArray, UnrepresentableByteCountStopsWithTheNegativeAmountText) {
     std::size_t element_size;
   } cases[] = {
       {"a quarter of the 64-bit range of doubles", kInt64Max / 4, sizeof(double)},
-      {"the first double count past the 64-bit byte range", kInt64Max / 8 + 1, sizeof(double)},
-      {"the first 32-bit integer count past it", kInt64Max / 4 + 1, sizeof(std::int32_t)},
+      {"the first double count past the byte range", kLargestBytes / 8 + 1, sizeof(double)},
+      {"the first 32-bit integer count past it", kLargestBytes / 4 + 1, sizeof(std::int32_t)},
       {"the largest count", kInt64Max, sizeof(double)},
   };
   for (const auto& c : cases) {
@@ -154,13 +139,17 @@ TEST(WorkArray, RefusedRequestStopsWithTheAllocationFailureText) {
     std::size_t address_headroom;  // 0: no limit
   } cases[] = {
       // Representable, so it must reach the heap, which cannot grant it.
-      {"the largest representable byte count", kInt64Max / 8, 0},
+      {"the largest representable byte count", kLargestBytes / 8, 0},
       {"64 MB under an address-space limit of a few MB more than in use", 8 << 20, 4 << 20},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    if (c.address_headroom != 0 && !platform_memory::kCanLimitAddressSpace) {
+      std::printf("skipped: %s: %s\n", c.what, kNoAddressSpaceLimit);
+      continue;
+    }
     const ChildOutcome outcome = run_in_child([&] {
-      if (c.address_headroom != 0) limit_address_space(c.address_headroom);
+      if (c.address_headroom != 0) platform_memory::limit_address_space(c.address_headroom);
       tolvane::obtain_block(c.count, sizeof(double));
     });
     EXPECT_TRUE(stopped_with(outcome, kAllocationFailed));
@@ -196,6 +185,7 @@ TEST(WorkArray, PointDepthOfAnUnsupportedSizeStopsBeforeTouchingItsArguments) {
 // a routine that shifted x before obtaining everything would show it.
 TEST(WorkArray, SampleDepthWhoseStorageIsRefusedStopsBeforeTouchingItsArguments) {
   if (TOLVANE_SANITIZED) GTEST_SKIP() << kNoRefusalUnderSanitizer;
+  if (!platform_memory::kCanLimitAddressSpace) GTEST_SKIP() << kNoAddressSpaceLimit;
   constexpr std::int32_t n = 2000;
   constexpr std::size_t rows = 2 * std::size_t{n} * n;
   constexpr std::size_t watched_rows = 4096;
@@ -218,7 +208,7 @@ TEST(WorkArray, SampleDepthWhoseStorageIsRefusedStopsBeforeTouchingItsArguments)
   for (double* column : {med, mad, angle}) std::fill(column, column + watched_rows, sentinel);
 
   const ChildOutcome outcome = run_in_child([&] {
-    limit_address_space(40 << 20);
+    platform_memory::limit_address_space(40 << 20);
     pdsample_(x, y, &n, dep, med, mad, angle);
   });
   EXPECT_TRUE(stopped_with(outcome, kAllocationFailed));
