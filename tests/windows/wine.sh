@@ -6,16 +6,18 @@
 set -eu
 program=$1
 build=$(cd "$(dirname "$program")" && pwd)
-case $(od -An -tx1 -j"$(( $(od -An -tu4 -j60 -N4 "$program") + 4 ))" -N2 "$program" | tr -d ' ') in
-  4c01) arch=win32 ;;
-  *) arch=win64 ;;
+# The machine field of the PE header: 0x014c is i386.
+header=$(od -An -tu4 -j60 -N4 "$program" | tr -d ' ')
+case $(od -An -tx1 -j$((header + 4)) -N2 "$program" | tr -d ' ') in
+  4c01) export WINEARCH=win32 ;;
+  *) export WINEARCH=win64 ;;
 esac
-export WINEARCH=$arch
 export WINEPREFIX="${TOLVANE_WINEPREFIX:-$build/wineprefix}"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
 unset DISPLAY WAYLAND_DISPLAY
-if [ ! -d "$WINEPREFIX" ]; then
-  timeout 300 wineboot --init >/dev/null 2>&1 || true
-fi
-exec timeout -k 10 "${TOLVANE_WINE_TIMEOUT:-600}" wine "$@"
+# Tests run in parallel: one of them makes the prefix, the others wait.
+mkdir -p "$(dirname "$WINEPREFIX")"
+flock "$WINEPREFIX.lock" sh -c \
+  '[ -d "$WINEPREFIX" ] || timeout 300 wineboot --init >/dev/null 2>&1 || true'
+exec timeout -k 10 "${TOLVANE_WINE_TIMEOUT:-300}" wine "$@"
