@@ -2,8 +2,9 @@
 # Every test: the library in its debug, release and sanitizer builds with
 # CTest (C++, and R through dyn.load), a check that all builds give the same
 # results bit for bit, the C++ tests under memcheck, eight threads under
-# ThreadSanitizer, a minute of fuzzing for each routine, then the R package:
-# R CMD check and its testthat tests.
+# ThreadSanitizer, a minute of fuzzing for each routine, the Windows DLL
+# cross-built and tested under Wine, then the R package: R CMD check and its
+# testthat tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -43,5 +44,6 @@ cmake --build build/tsan -j "$jobs" --target test_concurrency
 build/tsan/tests/cpp/test_concurrency
 echo "== fuzzing each routine (scripts/fuzz.sh SECONDS runs longer)"
 scripts/fuzz.sh 60
+scripts/test_windows.sh build/release
 scripts/r_check.sh
 echo "All tests passed."

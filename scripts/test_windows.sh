@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The Windows build: Tolvane.dll cross-compiled with mingw-w64 for x86_64 and
+# i686, each read back (export table, imports, version resource), the shared
+# test fixtures run under Wine against it, the R package's Makevars.win build
+# checked, and its results compared with the Linux build's: selection and
+# sorting bit for bit, the depth routines within BOUND (Windows' C runtime
+# rounds atan, tan and cos differently from glibc).
+#   scripts/test_windows.sh [LINUX_BUILD]   (default build/release)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup_windows.sh
+
+# The largest relative difference measured over the fixtures is 2.7e-14
+# (x86_64) and 1.0e-14 (i686); the README states both and this bound.
+bound=1e-13
+linux=${1:-build/release}
+jobs=$(nproc 2>/dev/null || echo 2)
+if [ ! -x "$linux/tests/digest/tolvane_compare" ]; then
+  cmake -S . -B "$linux" -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$linux" -j "$jobs" --target Tolvane tolvane_digest tolvane_compare >/dev/null
+fi
+"$linux/tests/digest/tolvane_digest" --values "$linux/libTolvane.so" > "$linux/values.txt"
+
+for arch in x86_64 i686; do
+  build=build/mingw-$arch
+  echo "== Windows $arch build (mingw-w64, tests under Wine)"
+  cmake -S . -B "$build" --toolchain cmake/mingw-w64-$arch.cmake -DCMAKE_BUILD_TYPE=Release \
+    -DTOLVANE_BENCHMARKS=OFF >/dev/null
+  cmake --build "$build" -j "$jobs"
+  if [ $arch = i686 ] && ! dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q "ok installed"; then
+    echo "NOTE: no wine32: the i686 DLL is read back but its tests under Wine do not run."
+    ctest --test-dir "$build" --output-on-failure -j "$jobs" -E '^wine_|^r_package'
+    continue
+  fi
+  ctest --test-dir "$build" --output-on-failure -j "$jobs"
+  echo "== Windows $arch against Linux: exact values bit for bit, the rest within $bound"
+  tests/windows/wine.sh "$build/tolvane_digest.exe" --values Tolvane.dll | tr -d '\r' > "$build/values.txt"
+  "$linux/tests/digest/tolvane_compare" "$linux/values.txt" "$build/values.txt" "$bound"
+  # The prefix's wineserver ends by itself shortly after its last program.
+  WINEPREFIX="$PWD/$build/wineprefix" timeout 60 wineserver -w || true
+done
+echo "Windows tests passed."
