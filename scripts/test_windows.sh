@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup_windows.sh
 
-# The largest relative difference measured over the fixtures is 2.7e-14
+# The largest relative difference measured over the fixtures is 2.6e-14
 # (x86_64) and 1.0e-14 (i686); the README states both and this bound.
 bound=1e-13
 linux=${1:-build/release}

@@ -5,13 +5,7 @@
 #define TOLVANE_TESTS_PLATFORM_MEMORY_H
 
 #ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "windows_api.h"
 #else
 #include <sys/mman.h>
 #include <sys/resource.h>
