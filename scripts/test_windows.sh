@@ -20,9 +20,13 @@ if [ ! -x "$linux/tests/digest/tolvane_compare" ]; then
   cmake --build "$linux" -j "$jobs" --target Tolvane tolvane_digest tolvane_compare >/dev/null
 fi
 "$linux/tests/digest/tolvane_digest" --values "$linux/libTolvane.so" > "$linux/values.txt"
+# A fresh Wine prefix for each architecture, outside the source tree.
+prefixes=$(mktemp -d)
+trap 'rm -rf "$prefixes"' EXIT
 
 for arch in x86_64 i686; do
   build=build/mingw-$arch
+  export TOLVANE_WINEPREFIX=$prefixes/$arch
   echo "== Windows $arch build (mingw-w64, tests under Wine)"
   cmake -S . -B "$build" --toolchain cmake/mingw-w64-$arch.cmake -DCMAKE_BUILD_TYPE=Release \
     -DTOLVANE_BENCHMARKS=OFF >/dev/null
@@ -37,6 +41,6 @@ for arch in x86_64 i686; do
   tests/windows/wine.sh "$build/tolvane_digest.exe" --values Tolvane.dll | tr -d '\r' > "$build/values.txt"
   "$linux/tests/digest/tolvane_compare" "$linux/values.txt" "$build/values.txt" "$bound"
   # The prefix's wineserver ends by itself shortly after its last program.
-  WINEPREFIX="$PWD/$build/wineprefix" timeout 60 wineserver -w || true
+  WINEPREFIX=$TOLVANE_WINEPREFIX timeout 60 wineserver -w || true
 done
 echo "Windows tests passed."
