@@ -65,7 +65,7 @@ inline Sample generate(std::size_t family, int n, std::uint64_t seed) {
       case 3:  // every point drawn from a pool of about n/3 locations
         if (pool.empty() || static_cast<int>(pool.size()) < (n + 2) / 3)
           pool.emplace_back(rng.gauss(), rng.gauss());
-        std::tie(x, y) = pool[rng.next() % pool.size()];
+        std::tie(x, y) = pool[static_cast<std::size_t>(rng.next() % pool.size())];
         break;
       case 4:
         if (3 * i < n) { x = 0.75; y = -0.5; } else { x = rng.gauss(); y = rng.gauss(); }
