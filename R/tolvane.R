@@ -56,7 +56,7 @@ fit_sample <- function(points, arg, terms = NULL, directions = "critical") {
   if (directions == "all") {
     out <- exact_sample_call(points[, 1], points[, 2], n, arg)
   } else {
-    out <- sample_call(points[, 1], points[, 2], n)
+    out <- sample_call(points[, 1], points[, 2], n, arg)
     out$table <- data.frame(angle = out$angle, med = out$med, mad = out$mad)
   }
   sample <- matrix(c(points[, 1], points[, 2]), n, 2,
@@ -72,10 +72,22 @@ fit_sample <- function(points, arg, terms = NULL, directions = "critical") {
   fit
 }
 
-sample_call <- function(x, y, n) {
+# A fit estimated to take more than a couple of seconds runs in a forked
+# child where the platform forks, so that Ctrl-C interrupts it.  The child
+# obtains the work arrays and serializes its result (one more table), and
+# this process receives the serialized table and reads it back (two more).
+sample_call <- function(x, y, n, arg, fork = .Platform$OS.type == "unix") {
   rows <- 2 * n^2
-  .C("pdsample_", x = x, y = y, n = n, dep = double(n), med = double(rows),
-     mad = double(rows), angle = double(rows), PACKAGE = "Tolvane")
+  call <- function() {
+    .C("pdsample_", x = x, y = y, n = n, dep = double(n), med = double(rows),
+       mad = double(rows), angle = double(rows), PACKAGE = "Tolvane")
+  }
+  seconds <- fit_seconds(n)
+  if (!forks_fit(seconds, fork)) return(call())
+  child <- sample_call_bytes(n) + table_bytes(n)
+  check_memory(arg, n, child, "fitting it in a forked process", 1,
+               child + 2 * table_bytes(n))
+  forked_value(call, seconds, "fitting the sample")
 }
 
 fitted.tolvane <- function(object, ...) {
@@ -173,14 +185,22 @@ rate_points <- function(fit, points, cores, arg, fork = .Platform$OS.type == "un
   med <- fit$table$med
   mad <- fit$table$mad
   angle <- fit$table$angle
-  rate_rows <- function(rows) {
-    vapply(rows, function(i) {
+  rate_rows <- function(rows, bar = NULL) {
+    vapply(seq_along(rows), function(k) {
       if (limited) check_address_space(arg, n, per_call, doing, workers)
-      .C("pdpoint_", p = points[i, ], x = x, y = y, n = n, dep = double(1),
-         med = med, mad = mad, angle = angle, PACKAGE = "Tolvane")$dep
+      depth <- .C("pdpoint_", p = points[rows[k], ], x = x, y = y, n = n, dep = double(1),
+                  med = med, mad = mad, angle = angle, PACKAGE = "Tolvane")$dep
+      progress_step(bar, k / length(rows))
+      depth
     }, double(1))
   }
-  if (workers <= 1) return(rate_rows(seq_len(count)))
+  # R regains control between calls, so Ctrl-C stops a long prediction
+  # after the point at hand; a single process shows its progress.
+  if (workers <= 1) {
+    bar <- progress_bar(count * point_seconds(n))
+    on.exit(progress_close(bar))
+    return(rate_rows(seq_len(count), bar))
+  }
   chunks <- parallel::splitIndices(count, workers)
   parts <- if (fork) {
     parallel::mclapply(chunks, rate_rows, mc.cores = workers, mc.preschedule = TRUE)

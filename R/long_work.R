@@ -1,0 +1,76 @@
+# Long work: a progress bar for work estimated to take more than a couple of
+# seconds, and a fit run in a forked child so that Ctrl-C reaches R while the
+# library works (a native call cannot be interrupted).
+
+# Seconds of estimated work above which progress is shown and a fit runs in a
+# forked child; the option 'Tolvane.long_seconds' changes it (the tests set 0).
+long_seconds <- function() getOption("Tolvane.long_seconds", 2)
+
+# Whether work estimated at `seconds` shows progress: only when it is long,
+# and when the option 'Tolvane.progress' allows it (by default, in an
+# interactive session).
+shows_progress <- function(seconds) {
+  isTRUE(getOption("Tolvane.progress", interactive())) && seconds > long_seconds()
+}
+
+# A text progress bar on standard error, so that captured output stays clean;
+# NULL when no progress is shown.
+progress_bar <- function(seconds) {
+  if (!shows_progress(seconds)) return(NULL)
+  utils::txtProgressBar(min = 0, max = 1, style = 3, file = stderr())
+}
+
+progress_step <- function(bar, fraction) {
+  if (!is.null(bar)) utils::setTxtProgressBar(bar, fraction)
+}
+
+progress_close <- function(bar) {
+  if (!is.null(bar)) close(bar)
+}
+
+# Whether a fit estimated at `seconds` runs in a forked child.
+forks_fit <- function(seconds, fork = .Platform$OS.type == "unix") {
+  fork && seconds > long_seconds()
+}
+
+# Evaluates `work()` in a forked child and waits for it in a loop of short
+# sleeps, which Ctrl-C interrupts within a fraction of a second.  On every
+# exit (the value, an error, an interrupt) the child is killed and collected,
+# so none is left running.  The bar advances with the time elapsed against
+# the estimate `seconds`, held short of its end until the value arrives.
+# `waiting` is called on each round with the job (the tests interrupt there).
+forked_value <- function(work, seconds, doing, waiting = function(job) NULL) {
+  job <- parallel::mcparallel(work(), silent = TRUE)
+  collected <- NULL
+  on.exit(if (is.null(collected)) end_child(job))
+  bar <- progress_bar(seconds)
+  on.exit(progress_close(bar), add = TRUE)
+  started <- proc.time()[["elapsed"]]
+  repeat {
+    # a child that ended without a result is reported below, not warned of
+    collected <- suppressWarnings(parallel::mccollect(job, wait = FALSE))
+    if (!is.null(collected)) break
+    waiting(job)
+    progress_step(bar, min(0.99, (proc.time()[["elapsed"]] - started) / seconds))
+    Sys.sleep(poll_seconds)
+  }
+  value <- collected[[1]]
+  if (inherits(value, "try-error"))
+    fail(sub("^Error[^:]*: ", "", sub("\\n$", "", as.character(value))))
+  if (is.null(value))
+    fail("the forked process ", doing, " ended without its result")
+  progress_step(bar, 1)
+  value
+}
+
+# Seconds between looks at the child: short enough for Ctrl-C to return to
+# the prompt at once, long enough to cost nothing.
+poll_seconds <- 0.05
+
+# Kills a child that has not delivered and collects it, so that it leaves
+# no zombie.
+end_child <- function(job) {
+  tools::pskill(job$pid, tools::SIGKILL)
+  suppressWarnings(parallel::mccollect(job, wait = TRUE))
+  invisible(NULL)
+}

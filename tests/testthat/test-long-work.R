@@ -1,0 +1,112 @@
+# Long work: a fit run in a forked child (forced here with a threshold of 0
+# seconds), the child's end on every exit of the wait, and progress bars that
+# leave the results alone.
+
+with_long_work <- function(code, progress = FALSE) {
+  old <- options(Tolvane.long_seconds = 0, Tolvane.progress = progress)
+  on.exit(options(old))
+  code
+}
+
+# Whether a process still exists (a zombie does too, until it is collected).
+process_exists <- function(pid) tools::pskill(pid, 0L)
+
+test_that("a fit in a forked child gives the direct call's fit bit for bit", {
+  skip_on_os("windows")
+  sample <- faithful[1:60, ]
+  direct <- tolvane(sample)
+  expect_identical(with_long_work(tolvane(sample)), direct)
+  shown <- capture.output(type = "message",
+                         expect_identical(with_long_work(tolvane(sample), progress = TRUE),
+                                          direct))
+  expect_match(paste(shown, collapse = ""), "100%")
+  # the direct call where forking is unavailable, whatever the estimate
+  points <- as.matrix(sample)
+  expect_identical(with_long_work(Tolvane:::sample_call(points[, 1], points[, 2], 60L,
+                                                        "data", fork = FALSE)),
+                   Tolvane:::sample_call(points[, 1], points[, 2], 60L, "data"))
+  expect_length(parallel:::children(), 0)
+})
+
+test_that("the child is killed and collected when the wait ends early", {
+  skip_on_os("windows")
+  asleep <- function() { Sys.sleep(60); 1 }
+  interrupt <- structure(class = c("interrupt", "condition"), list())
+  exits <- list(
+    interrupt = function(job) signalCondition(interrupt),
+    error = function(job) stop("the caller gave up"))
+  for (how in names(exits)) {
+    pid <- NULL
+    waiting <- function(job) { pid <<- job$pid; exits[[how]](job) }
+    outcome <- tryCatch(Tolvane:::forked_value(asleep, 60, "sleeping", waiting),
+                        interrupt = function(e) "interrupted",
+                        error = conditionMessage)
+    expect_identical(outcome, c(interrupt = "interrupted", error = "the caller gave up")[[how]])
+    expect_false(is.null(pid), label = how)
+    expect_false(process_exists(pid), label = paste("the child after", how))
+  }
+  expect_length(parallel:::children(), 0)
+})
+
+test_that("what goes wrong in the child is an error in this process", {
+  skip_on_os("windows")
+  cases <- list(
+    list(work = function() stop("no room for the table"), error = "^no room for the table$"),
+    list(work = function() tools::pskill(Sys.getpid(), tools::SIGKILL),
+         error = "the forked process fitting the sample ended without its result"))
+  for (case in cases) {
+    expect_error(Tolvane:::forked_value(case$work, 1, "fitting the sample"), case$error)
+  }
+  expect_length(parallel:::children(), 0)
+})
+
+test_that("Ctrl-C during a long fit returns at once and leaves no process behind", {
+  skip_on_os(c("windows", "mac", "solaris"))
+  skip_on_cran()
+  # a fit of 1500 points takes minutes; SIGINT reaches R half a second in
+  code <- c("library(Tolvane)",
+            "options(Tolvane.progress = FALSE)",
+            "x <- cbind(sin(1:1500), cos(1:1500 / 7))",
+            "system(sprintf('sleep 0.5; kill -INT %d', Sys.getpid()), wait = FALSE)",
+            "started <- proc.time()[['elapsed']]",
+            "outcome <- tryCatch({ tolvane(x); 'fitted' }, interrupt = function(e) 'interrupted')",
+            "cat(outcome, proc.time()[['elapsed']] - started < 30, '\\n')",
+            "ppid <- function(s) sub('^PPid:\\\\s*', '', grep('^PPid:', readLines(s), value = TRUE))",
+            "status <- Sys.glob('/proc/[0-9]*/status')",
+            "kids <- status[vapply(status, function(s) identical(tryCatch(ppid(s), ",
+            "  error = function(e) ''), as.character(Sys.getpid())), logical(1))]",
+            "cat('children left:', length(kids), '\\n')")
+  child <- run_child_r(code, timeout = 60)
+  expect_identical(child$status, 0L)
+  expect_identical(child$stdout, c("interrupted TRUE ", "children left: 0 "))
+})
+
+test_that("a forked fit is refused when its result would not fit in this process", {
+  skip_on_os("windows")
+  n <- 400
+  x <- cbind(sin(seq_len(n)), cos(seq_len(n) / 7))
+  direct <- Tolvane:::sample_call_bytes(n)
+  old <- options(Tolvane.memory_limit = direct + Tolvane:::table_bytes(n))
+  on.exit(options(old))
+  expect_error(with_long_work(tolvane(x)),
+               paste0("'data' has 400 points: its critical direction table alone takes ",
+                      "7\\.68 MB \\(6n\\^2 doubles\\) and fitting it in a forked process ",
+                      "needs about 42\\.6 MB, more than the 27\\.3 MB available"))
+})
+
+test_that("progress bars leave the depths as they were", {
+  fit <- tolvane(faithful[1:30, ])
+  points <- as.matrix(faithful[31:40, ])
+  quiet <- predict(fit, points)
+  shown <- capture.output(type = "message",
+                         expect_identical(with_long_work(predict(fit, points), progress = TRUE),
+                                          quiet))
+  expect_match(paste(shown, collapse = ""), "100%")
+  expect_identical(with_long_work(predict(fit, points, cores = 2), progress = TRUE), quiet)
+  # off by option and, by default, outside an interactive session
+  expect_false(with_long_work(Tolvane:::shows_progress(10), progress = FALSE))
+  old <- options(Tolvane.progress = NULL)
+  on.exit(options(old))
+  expect_identical(Tolvane:::shows_progress(10), interactive())
+  expect_false(Tolvane:::shows_progress(1))
+})
