@@ -63,14 +63,15 @@ test_that("what goes wrong in the child is an error in this process", {
 test_that("Ctrl-C during a long fit returns at once and leaves no process behind", {
   skip_on_os(c("windows", "mac", "solaris"))
   skip_on_cran()
-  # a fit of 1500 points takes minutes; SIGINT reaches R half a second in
+  # a fit of 1500 points takes minutes; SIGINT reaches R a second in
   code <- c("library(Tolvane)",
             "options(Tolvane.progress = FALSE)",
             "x <- cbind(sin(1:1500), cos(1:1500 / 7))",
-            "system(sprintf('sleep 0.5; kill -INT %d', Sys.getpid()), wait = FALSE)",
+            "system(sprintf('(sleep 1; kill -INT %d) >/dev/null 2>&1 &', Sys.getpid()))",
             "started <- proc.time()[['elapsed']]",
             "outcome <- tryCatch({ tolvane(x); 'fitted' }, interrupt = function(e) 'interrupted')",
-            "cat(outcome, proc.time()[['elapsed']] - started < 30, '\\n')",
+            "elapsed <- proc.time()[['elapsed']] - started",
+            "cat(outcome, if (elapsed > 0.9 && elapsed < 10) 'during the fit' else elapsed, '\\n')",
             "ppid <- function(s) sub('^PPid:\\\\s*', '', grep('^PPid:', readLines(s), value = TRUE))",
             "status <- Sys.glob('/proc/[0-9]*/status')",
             "kids <- status[vapply(status, function(s) identical(tryCatch(ppid(s), ",
@@ -78,7 +79,7 @@ test_that("Ctrl-C during a long fit returns at once and leaves no process behind
             "cat('children left:', length(kids), '\\n')")
   child <- run_child_r(code, timeout = 60)
   expect_identical(child$status, 0L)
-  expect_identical(child$stdout, c("interrupted TRUE ", "children left: 0 "))
+  expect_identical(child$stdout, c("interrupted during the fit ", "children left: 0 "))
 })
 
 test_that("a forked fit is refused when its result would not fit in this process", {
