@@ -35,7 +35,8 @@ outlyingness(fit, newdata, cores = 1)
     from 1 to the machine's number of cores, with the \pkg{parallel}
     package: forked processes where the platform has them, a socket cluster
     otherwise. The results are the same bit for bit whatever the number of
-    cores.}
+    cores. With more than one core no progress bar is shown (see Long
+    predictions).}
   \item{\dots}{unused.}
 }
 \details{
@@ -61,6 +62,19 @@ outlyingness(fit, newdata, cores = 1)
   \eqn{10^{150}} in absolute value; the fitted object is checked
   for alterations (such as a table whose columns do not hold \eqn{2 n^2}
   values) before any library call.
+}
+\section{Long predictions}{
+  With \code{cores = 1}, a prediction estimated to take more than about 2
+  seconds (from the sample size and the number of points) shows a text
+  progress bar (\code{\link[utils]{txtProgressBar}}, on standard error) that
+  advances with each point: in an interactive session, unless
+  \code{options(Tolvane.progress = FALSE)}; set it to \code{TRUE} to show
+  the bar in any session. With more than one core the workers run their
+  shares at once and no bar is shown. R regains control between the points'
+  library calls, so Ctrl-C stops a prediction once the point at hand is
+  rated (its worker processes, with more than one core, are ended). The bar
+  does not change the depths. \code{\link{depth_grid}} and the contours
+  rate their grid in the same way.
 }
 \value{
   A numeric vector of depths (or outlyingness), one per point of

@@ -69,7 +69,8 @@ tolvane(data, y = NULL, na.action = na.fail, directions = c("critical", "all"))
   cannot obtain its storage, so no call that would not fit is made.
 
   The time grows with \eqn{n^3}: about 2 seconds for n = 272.
-  The caller's objects are never modified.
+  The caller's objects are never modified. For long fits, see the section
+  Long fits.
 
   With \code{directions = "all"} the outlyingness is the supremum of the
   same ratio over all directions, with the same median rule and the raw MAD;
@@ -85,6 +86,27 @@ tolvane(data, y = NULL, na.action = na.fail, directions = c("critical", "all"))
   exact depth is never larger than the depth over the critical directions,
   and often smaller. The input is checked in the same way, with the memory
   estimate of the exact table.
+}
+\section{Long fits}{
+  A fit is one call of the library, which R cannot interrupt. Where the
+  platform forks (not on Windows), a fit estimated to take more than about
+  2 seconds (from about 400 points) runs in a forked child process while R
+  waits in a loop that Ctrl-C interrupts within a fraction of a second; on
+  an interrupt, an error or any other exit the child is killed and
+  collected, so nothing is left running. While it waits, R shows a text
+  progress bar (\code{\link[utils]{txtProgressBar}}, on standard error) that
+  advances with the time elapsed against the estimate: in an interactive
+  session, unless \code{options(Tolvane.progress = FALSE)}; set it to
+  \code{TRUE} to show the bar in any session. The result is the same bit for
+  bit as that of the direct call. The child obtains the work arrays and
+  serializes the critical direction table back to this process, which
+  receives it and reads it back, so such a fit is checked against the memory
+  available for about \eqn{256 n^2} bytes (\eqn{112 n^2} in the child and
+  three more copies of the table), and against the address space left for
+  the child's share, and refused with an error giving the figures otherwise.
+  On Windows, and for shorter fits, the library is called directly; so is
+  the exact depth's (\code{directions = "all"}) one call, which takes
+  seconds only for samples of several thousand points.
 }
 \section{Degenerate samples}{
   When more than half of the sample lies on one line (ties in one
