@@ -47,8 +47,8 @@
   \code{pdpoint_} through \code{\link{.C}}. Fitting n points takes time
   growing with \eqn{n^3} and memory with \eqn{n^2} (the critical direction
   table holds \eqn{6 n^2} doubles); each further point costs one more call
-  whose time also grows with \eqn{n^3} (about 0.4 seconds at n = 272 on a
-  current machine). The library supports samples of up to 11585 points.
+  of a few milliseconds at n = 272 on a current machine (growing roughly
+  with \eqn{n^2}). The library supports samples of up to 11585 points.
 
   The exact depth over all directions runs in a second library shipped with
   the package, \code{TolvaneExact} (routines \code{tolvane_exact_sample} and

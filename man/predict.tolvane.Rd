@@ -52,8 +52,8 @@ outlyingness(fit, newdata, cores = 1)
   fitted depth. \code{outlyingness(fit)} gives the sample points'
   outlyingness, computed from their depths.
 
-  Each point costs one library call whose time grows with \eqn{n^3}
-  (about 0.4 seconds at n = 272), and each worker needs about
+  Each point costs one library call of a few milliseconds at n = 272
+  (growing roughly with \eqn{n^2}), and each worker needs about
   \eqn{78 n^2} bytes of memory besides the fitted object. A forked worker
   starts at the size of this R process and under its address-space limit
   (\code{ulimit -v}), so each worker's share is checked against what is left

@@ -68,7 +68,7 @@ tolvane(data, y = NULL, na.action = na.fail, directions = c("critical", "all"))
   an error that gives the figures: the library ends the process when it
   cannot obtain its storage, so no call that would not fit is made.
 
-  The time grows with \eqn{n^3}: about 2 seconds for n = 272.
+  The time grows with \eqn{n^3}: about half a second for n = 272.
   The caller's objects are never modified. For long fits, see the section
   Long fits.
 
