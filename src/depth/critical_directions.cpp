@@ -39,9 +39,8 @@ void reflect_configuration(const double* x, const double* y, std::ptrdiff_t n,
   const double ux = x[a] - xc;
   const double uy = y[a] - yc;
   for (std::ptrdiff_t m = 0; m < n; ++m) {
-    const double cross = ux * (y[m] - yc) - uy * (x[m] - xc);
     // Centre and apex stay themselves whatever rounding makes of their cross.
-    if (m != c && m != a && cross < 0.0) {
+    if (m != c && m != a && right_of_line(ux, uy, x[m] - xc, y[m] - yc)) {
       rx[m] = 2.0 * xc - x[m];
       ry[m] = 2.0 * yc - y[m];
     } else {

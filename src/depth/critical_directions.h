@@ -45,6 +45,14 @@ double pair_normal(double xi, double yi, double xj, double yj);
 // (1,n), (2,3), ..., (n-1,n), into out.
 void write_pair_normals(const double* x, const double* y, std::ptrdiff_t n, double* out);
 
+// True when the point at offset (dx, dy) from the centre lies strictly right
+// of the directed line from the centre along (ux, uy), the offset of the
+// apex: such a point is mirrored through the centre.  The centre and the apex
+// themselves give a zero cross product and never move.
+inline bool right_of_line(double ux, double uy, double dx, double dy) {
+  return ux * dy - uy * dx < 0.0;
+}
+
 // Rewrites the configuration of centre c and apex a (positions from 0) into
 // (rx, ry): every point strictly right of the directed line from c through a
 // is mirrored through c, every other point kept.  Only the sample decides

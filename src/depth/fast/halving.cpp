@@ -58,8 +58,7 @@ struct Configuration {
   bool mirrored(std::ptrdiff_t m) const {
     if (centre < 0 || m == centre || m == apex) return false;
     const double xc = x[centre], yc = y[centre];
-    const double cross = (x[apex] - xc) * (y[m] - yc) - (y[apex] - yc) * (x[m] - xc);
-    return cross < 0.0;
+    return right_of_line(x[apex] - xc, y[apex] - yc, x[m] - xc, y[m] - yc);
   }
   double ray_to(std::ptrdiff_t m) const {
     if (!mirrored(m)) return ray_angle(x[apex], y[apex], x[m], y[m]);
@@ -132,10 +131,8 @@ void write_halving_directions(const double* x, const double* y, std::ptrdiff_t n
       if (c == a) continue;
       const double xc = x[c], yc = y[c];
       const double ux = xa - xc, uy = ya - yc;
-      // The centre and the apex have a zero cross product, so neither moves.
       for (std::ptrdiff_t j = 0; j < n; ++j) {
-        const bool mirrored = ux * (y[j] - yc) - uy * (x[j] - xc) < 0.0;
-        key[j] = mirrored ? key_of((2.0 * xc - x[j]) - xa, (2.0 * yc - y[j]) - ya)
+        key[j] = right_of_line(ux, uy, x[j] - xc, y[j] - yc) ? key_of((2.0 * xc - x[j]) - xa, (2.0 * yc - y[j]) - ya)
                           : arrays.apex_key[j];
       }
       halve({x, y, a, c}, angle + 2 * n + 2 * (c * (n - 1) + a - (a > c ? 1 : 0)));
