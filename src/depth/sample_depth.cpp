@@ -22,7 +22,8 @@ struct SampleWork {
       : radii(n), halving_index(n - 1), pair_normals(n * (n - 1) / 2), polar_angles(n),
         index(n), fallback_index((n - 1) * (n - 1)), outlyingness(n), sample_order(n),
         selection(n), pair_difference((n - 1) * (n - 1)), halving_input(n - 1),
-        reflected_x(n), reflected_y(n), apex_key(n), ray_key(n), ranked_rays(n - 1),
+        reflected_x(n), reflected_y(n), halving_key(n), halving_point(n), halving_x(n), halving_y(n),
+        mirrored_key(n), halving_candidates(n), halving_extras(n), halving_inside(n),
         sorted_x(n), sorted_y(n), sorted_cheap(n), sorted_point(n), sorted_outlyingness(n),
         direction_order(2 * n * n + n * (n - 1) / 2), saved_x(n) {}
 
@@ -39,9 +40,14 @@ struct SampleWork {
   WorkArray<double> halving_input;
   WorkArray<double> reflected_x;
   WorkArray<double> reflected_y;
-  WorkArray<float> apex_key;
-  WorkArray<float> ray_key;
-  WorkArray<std::uint64_t> ranked_rays;
+  WorkArray<float> halving_key;
+  WorkArray<std::int32_t> halving_point;
+  WorkArray<double> halving_x;
+  WorkArray<double> halving_y;
+  WorkArray<float> mirrored_key;
+  WorkArray<std::uint64_t> halving_candidates;
+  WorkArray<std::uint64_t> halving_extras;
+  WorkArray<float> halving_inside;
   WorkArray<double> sorted_x;
   WorkArray<double> sorted_y;
   WorkArray<double> sorted_cheap;
@@ -119,8 +125,9 @@ void sample_depth(double* x, const double* y, std::int32_t size, double* dep,
   if (n >= 2 && path == Path::fast)
     fast::write_halving_directions(
         x, y, n,
-        {work.apex_key.data(), work.ray_key.data(), work.ranked_rays.data(),
-         work.halving_input.data(),
+        {work.halving_key.data(), work.halving_point.data(), work.halving_x.data(),
+         work.halving_y.data(), work.mirrored_key.data(), work.halving_candidates.data(),
+         work.halving_extras.data(), work.halving_inside.data(), work.halving_input.data(),
          work.halving_index.data(), work.reflected_x.data(), work.reflected_y.data()},
         table.angle);
   else if (n >= 2)

@@ -27,13 +27,35 @@ inline double diamond_angle(double dx, double dy) {
 constexpr float kBand = 1.5e-6f;
 constexpr std::ptrdiff_t kBandCapacity = 32;
 
+// Which side of a pair's line a point lies on is read from its stand-in
+// seen from the apex when that stand-in lies farther than kSideBand from the
+// line's two stand-ins: the point's ray then makes an angle of at least 9e-6
+// with the line, and the cross product that decides the side carries an
+// error below 1.2e-15 (|v| + 2|u|) for v the point's offset from the apex and
+// u the apex's from the centre, far below |u| |v| sin(9e-6) unless |v| is
+// below 4e-10 |u|.  Points that close to an apex (kNearApex of its farthest
+// point, and not on it) send that apex's pairs the straightforward way, and
+// so does a reach below kSmallestReach, where the products could underflow.
+constexpr float kSideBand = 1e-5f;
+constexpr double kNearApex = 1e-8;
+constexpr double kSmallestReach = 1e-140;
+
+// Mirrored points per pair above which kSamples of them first bracket the
+// selected ranks.
+constexpr std::ptrdiff_t kFewMirrored = 48;
+constexpr std::ptrdiff_t kSamples = 16;
+// Unmirrored rays left between two samples below which the search stops.
+constexpr std::ptrdiff_t kFewKept = 8;
+
 float key_of(double dx, double dy) { return static_cast<float>(diamond_angle(dx, dy)) + 0.0f; }
 
-// Non-negative floats order like their bit patterns; the point rides below.
-std::uint64_t pack(float key, std::ptrdiff_t point) {
+// Non-negative floats order like their bit patterns; whether the point is
+// mirrored and the point itself ride below.
+std::uint64_t pack(float key, std::ptrdiff_t point, bool mirrored) {
   std::uint32_t bits;
   std::memcpy(&bits, &key, sizeof bits);
-  return (static_cast<std::uint64_t>(bits) << 32) | static_cast<std::uint32_t>(point);
+  return (static_cast<std::uint64_t>(bits) << 32) | (mirrored ? 0x80000000u : 0u) |
+         static_cast<std::uint32_t>(point);
 }
 
 float key_in(std::uint64_t packed) {
@@ -44,98 +66,362 @@ float key_in(std::uint64_t packed) {
 }
 
 std::ptrdiff_t point_in(std::uint64_t packed) {
-  return static_cast<std::ptrdiff_t>(packed & 0xffffffffu);
+  return static_cast<std::ptrdiff_t>(packed & 0x7fffffffu);
 }
 
-// The configuration of one apex: the sample itself, or the pair (c, a) with
-// every point strictly right of the directed line c -> a mirrored through c.
-struct Configuration {
+bool mirrored_in(std::uint64_t packed) { return (packed & 0x80000000u) != 0; }
+
+// Stand-ins below every key and above every key.
+constexpr float kBelowAll = -1.0f;
+constexpr float kAboveAll = 5.0f;
+
+// The exact ray angles of a configuration: from the apex to a point, or to
+// its mirror image through the centre.
+struct Rays {
   const double* x;
   const double* y;
   std::ptrdiff_t apex;
-  std::ptrdiff_t centre;  // -1 for the sample itself
+  std::ptrdiff_t centre;
 
-  bool mirrored(std::ptrdiff_t m) const {
-    if (centre < 0 || m == centre || m == apex) return false;
-    const double xc = x[centre], yc = y[centre];
-    return right_of_line(x[apex] - xc, y[apex] - yc, x[m] - xc, y[m] - yc);
-  }
-  double ray_to(std::ptrdiff_t m) const {
-    if (!mirrored(m)) return ray_angle(x[apex], y[apex], x[m], y[m]);
+  double to(std::ptrdiff_t m, bool mirrored) const {
+    if (!mirrored) return ray_angle(x[apex], y[apex], x[m], y[m]);
     return ray_angle(x[apex], y[apex], 2.0 * x[centre] - x[m], 2.0 * y[centre] - y[m]);
   }
 };
 
-// Rows[0..1] from the ranked stand-ins of one configuration; false when the
-// straightforward route must decide.
-bool rows_from_ranked(const Configuration& config, std::uint64_t* ranked, std::ptrdiff_t count,
-                      const HalvingRanks& ranks, double* rows) {
-  std::nth_element(ranked, ranked + (ranks.low - 1), ranked + count);
-  const float low_key = key_in(ranked[ranks.low - 1]);
+// Rows[0..1] from candidates: every ray whose stand-in lies in [lo, hi],
+// with below rays under lo.  False when the error band around the selected
+// ranks reaches past [lo, hi] or holds too many rays, or when a selected ray
+// angle is zero.
+bool rows_from_candidates(const Rays& rays, std::uint64_t* ranked, std::ptrdiff_t count,
+                          std::ptrdiff_t below, float lo, float hi, const HalvingRanks& ranks,
+                          double* rows) {
+  const std::ptrdiff_t low = ranks.low - below, high = ranks.high - below;
+  if (low < 1 || high > count) return false;
+  std::nth_element(ranked, ranked + (low - 1), ranked + count);
+  const float low_key = key_in(ranked[low - 1]);
   const float high_key =
-      ranks.high == ranks.low ? low_key : key_in(*std::min_element(ranked + ranks.low, ranked + count));
+      high == low ? low_key : key_in(*std::min_element(ranked + low, ranked + count));
   const float floor = low_key - kBand, ceiling = high_key + kBand;
+  if (floor < lo || ceiling > hi) return false;
   std::array<double, kBandCapacity> band;
-  std::ptrdiff_t below = 0, size = 0;
+  std::ptrdiff_t under = below, size = 0;
   for (std::ptrdiff_t k = 0; k < count; ++k) {
     const float key = key_in(ranked[k]);
     if (key < floor) {
-      ++below;
+      ++under;
     } else if (key <= ceiling) {
       if (size == kBandCapacity) return false;
-      band[size++] = config.ray_to(point_in(ranked[k]));
+      band[size++] = rays.to(point_in(ranked[k]), mirrored_in(ranked[k]));
     }
   }
-  const std::ptrdiff_t low = ranks.low - 1 - below, high = ranks.high - 1 - below;
-  if (low < 0 || high >= size) return false;
+  const std::ptrdiff_t first = ranks.low - 1 - under, second = ranks.high - 1 - under;
+  if (first < 0 || second >= size) return false;
   std::sort(band.begin(), band.begin() + size);
-  if (band[low] == 0.0 || band[high] == 0.0) return false;
-  rows[0] = table_direction(fold(band[low]));
-  rows[1] = table_direction(fold(band[high]));
+  if (band[first] == 0.0 || band[second] == 0.0) return false;
+  rows[0] = table_direction(fold(band[first]));
+  rows[1] = table_direction(fold(band[second]));
   return true;
 }
 
+// Up to two runs of positions in the apex's sorted stand-ins: a range of
+// stand-ins on the circle of quarter turns may wrap past 4.
+struct Runs {
+  std::array<std::ptrdiff_t, 2> begin{}, end{};
+
+  std::ptrdiff_t size() const { return end[0] - begin[0] + end[1] - begin[1]; }
+};
+
+float on_circle(float key) { return key < 0.0f ? key + 4.0f : (key >= 4.0f ? key - 4.0f : key); }
+
+// The positions of the sorted keys[0..p) whose stand-ins lie between from
+// and to going up the circle, each end included or not.
+Runs between(const float* keys, std::ptrdiff_t p, float from, bool from_included, float to,
+             bool to_included) {
+  const auto start = [&](float v) {
+    return (from_included ? std::lower_bound(keys, keys + p, v) : std::upper_bound(keys, keys + p, v)) - keys;
+  };
+  const auto stop = [&](float v) {
+    return (to_included ? std::upper_bound(keys, keys + p, v) : std::lower_bound(keys, keys + p, v)) - keys;
+  };
+  const float s = on_circle(from), e = on_circle(to);
+  Runs runs;
+  if (s <= e) {
+    runs.begin[0] = start(s);
+    runs.end[0] = std::max(runs.begin[0], stop(e));
+  } else {
+    runs.begin[0] = start(s);
+    runs.end[0] = p;
+    runs.end[1] = stop(e);
+  }
+  return runs;
+}
+
+// The stand-ins under t among the runs of sorted keys.
+std::ptrdiff_t under_in(const float* keys, const Runs& runs, float t) {
+  std::ptrdiff_t under = 0;
+  for (int r = 0; r < 2; ++r)
+    under += std::lower_bound(keys + runs.begin[r], keys + runs.end[r], t) - (keys + runs.begin[r]);
+  return under;
+}
+
+std::ptrdiff_t under_in(const std::uint64_t* packed, std::ptrdiff_t count, float t) {
+  std::ptrdiff_t under = 0;
+  for (std::ptrdiff_t k = 0; k < count; ++k) under += key_in(packed[k]) < t ? 1 : 0;
+  return under;
+}
+
+// The values of keys[0..count) under t, four at a time.
+std::ptrdiff_t count_under(const float* keys, std::ptrdiff_t count, float t) {
+  using Floats = float __attribute__((vector_size(16)));
+  using Masks = std::int32_t __attribute__((vector_size(16)));
+  Masks sum{};
+  const Floats bound{t, t, t, t};
+  std::ptrdiff_t k = 0;
+  for (; k + 4 <= count; k += 4) {
+    Floats v;
+    std::memcpy(&v, keys + k, sizeof v);
+    sum -= v < bound;  // a true lane is -1
+  }
+  std::ptrdiff_t under = sum[0] + sum[1] + sum[2] + sum[3];
+  for (; k < count; ++k) under += keys[k] < t ? 1 : 0;
+  return under;
+}
+
+// The apex's rays: the other points sorted by stand-in, and those on the
+// apex itself (stand-in 3) after them.
+struct ApexRays {
+  std::ptrdiff_t sorted = 0;  // positions [0, sorted) in stand-in order
+  std::ptrdiff_t others = 0;  // positions [sorted, others) on the apex
+  bool crowded = false;       // a point all but on the apex
+};
+
+ApexRays sort_apex_rays(const double* x, const double* y, std::ptrdiff_t n, std::ptrdiff_t a,
+                        const HalvingArrays& arrays) {
+  const double xa = x[a], ya = y[a];
+  double reach = 0.0;
+  for (std::ptrdiff_t j = 0; j < n; ++j)
+    reach = std::max(reach, std::fabs(x[j] - xa) + std::fabs(y[j] - ya));
+  ApexRays rays;
+  rays.crowded = reach < kSmallestReach;
+  std::ptrdiff_t on_apex = n - 1;
+  for (std::ptrdiff_t j = 0; j < n; ++j) {
+    if (j == a) continue;
+    const double dx = x[j] - xa, dy = y[j] - ya;
+    if (dx == 0.0 && dy == 0.0) {
+      arrays.point[--on_apex] = static_cast<std::int32_t>(j);
+      continue;
+    }
+    if (std::fabs(dx) + std::fabs(dy) <= kNearApex * reach) rays.crowded = true;
+    arrays.candidates[rays.sorted++] = pack(key_of(dx, dy), j, false);
+  }
+  rays.others = n - 1;
+  std::sort(arrays.candidates, arrays.candidates + rays.sorted);
+  for (std::ptrdiff_t k = 0; k < rays.sorted; ++k) {
+    const std::ptrdiff_t j = point_in(arrays.candidates[k]);
+    arrays.key[k] = key_in(arrays.candidates[k]);
+    arrays.point[k] = static_cast<std::int32_t>(j);
+    arrays.x[k] = x[j];
+    arrays.y[k] = y[j];
+  }
+  return rays;
+}
+
+// One pair's rays split three ways: a sorted run of unmirrored ones (the
+// apex's stand-ins), the mirrored ones with fresh stand-ins, and a few
+// extras (near the line, or on the apex) packed with their points.
+class PairRays {
+ public:
+  PairRays(const double* x, const double* y, std::ptrdiff_t centre, std::ptrdiff_t apex,
+           const ApexRays& apex_rays, const HalvingArrays& arrays, std::uint64_t* extras)
+      : arrays_(arrays), extras_(extras) {
+    const double xc = x[centre], yc = y[centre], xa = x[apex], ya = y[apex];
+    const double ux = xa - xc, uy = ya - yc;
+    const float along = key_of(ux, uy), back = key_of(-ux, -uy);
+    const float* keys = arrays.key;
+    const std::ptrdiff_t p = apex_rays.sorted;
+    kept_ = between(keys, p, along + kSideBand, false, back - kSideBand, false);
+    mirrored_ = between(keys, p, back + kSideBand, false, along - kSideBand, false);
+    const auto side = [&](const Runs& runs) {
+      for (int r = 0; r < 2; ++r)
+        for (std::ptrdiff_t k = runs.begin[r]; k < runs.end[r]; ++k) {
+          if (right_of_line(ux, uy, arrays.x[k] - xc, arrays.y[k] - yc))
+            extras_[extra_count_++] = pack(fresh_key(k, xc, yc, xa, ya), arrays.point[k], true);
+          else
+            extras_[extra_count_++] = pack(keys[k], arrays.point[k], false);
+        }
+    };
+    side(between(keys, p, along - kSideBand, true, along + kSideBand, true));
+    side(between(keys, p, back - kSideBand, true, back + kSideBand, true));
+    for (std::ptrdiff_t k = p; k < apex_rays.others; ++k)
+      extras_[extra_count_++] = pack(3.0f, arrays.point[k], false);
+    std::ptrdiff_t t = 0;
+    for (int r = 0; r < 2; ++r) {
+      const double* mx = arrays.x;
+      const double* my = arrays.y;
+      float* out = arrays.mirrored_key + t;
+      const std::ptrdiff_t from = mirrored_.begin[r], to = mirrored_.end[r];
+      for (std::ptrdiff_t k = from; k < to; ++k)
+        out[k - from] = key_of((2.0 * xc - mx[k]) - xa, (2.0 * yc - my[k]) - ya);
+      t += to - from;
+    }
+  }
+
+  std::ptrdiff_t mirrored_count() const { return mirrored_.size(); }
+
+  // The rays whose stand-ins lie under t.
+  std::ptrdiff_t under(float t) const {
+    return under_in(arrays_.key, kept_, t) + under_in(extras_, extra_count_, t) +
+           count_under(arrays_.mirrored_key, mirrored_count(), t);
+  }
+
+  // Fills out with every ray whose stand-in lies in [lo, hi]; returns their
+  // count, and sets below to the number under lo.
+  std::ptrdiff_t gather(float lo, float hi, std::uint64_t* out, std::ptrdiff_t& below) const {
+    std::ptrdiff_t count = 0, under_lo = 0, t = 0;
+    for (int r = 0; r < 2; ++r) {
+      for (std::ptrdiff_t k = mirrored_.begin[r]; k < mirrored_.end[r]; ++k, ++t) {
+        const float key = arrays_.mirrored_key[t];
+        under_lo += key < lo ? 1 : 0;
+        out[count] = pack(key, arrays_.point[k], true);
+        count += (key >= lo && key <= hi) ? 1 : 0;
+      }
+    }
+    for (int r = 0; r < 2; ++r) {
+      const float* keys = arrays_.key;
+      const float* first = std::lower_bound(keys + kept_.begin[r], keys + kept_.end[r], lo);
+      const float* last = std::upper_bound(first, keys + kept_.end[r], hi);
+      under_lo += first - (keys + kept_.begin[r]);
+      for (const float* k = first; k < last; ++k)
+        out[count++] = pack(*k, arrays_.point[k - keys], false);
+    }
+    for (std::ptrdiff_t k = 0; k < extra_count_; ++k) {
+      const float key = key_in(extras_[k]);
+      under_lo += key < lo ? 1 : 0;
+      if (key >= lo && key <= hi) out[count++] = extras_[k];
+    }
+    below = under_lo;
+    return count;
+  }
+
+  // The unmirrored stand-ins strictly between lo and hi, ascending, into out;
+  // returns their count.
+  std::ptrdiff_t kept_inside(float lo, float hi, float* out) const {
+    std::ptrdiff_t count = 0;
+    // A wrapped run's second part holds the smaller stand-ins.
+    for (int r = 1; r >= 0; --r) {
+      const float* keys = arrays_.key;
+      const float* first = std::upper_bound(keys + kept_.begin[r], keys + kept_.end[r], lo);
+      const float* last = std::lower_bound(first, keys + kept_.end[r], hi);
+      out = std::copy(first, last, out);
+      count += last - first;
+    }
+    return count;
+  }
+
+  // kSamples mirrored stand-ins, evenly spread over them, ascending.
+  std::array<float, kSamples> samples() const {
+    std::array<float, kSamples> s;
+    const std::ptrdiff_t q = mirrored_count();
+    for (std::ptrdiff_t k = 0; k < kSamples; ++k)
+      s[static_cast<std::size_t>(k)] = arrays_.mirrored_key[(2 * k + 1) * q / (2 * kSamples)];
+    std::sort(s.begin(), s.end());
+    return s;
+  }
+
+ private:
+  float fresh_key(std::ptrdiff_t k, double xc, double yc, double xa, double ya) const {
+    return key_of((2.0 * xc - arrays_.x[k]) - xa, (2.0 * yc - arrays_.y[k]) - ya);
+  }
+
+  const HalvingArrays& arrays_;
+  std::uint64_t* extras_;
+  std::ptrdiff_t extra_count_ = 0;
+  Runs kept_, mirrored_;
+};
+
+// The stand-ins [lo, hi] that hold both selected ranks of a pair, with
+// fewer than ranks.low rays under lo and at least ranks.high under hi: a
+// binary search over a sample of the mirrored rays, then over the unmirrored
+// ones left between, every ray under each probe counted exactly.
+std::pair<float, float> bracket(const PairRays& pair, const HalvingRanks& ranks, float* inside) {
+  float lo = kBelowAll, hi = kAboveAll;
+  // Narrows [lo, hi] by a binary search over the ascending probes[0..count).
+  const auto narrow = [&](const float* probes, std::ptrdiff_t count) {
+    std::ptrdiff_t first = 0, last = count;
+    while (first < last) {
+      const std::ptrdiff_t mid = first + (last - first) / 2;
+      const std::ptrdiff_t under = pair.under(probes[mid]);
+      if (under < ranks.low) {
+        lo = probes[mid];
+        first = mid + 1;
+      } else if (under >= ranks.high) {
+        hi = probes[mid];
+        last = mid;
+      } else {
+        return;  // between the two ranks: neither end can move past it
+      }
+    }
+  };
+  if (pair.mirrored_count() > kFewMirrored) {
+    const auto s = pair.samples();
+    narrow(s.data(), kSamples);
+  }
+  const std::ptrdiff_t count = pair.kept_inside(lo, hi, inside);
+  if (count > kFewKept) narrow(inside, count);
+  return {lo, hi};
+}
 
 }  // namespace
 
 void write_halving_directions(const double* x, const double* y, std::ptrdiff_t n,
                               const HalvingArrays& arrays, double* angle) {
   const HalvingRanks ranks(n);
-  const std::ptrdiff_t count = n - 1;
-  float* const key = arrays.key;
-  // One configuration's rows: through a rank selection on the packed
-  // stand-ins, else the straightforward way.
-  const auto halve = [&](const Configuration& config, double* rows) {
-    std::ptrdiff_t slot = 0;
-    for (std::ptrdiff_t j = 0; j < n; ++j)
-      if (j != config.apex) arrays.ranked[slot++] = pack(key[j], j);
-    if (rows_from_ranked(config, arrays.ranked, count, ranks, rows)) return;
-    const double* cx = x;
-    const double* cy = y;
-    if (config.centre >= 0) {
-      reflect_configuration(x, y, n, config.centre, config.apex, arrays.reflected_x,
-                            arrays.reflected_y);
-      cx = arrays.reflected_x;
-      cy = arrays.reflected_y;
-    }
-    halving_directions(cx, cy, n, config.apex, ranks, arrays.input, arrays.index, rows);
+  std::uint64_t* const ranked = arrays.candidates;
+  const auto straightforward = [&](std::ptrdiff_t c, std::ptrdiff_t a, double* rows) {
+    reflect_configuration(x, y, n, c, a, arrays.reflected_x, arrays.reflected_y);
+    halving_directions(arrays.reflected_x, arrays.reflected_y, n, a, ranks, arrays.input,
+                       arrays.index, rows);
   };
-  // The apex in the outer loop: the rays to the points a pair does not
-  // mirror keep the apex's own stand-ins.
   for (std::ptrdiff_t a = 0; a < n; ++a) {
-    const double xa = x[a], ya = y[a];
-    for (std::ptrdiff_t j = 0; j < n; ++j) arrays.apex_key[j] = key_of(x[j] - xa, y[j] - ya);
-    std::copy(arrays.apex_key, arrays.apex_key + n, key);
-    halve({x, y, a, -1}, angle + 2 * a);
+    const ApexRays apex_rays = sort_apex_rays(x, y, n, a, arrays);
+    double* const apex_rows = angle + 2 * a;
+    {
+      std::ptrdiff_t count = 0;
+      for (std::ptrdiff_t k = 0; k < apex_rays.others; ++k)
+        ranked[count++] = pack(k < apex_rays.sorted ? arrays.key[k] : 3.0f, arrays.point[k], false);
+      if (!rows_from_candidates({x, y, a, -1}, ranked, count, 0, kBelowAll, kAboveAll, ranks,
+                                apex_rows))
+        halving_directions(x, y, n, a, ranks, arrays.input, arrays.index, apex_rows);
+    }
     for (std::ptrdiff_t c = 0; c < n; ++c) {
       if (c == a) continue;
-      const double xc = x[c], yc = y[c];
-      const double ux = xa - xc, uy = ya - yc;
-      for (std::ptrdiff_t j = 0; j < n; ++j) {
-        key[j] = right_of_line(ux, uy, x[j] - xc, y[j] - yc) ? key_of((2.0 * xc - x[j]) - xa, (2.0 * yc - y[j]) - ya)
-                          : arrays.apex_key[j];
+      double* const rows = angle + 2 * n + 2 * (c * (n - 1) + a - (a > c ? 1 : 0));
+      // A centre on the apex mirrors nothing: the apex's own rays.
+      if (x[c] == x[a] && y[c] == y[a]) {
+        rows[0] = apex_rows[0];
+        rows[1] = apex_rows[1];
+        continue;
       }
-      halve({x, y, a, c}, angle + 2 * n + 2 * (c * (n - 1) + a - (a > c ? 1 : 0)));
+      if (apex_rays.crowded) {
+        straightforward(c, a, rows);
+        continue;
+      }
+      const PairRays pair(x, y, c, a, apex_rays, arrays, arrays.extras);
+      const Rays rays{x, y, a, c};
+      // The selected stand-ins lie in [lo, hi], so their error bands lie
+      // within a band of lo and hi.
+      const auto [near_lo, near_hi] = bracket(pair, ranks, arrays.inside);
+      const float lo = near_lo - kBand, hi = near_hi + kBand;
+      std::ptrdiff_t below = 0;
+      std::ptrdiff_t count = pair.gather(lo, hi, ranked, below);
+      if (rows_from_candidates(rays, ranked, count, below, lo, hi, ranks, rows)) continue;
+      if (near_lo != kBelowAll || near_hi != kAboveAll) {
+        count = pair.gather(kBelowAll, kAboveAll, ranked, below);
+        if (rows_from_candidates(rays, ranked, count, below, kBelowAll, kAboveAll, ranks, rows))
+          continue;
+      }
+      straightforward(c, a, rows);
     }
   }
 }
