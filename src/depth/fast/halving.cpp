@@ -134,27 +134,28 @@ struct Runs {
 
 float on_circle(float key) { return key < 0.0f ? key + 4.0f : (key >= 4.0f ? key - 4.0f : key); }
 
-// The positions of the sorted keys[0..p) whose stand-ins lie between from
-// and to going up the circle, each end included or not.
-Runs between(const float* keys, std::ptrdiff_t p, float from, bool from_included, float to,
-             bool to_included) {
-  const auto start = [&](float v) {
-    return (from_included ? std::lower_bound(keys, keys + p, v) : std::upper_bound(keys, keys + p, v)) - keys;
-  };
-  const auto stop = [&](float v) {
-    return (to_included ? std::upper_bound(keys, keys + p, v) : std::lower_bound(keys, keys + p, v)) - keys;
-  };
-  const float s = on_circle(from), e = on_circle(to);
+// The positions from `from` up to `to` on the circle of the p sorted
+// stand-ins, whose own stand-ins start at s and end at e.
+Runs run_between(std::ptrdiff_t from, std::ptrdiff_t to, float s, float e, std::ptrdiff_t p) {
   Runs runs;
+  runs.begin[0] = from;
   if (s <= e) {
-    runs.begin[0] = start(s);
-    runs.end[0] = std::max(runs.begin[0], stop(e));
+    runs.end[0] = std::max(from, to);
   } else {
-    runs.begin[0] = start(s);
     runs.end[0] = p;
-    runs.end[1] = stop(e);
+    runs.end[1] = to;
   }
   return runs;
+}
+
+// The first position of the sorted keys[0..p) whose key is at least v (or,
+// for upper, above v), walking from at: the centres of an apex's pairs go
+// round it in stand-in order, so each pair's positions lie near the last's.
+std::ptrdiff_t walk_to(const float* keys, std::ptrdiff_t p, float v, bool upper, std::ptrdiff_t at) {
+  const auto before = [&](float key) { return upper ? key <= v : key < v; };
+  while (at > 0 && !before(keys[at - 1])) --at;
+  while (at < p && before(keys[at])) ++at;
+  return at;
 }
 
 // The stand-ins under t among the runs of sorted keys.
@@ -171,10 +172,16 @@ std::ptrdiff_t under_in(const std::uint64_t* packed, std::ptrdiff_t count, float
   return under;
 }
 
+// Four lanes of stand-ins, or two of offsets; the compilers split them into
+// whatever the target has, with the same arithmetic in every lane.
+using Floats = float __attribute__((vector_size(16)));
+using Masks = std::int32_t __attribute__((vector_size(16)));
+using Doubles = double __attribute__((vector_size(16)));
+using Longs = std::int64_t __attribute__((vector_size(16)));
+using FloatPair = float __attribute__((vector_size(8)));
+
 // The values of keys[0..count) under t, four at a time.
 std::ptrdiff_t count_under(const float* keys, std::ptrdiff_t count, float t) {
-  using Floats = float __attribute__((vector_size(16)));
-  using Masks = std::int32_t __attribute__((vector_size(16)));
   Masks sum{};
   const Floats bound{t, t, t, t};
   std::ptrdiff_t k = 0;
@@ -186,6 +193,44 @@ std::ptrdiff_t count_under(const float* keys, std::ptrdiff_t count, float t) {
   std::ptrdiff_t under = sum[0] + sum[1] + sum[2] + sum[3];
   for (; k < count; ++k) under += keys[k] < t ? 1 : 0;
   return under;
+}
+
+Doubles pick(Longs mask, Doubles a, Doubles b) {
+  return reinterpret_cast<Doubles>((mask & reinterpret_cast<Longs>(a)) |
+                                   (~mask & reinterpret_cast<Longs>(b)));
+}
+
+Doubles broadcast(double v) { return Doubles{v, v}; }
+
+// key_of on two offsets at once, lane for lane the same arithmetic.
+FloatPair keys_of(Doubles dx, Doubles dy) {
+  const Longs magnitude = {INT64_MAX, INT64_MAX};
+  const Doubles ax = reinterpret_cast<Doubles>(reinterpret_cast<Longs>(dx) & magnitude);
+  const Doubles ay = reinterpret_cast<Doubles>(reinterpret_cast<Longs>(dy) & magnitude);
+  const Doubles sum = ax + ay;
+  const Longs none = sum == broadcast(0.0);
+  const Doubles r = ay / pick(none, broadcast(1.0), sum);
+  const Longs up = dy >= broadcast(0.0), right = dx >= broadcast(0.0);
+  const Doubles turned = pick(up, pick(right, r, broadcast(2.0) - r),
+                              pick(right, broadcast(4.0) - r, broadcast(2.0) + r));
+  const FloatPair zero = {0.0f, 0.0f};
+  return __builtin_convertvector(pick(none, broadcast(3.0), turned), FloatPair) + zero;
+}
+
+// The stand-ins of the mirror images through (xc, yc) of the points at
+// positions [from, to), seen from the apex (xa, ya), into out.
+void mirrored_keys(const double* x, const double* y, std::ptrdiff_t from, std::ptrdiff_t to,
+                   double xc, double yc, double xa, double ya, float* out) {
+  std::ptrdiff_t k = from;
+  const Doubles twice_xc = broadcast(2.0 * xc), twice_yc = broadcast(2.0 * yc);
+  for (; k + 2 <= to; k += 2) {
+    Doubles mx, my;
+    std::memcpy(&mx, x + k, sizeof mx);
+    std::memcpy(&my, y + k, sizeof my);
+    const FloatPair keys = keys_of((twice_xc - mx) - broadcast(xa), (twice_yc - my) - broadcast(ya));
+    std::memcpy(out + (k - from), &keys, sizeof keys);
+  }
+  for (; k < to; ++k) out[k - from] = key_of((2.0 * xc - x[k]) - xa, (2.0 * yc - y[k]) - ya);
 }
 
 // The apex's rays: the other points sorted by stand-in, and those on the
@@ -232,16 +277,26 @@ ApexRays sort_apex_rays(const double* x, const double* y, std::ptrdiff_t n, std:
 // extras (near the line, or on the apex) packed with their points.
 class PairRays {
  public:
+  // cursor holds the four side positions of the apex's previous pair.
   PairRays(const double* x, const double* y, std::ptrdiff_t centre, std::ptrdiff_t apex,
-           const ApexRays& apex_rays, const HalvingArrays& arrays, std::uint64_t* extras)
-      : arrays_(arrays), extras_(extras) {
+           const ApexRays& apex_rays, const HalvingArrays& arrays,
+           std::array<std::ptrdiff_t, 4>& cursor)
+      : arrays_(arrays), extras_(arrays.extras) {
     const double xc = x[centre], yc = y[centre], xa = x[apex], ya = y[apex];
     const double ux = xa - xc, uy = ya - yc;
     const float along = key_of(ux, uy), back = key_of(-ux, -uy);
     const float* keys = arrays.key;
     const std::ptrdiff_t p = apex_rays.sorted;
-    kept_ = between(keys, p, along + kSideBand, false, back - kSideBand, false);
-    mirrored_ = between(keys, p, back + kSideBand, false, along - kSideBand, false);
+    // Going up the circle: near the line ahead, kept, near the line behind,
+    // mirrored.
+    const std::array<float, 4> edge = {on_circle(along - kSideBand), on_circle(along + kSideBand),
+                                       on_circle(back - kSideBand), on_circle(back + kSideBand)};
+    for (std::size_t e = 0; e < 4; ++e) cursor[e] = walk_to(keys, p, edge[e], e % 2 == 1, cursor[e]);
+    const auto run = [&](std::size_t from, std::size_t to) {
+      return run_between(cursor[from], cursor[to], edge[from], edge[to], p);
+    };
+    kept_ = run(1, 2);
+    mirrored_ = run(3, 0);
     const auto side = [&](const Runs& runs) {
       for (int r = 0; r < 2; ++r)
         for (std::ptrdiff_t k = runs.begin[r]; k < runs.end[r]; ++k) {
@@ -251,19 +306,14 @@ class PairRays {
             extras_[extra_count_++] = pack(keys[k], arrays.point[k], false);
         }
     };
-    side(between(keys, p, along - kSideBand, true, along + kSideBand, true));
-    side(between(keys, p, back - kSideBand, true, back + kSideBand, true));
+    side(run(0, 1));
+    side(run(2, 3));
     for (std::ptrdiff_t k = p; k < apex_rays.others; ++k)
       extras_[extra_count_++] = pack(3.0f, arrays.point[k], false);
-    std::ptrdiff_t t = 0;
+    float* out = arrays.mirrored_key;
     for (int r = 0; r < 2; ++r) {
-      const double* mx = arrays.x;
-      const double* my = arrays.y;
-      float* out = arrays.mirrored_key + t;
-      const std::ptrdiff_t from = mirrored_.begin[r], to = mirrored_.end[r];
-      for (std::ptrdiff_t k = from; k < to; ++k)
-        out[k - from] = key_of((2.0 * xc - mx[k]) - xa, (2.0 * yc - my[k]) - ya);
-      t += to - from;
+      mirrored_keys(arrays.x, arrays.y, mirrored_.begin[r], mirrored_.end[r], xc, yc, xa, ya, out);
+      out += mirrored_.end[r] - mirrored_.begin[r];
     }
   }
 
@@ -278,15 +328,24 @@ class PairRays {
   // Fills out with every ray whose stand-in lies in [lo, hi]; returns their
   // count, and sets below to the number under lo.
   std::ptrdiff_t gather(float lo, float hi, std::uint64_t* out, std::ptrdiff_t& below) const {
-    std::ptrdiff_t count = 0, under_lo = 0, t = 0;
-    for (int r = 0; r < 2; ++r) {
-      for (std::ptrdiff_t k = mirrored_.begin[r]; k < mirrored_.end[r]; ++k, ++t) {
-        const float key = arrays_.mirrored_key[t];
-        under_lo += key < lo ? 1 : 0;
-        out[count] = pack(key, arrays_.point[k], true);
-        count += (key >= lo && key <= hi) ? 1 : 0;
-      }
+    const std::ptrdiff_t q = mirrored_count();
+    const float* const mirrored = arrays_.mirrored_key;
+    const std::ptrdiff_t first_run = mirrored_.end[0] - mirrored_.begin[0];
+    const auto mirrored_point = [&](std::ptrdiff_t t) {
+      return arrays_.point[t < first_run ? mirrored_.begin[0] + t : mirrored_.begin[1] + (t - first_run)];
+    };
+    std::ptrdiff_t count = 0, under_lo = count_under(mirrored, q, lo), t = 0;
+    const Floats low = {lo, lo, lo, lo}, high = {hi, hi, hi, hi};
+    for (; t + 4 <= q; t += 4) {
+      Floats v;
+      std::memcpy(&v, mirrored + t, sizeof v);
+      const Masks in = (v >= low) & (v <= high);
+      if ((in[0] | in[1] | in[2] | in[3]) == 0) continue;
+      for (int lane = 0; lane < 4; ++lane)
+        if (in[lane] != 0) out[count++] = pack(v[lane], mirrored_point(t + lane), true);
     }
+    for (; t < q; ++t)
+      if (mirrored[t] >= lo && mirrored[t] <= hi) out[count++] = pack(mirrored[t], mirrored_point(t), true);
     for (int r = 0; r < 2; ++r) {
       const float* keys = arrays_.key;
       const float* first = std::lower_bound(keys + kept_.begin[r], keys + kept_.end[r], lo);
@@ -394,11 +453,13 @@ void write_halving_directions(const double* x, const double* y, std::ptrdiff_t n
                                 apex_rows))
         halving_directions(x, y, n, a, ranks, arrays.input, arrays.index, apex_rows);
     }
-    for (std::ptrdiff_t c = 0; c < n; ++c) {
-      if (c == a) continue;
+    // Centres in the apex's stand-in order, those on the apex last.
+    std::array<std::ptrdiff_t, 4> cursor{};
+    for (std::ptrdiff_t k = 0; k < apex_rays.others; ++k) {
+      const std::ptrdiff_t c = arrays.point[k];
       double* const rows = angle + 2 * n + 2 * (c * (n - 1) + a - (a > c ? 1 : 0));
       // A centre on the apex mirrors nothing: the apex's own rays.
-      if (x[c] == x[a] && y[c] == y[a]) {
+      if (k >= apex_rays.sorted) {
         rows[0] = apex_rows[0];
         rows[1] = apex_rows[1];
         continue;
@@ -407,7 +468,7 @@ void write_halving_directions(const double* x, const double* y, std::ptrdiff_t n
         straightforward(c, a, rows);
         continue;
       }
-      const PairRays pair(x, y, c, a, apex_rays, arrays, arrays.extras);
+      const PairRays pair(x, y, c, a, apex_rays, arrays, cursor);
       const Rays rays{x, y, a, c};
       // The selected stand-ins lie in [lo, hi], so their error bands lie
       // within a band of lo and hi.
