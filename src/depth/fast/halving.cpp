@@ -20,10 +20,11 @@ inline double diamond_angle(double dx, double dy) {
   return sum == 0.0 ? 3.0 : turned;
 }
 
-// Stand-ins are kept in single precision (within 1.2e-7 of the double one).
-// A ray angle exceeds the true angle of its ray by at most 1.8e-7 (the
-// single-precision constants), so two rays whose stored stand-ins differ by
-// more than 2 * (1.8e-7 + 1.2e-7) are in the same order by ray angle.
+// Stand-ins are kept in single precision: within 1.2e-7 of the double one
+// from key_of, within 3.2e-7 from the four-lane keys_of below.  A ray angle
+// exceeds the true angle of its ray by at most 1.8e-7 (the single-precision
+// constants), so two rays whose stored stand-ins differ by more than
+// 2 * (1.8e-7 + 3.2e-7) are in the same order by ray angle.
 constexpr float kBand = 1.5e-6f;
 constexpr std::ptrdiff_t kBandCapacity = 32;
 
@@ -158,11 +159,27 @@ std::ptrdiff_t walk_to(const float* keys, std::ptrdiff_t p, float v, bool upper,
   return at;
 }
 
+// The first of the sorted keys[from, to) at least t (or, for upper, above
+// t), by a binary search whose steps are selections, not branches.
+std::ptrdiff_t search(const float* keys, std::ptrdiff_t from, std::ptrdiff_t to, float t,
+                      bool upper) {
+  std::ptrdiff_t length = to - from;
+  const float* base = keys + from;
+  while (length > 1) {
+    const std::ptrdiff_t half = length / 2;
+    const float probe = base[half - 1];
+    base = (upper ? probe <= t : probe < t) ? base + half : base;
+    length -= half;
+  }
+  if (length == 1) base += (upper ? *base <= t : *base < t) ? 1 : 0;
+  return base - keys;
+}
+
 // The stand-ins under t among the runs of sorted keys.
 std::ptrdiff_t under_in(const float* keys, const Runs& runs, float t) {
   std::ptrdiff_t under = 0;
   for (int r = 0; r < 2; ++r)
-    under += std::lower_bound(keys + runs.begin[r], keys + runs.end[r], t) - (keys + runs.begin[r]);
+    under += search(keys, runs.begin[r], runs.end[r], t, false) - runs.begin[r];
   return under;
 }
 
@@ -177,7 +194,6 @@ std::ptrdiff_t under_in(const std::uint64_t* packed, std::ptrdiff_t count, float
 using Floats = float __attribute__((vector_size(16)));
 using Masks = std::int32_t __attribute__((vector_size(16)));
 using Doubles = double __attribute__((vector_size(16)));
-using Longs = std::int64_t __attribute__((vector_size(16)));
 using FloatPair = float __attribute__((vector_size(8)));
 
 // The values of keys[0..count) under t, four at a time.
@@ -195,42 +211,87 @@ std::ptrdiff_t count_under(const float* keys, std::ptrdiff_t count, float t) {
   return under;
 }
 
-Doubles pick(Longs mask, Doubles a, Doubles b) {
-  return reinterpret_cast<Doubles>((mask & reinterpret_cast<Longs>(a)) |
-                                   (~mask & reinterpret_cast<Longs>(b)));
+Floats pick(Masks mask, Floats a, Floats b) {
+  return reinterpret_cast<Floats>((mask & reinterpret_cast<Masks>(a)) |
+                                  (~mask & reinterpret_cast<Masks>(b)));
 }
 
-Doubles broadcast(double v) { return Doubles{v, v}; }
+Floats broadcast(float v) { return Floats{v, v, v, v}; }
 
-// key_of on two offsets at once, lane for lane the same arithmetic.
-FloatPair keys_of(Doubles dx, Doubles dy) {
-  const Longs magnitude = {INT64_MAX, INT64_MAX};
-  const Doubles ax = reinterpret_cast<Doubles>(reinterpret_cast<Longs>(dx) & magnitude);
-  const Doubles ay = reinterpret_cast<Doubles>(reinterpret_cast<Longs>(dy) & magnitude);
-  const Doubles sum = ax + ay;
-  const Longs none = sum == broadcast(0.0);
-  const Doubles r = ay / pick(none, broadcast(1.0), sum);
-  const Longs up = dy >= broadcast(0.0), right = dx >= broadcast(0.0);
-  const Doubles turned = pick(up, pick(right, r, broadcast(2.0) - r),
-                              pick(right, broadcast(4.0) - r, broadcast(2.0) + r));
-  const FloatPair zero = {0.0f, 0.0f};
-  return __builtin_convertvector(pick(none, broadcast(3.0), turned), FloatPair) + zero;
+bool none_of(Masks m) {
+  using Halves = std::int64_t __attribute__((vector_size(16)));
+  const Halves h = reinterpret_cast<Halves>(m);
+  return (h[0] | h[1]) == 0;
+}
+Doubles broadcast_pair(double v) { return Doubles{v, v}; }
+
+// Four offsets, given in double, in single precision: within 2^-24 of each
+// coordinate, so within 8.4e-8 of their angle.
+struct Offsets {
+  Floats dx, dy;
+};
+
+Offsets in_single(Doubles dx0, Doubles dx1, Doubles dy0, Doubles dy1) {
+  const FloatPair x0 = __builtin_convertvector(dx0, FloatPair);
+  const FloatPair x1 = __builtin_convertvector(dx1, FloatPair);
+  const FloatPair y0 = __builtin_convertvector(dy0, FloatPair);
+  const FloatPair y1 = __builtin_convertvector(dy1, FloatPair);
+  return {Floats{x0[0], x0[1], x1[0], x1[1]}, Floats{y0[0], y0[1], y1[0], y1[1]}};
+}
+
+// Offsets whose single-precision sum |dx| + |dy| lies outside [2^-100,
+// 2^100] (zero, underflowing or overflowing ones) are left to key_of.
+constexpr float kSmallestSum = 0x1.0p-100f;
+constexpr float kLargestSum = 0x1.0p100f;
+
+// The diamond angle of four offsets in single precision, and which lanes
+// it holds for.  The sum and the quotient add 2^-24 each to r, and the turn
+// into [0, 4) half an ulp: within 3.2e-7 of the exact diamond angle.
+Floats keys_of(const Offsets& v, Masks& held) {
+  const Masks magnitude = {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX};
+  const Floats ax = reinterpret_cast<Floats>(reinterpret_cast<Masks>(v.dx) & magnitude);
+  const Floats ay = reinterpret_cast<Floats>(reinterpret_cast<Masks>(v.dy) & magnitude);
+  const Floats sum = ax + ay;
+  held = (sum >= broadcast(kSmallestSum)) & (sum <= broadcast(kLargestSum));
+  const Floats r = ay / pick(held, sum, broadcast(1.0f));
+  const Masks up = v.dy >= broadcast(0.0f), right = v.dx >= broadcast(0.0f);
+  return pick(up, pick(right, r, broadcast(2.0f) - r),
+              pick(right, broadcast(4.0f) - r, broadcast(2.0f) + r));
 }
 
 // The stand-ins of the mirror images through (xc, yc) of the points at
 // positions [from, to), seen from the apex (xa, ya), into out.
 void mirrored_keys(const double* x, const double* y, std::ptrdiff_t from, std::ptrdiff_t to,
                    double xc, double yc, double xa, double ya, float* out) {
+  const auto offset = [&](std::ptrdiff_t k) {
+    return std::pair{(2.0 * xc - x[k]) - xa, (2.0 * yc - y[k]) - ya};
+  };
+  const Doubles twice_xc = broadcast_pair(2.0 * xc), twice_yc = broadcast_pair(2.0 * yc);
+  const Doubles apex_x = broadcast_pair(xa), apex_y = broadcast_pair(ya);
   std::ptrdiff_t k = from;
-  const Doubles twice_xc = broadcast(2.0 * xc), twice_yc = broadcast(2.0 * yc);
-  for (; k + 2 <= to; k += 2) {
-    Doubles mx, my;
-    std::memcpy(&mx, x + k, sizeof mx);
-    std::memcpy(&my, y + k, sizeof my);
-    const FloatPair keys = keys_of((twice_xc - mx) - broadcast(xa), (twice_yc - my) - broadcast(ya));
+  for (; k + 4 <= to; k += 4) {
+    Doubles x0, x1, y0, y1;
+    std::memcpy(&x0, x + k, sizeof x0);
+    std::memcpy(&x1, x + k + 2, sizeof x1);
+    std::memcpy(&y0, y + k, sizeof y0);
+    std::memcpy(&y1, y + k + 2, sizeof y1);
+    Masks held;
+    const Floats keys =
+        keys_of(in_single((twice_xc - x0) - apex_x, (twice_xc - x1) - apex_x,
+                          (twice_yc - y0) - apex_y, (twice_yc - y1) - apex_y),
+                held);
     std::memcpy(out + (k - from), &keys, sizeof keys);
+    if ((held[0] & held[1] & held[2] & held[3]) != 0) continue;
+    for (int lane = 0; lane < 4; ++lane) {
+      if (held[lane] != 0) continue;
+      const auto [dx, dy] = offset(k + lane);
+      out[k + lane - from] = key_of(dx, dy);
+    }
   }
-  for (; k < to; ++k) out[k - from] = key_of((2.0 * xc - x[k]) - xa, (2.0 * yc - y[k]) - ya);
+  for (; k < to; ++k) {
+    const auto [dx, dy] = offset(k);
+    out[k - from] = key_of(dx, dy);
+  }
 }
 
 // The apex's rays: the other points sorted by stand-in, and those on the
@@ -330,17 +391,13 @@ class PairRays {
   std::ptrdiff_t gather(float lo, float hi, std::uint64_t* out, std::ptrdiff_t& below) const {
     const std::ptrdiff_t q = mirrored_count();
     const float* const mirrored = arrays_.mirrored_key;
-    const std::ptrdiff_t first_run = mirrored_.end[0] - mirrored_.begin[0];
-    const auto mirrored_point = [&](std::ptrdiff_t t) {
-      return arrays_.point[t < first_run ? mirrored_.begin[0] + t : mirrored_.begin[1] + (t - first_run)];
-    };
     std::ptrdiff_t count = 0, under_lo = count_under(mirrored, q, lo), t = 0;
-    const Floats low = {lo, lo, lo, lo}, high = {hi, hi, hi, hi};
+    const Floats low = broadcast(lo), high = broadcast(hi);
     for (; t + 4 <= q; t += 4) {
       Floats v;
       std::memcpy(&v, mirrored + t, sizeof v);
       const Masks in = (v >= low) & (v <= high);
-      if ((in[0] | in[1] | in[2] | in[3]) == 0) continue;
+      if (none_of(in)) continue;
       for (int lane = 0; lane < 4; ++lane)
         if (in[lane] != 0) out[count++] = pack(v[lane], mirrored_point(t + lane), true);
     }
@@ -348,11 +405,11 @@ class PairRays {
       if (mirrored[t] >= lo && mirrored[t] <= hi) out[count++] = pack(mirrored[t], mirrored_point(t), true);
     for (int r = 0; r < 2; ++r) {
       const float* keys = arrays_.key;
-      const float* first = std::lower_bound(keys + kept_.begin[r], keys + kept_.end[r], lo);
-      const float* last = std::upper_bound(first, keys + kept_.end[r], hi);
-      under_lo += first - (keys + kept_.begin[r]);
-      for (const float* k = first; k < last; ++k)
-        out[count++] = pack(*k, arrays_.point[k - keys], false);
+      const std::ptrdiff_t first = search(keys, kept_.begin[r], kept_.end[r], lo, false);
+      const std::ptrdiff_t last = search(keys, first, kept_.end[r], hi, true);
+      under_lo += first - kept_.begin[r];
+      for (std::ptrdiff_t k = first; k < last; ++k)
+        out[count++] = pack(keys[k], arrays_.point[k], false);
     }
     for (std::ptrdiff_t k = 0; k < extra_count_; ++k) {
       const float key = key_in(extras_[k]);
@@ -370,9 +427,9 @@ class PairRays {
     // A wrapped run's second part holds the smaller stand-ins.
     for (int r = 1; r >= 0; --r) {
       const float* keys = arrays_.key;
-      const float* first = std::upper_bound(keys + kept_.begin[r], keys + kept_.end[r], lo);
-      const float* last = std::lower_bound(first, keys + kept_.end[r], hi);
-      out = std::copy(first, last, out);
+      const std::ptrdiff_t first = search(keys, kept_.begin[r], kept_.end[r], lo, true);
+      const std::ptrdiff_t last = search(keys, first, kept_.end[r], hi, false);
+      out = std::copy(keys + first, keys + last, out);
       count += last - first;
     }
     return count;
@@ -389,6 +446,12 @@ class PairRays {
   }
 
  private:
+  // The point of the t-th mirrored ray.
+  std::ptrdiff_t mirrored_point(std::ptrdiff_t t) const {
+    const std::ptrdiff_t first_run = mirrored_.end[0] - mirrored_.begin[0];
+    return arrays_.point[t < first_run ? mirrored_.begin[0] + t : mirrored_.begin[1] + (t - first_run)];
+  }
+
   float fresh_key(std::ptrdiff_t k, double xc, double yc, double xa, double ya) const {
     return key_of((2.0 * xc - arrays_.x[k]) - xa, (2.0 * yc - arrays_.y[k]) - ya);
   }
@@ -396,8 +459,7 @@ class PairRays {
   const HalvingArrays& arrays_;
   std::uint64_t* extras_;
   std::ptrdiff_t extra_count_ = 0;
-  Runs kept_, mirrored_;
-};
+  Runs kept_, mirrored_;};
 
 // The stand-ins [lo, hi] that hold both selected ranks of a pair, with
 // fewer than ranks.low rays under lo and at least ranks.high under hi: a
