@@ -12,6 +12,27 @@ TEST(FastPath, SameBitsOnEveryFamilyUpToFortyPoints) {
     for (int n = 0; n <= 40; ++n) fast_path_test::expect_same_bits(family, n, 2, 6);
 }
 
+TEST(FastPath, SameBitsOnSamplesFarFromUnitScale) {
+  // Offsets beyond single precision's comfortable range, both ways, and a
+  // sample spread over both scales at once.
+  for (const double scale : {1e40, 1e-40}) {
+    for (const std::size_t family : {0, 2}) {
+      families::Sample s = families::generate(family, 30, 4);
+      for (double& v : s.x) v *= scale;
+      for (double& v : s.y) v *= scale;
+      SCOPED_TRACE(families::names()[family] + " scaled by " + std::to_string(scale));
+      fast_path_test::expect_same_bits(s, 3);
+    }
+  }
+  families::Sample mixed = families::generate(0, 30, 5);
+  for (std::size_t i = 0; i < mixed.x.size(); i += 2) {
+    mixed.x[i] *= 1e-35;
+    mixed.y[i] *= 1e-35;
+  }
+  SCOPED_TRACE("half the points scaled by 1e-35");
+  fast_path_test::expect_same_bits(mixed, 3);
+}
+
 TEST(FastPath, SameBitsOnLargerSamples) {
   for (std::size_t family = 0; family < families::names().size(); ++family)
     for (const int n : {64, 101}) fast_path_test::expect_same_bits(family, n, 3, 2);
