@@ -175,14 +175,7 @@ std::ptrdiff_t search(const float* keys, std::ptrdiff_t from, std::ptrdiff_t to,
   return base - keys;
 }
 
-// The stand-ins under t among the runs of sorted keys.
-std::ptrdiff_t under_in(const float* keys, const Runs& runs, float t) {
-  std::ptrdiff_t under = 0;
-  for (int r = 0; r < 2; ++r)
-    under += search(keys, runs.begin[r], runs.end[r], t, false) - runs.begin[r];
-  return under;
-}
-
+// The packed stand-ins under t.
 std::ptrdiff_t under_in(const std::uint64_t* packed, std::ptrdiff_t count, float t) {
   std::ptrdiff_t under = 0;
   for (std::ptrdiff_t k = 0; k < count; ++k) under += key_in(packed[k]) < t ? 1 : 0;
@@ -380,15 +373,27 @@ class PairRays {
 
   std::ptrdiff_t mirrored_count() const { return mirrored_.size(); }
 
-  // The rays whose stand-ins lie under t.
-  std::ptrdiff_t under(float t) const {
-    return under_in(arrays_.key, kept_, t) + under_in(extras_, extra_count_, t) +
-           count_under(arrays_.mirrored_key, mirrored_count(), t);
+  // The kept runs whole: the window of the widest bracket.
+  Runs all_kept() const { return kept_; }
+
+  // The rays whose stand-ins lie under t, with t inside window; at gets the
+  // kept positions of t.
+  std::ptrdiff_t under(float t, const Runs& window, Runs& at) const {
+    std::ptrdiff_t under =
+        under_in(extras_, extra_count_, t) + count_under(arrays_.mirrored_key, mirrored_count(), t);
+    for (int r = 0; r < 2; ++r) {
+      at.begin[r] = at.end[r] = search(arrays_.key, window.begin[r], window.end[r], t, false);
+      under += at.begin[r] - kept_.begin[r];
+    }
+    return under;
   }
 
   // Fills out with every ray whose stand-in lies in [lo, hi]; returns their
   // count, and sets below to the number under lo.
-  std::ptrdiff_t gather(float lo, float hi, std::uint64_t* out, std::ptrdiff_t& below) const {
+  // window: the kept positions of the stand-ins from at most a band above lo
+  // to at most a band below hi.
+  std::ptrdiff_t gather(float lo, float hi, const Runs& window, std::uint64_t* out,
+                        std::ptrdiff_t& below) const {
     const std::ptrdiff_t q = mirrored_count();
     const float* const mirrored = arrays_.mirrored_key;
     std::ptrdiff_t count = 0, under_lo = count_under(mirrored, q, lo), t = 0;
@@ -405,8 +410,9 @@ class PairRays {
       if (mirrored[t] >= lo && mirrored[t] <= hi) out[count++] = pack(mirrored[t], mirrored_point(t), true);
     for (int r = 0; r < 2; ++r) {
       const float* keys = arrays_.key;
-      const std::ptrdiff_t first = search(keys, kept_.begin[r], kept_.end[r], lo, false);
-      const std::ptrdiff_t last = search(keys, first, kept_.end[r], hi, true);
+      std::ptrdiff_t first = window.begin[r], last = window.end[r];
+      while (first > kept_.begin[r] && keys[first - 1] >= lo) --first;
+      while (last < kept_.end[r] && keys[last] <= hi) ++last;
       under_lo += first - kept_.begin[r];
       for (std::ptrdiff_t k = first; k < last; ++k)
         out[count++] = pack(keys[k], arrays_.point[k], false);
@@ -420,15 +426,15 @@ class PairRays {
     return count;
   }
 
-  // The unmirrored stand-ins strictly between lo and hi, ascending, into out;
-  // returns their count.
-  std::ptrdiff_t kept_inside(float lo, float hi, float* out) const {
+  // The unmirrored stand-ins strictly between lo and hi, ascending, into out,
+  // window the kept positions from lo to hi; returns their count.
+  std::ptrdiff_t kept_inside(float lo, const Runs& window, float* out) const {
     std::ptrdiff_t count = 0;
     // A wrapped run's second part holds the smaller stand-ins.
     for (int r = 1; r >= 0; --r) {
       const float* keys = arrays_.key;
-      const std::ptrdiff_t first = search(keys, kept_.begin[r], kept_.end[r], lo, true);
-      const std::ptrdiff_t last = search(keys, first, kept_.end[r], hi, false);
+      const std::ptrdiff_t first = search(keys, window.begin[r], window.end[r], lo, true);
+      const std::ptrdiff_t last = window.end[r];
       out = std::copy(keys + first, keys + last, out);
       count += last - first;
     }
@@ -461,23 +467,32 @@ class PairRays {
   std::ptrdiff_t extra_count_ = 0;
   Runs kept_, mirrored_;};
 
-// The stand-ins [lo, hi] that hold both selected ranks of a pair, with
-// fewer than ranks.low rays under lo and at least ranks.high under hi: a
-// binary search over a sample of the mirrored rays, then over the unmirrored
-// ones left between, every ray under each probe counted exactly.
-std::pair<float, float> bracket(const PairRays& pair, const HalvingRanks& ranks, float* inside) {
+// Stand-ins [lo, hi] that hold both selected ranks of a pair, with fewer
+// than ranks.low rays under lo and at least ranks.high under hi, and the
+// kept positions from lo to hi.
+struct Bracket {
   float lo = kBelowAll, hi = kAboveAll;
-  // Narrows [lo, hi] by a binary search over the ascending probes[0..count).
+  Runs window;
+};
+
+// A binary search over a sample of the mirrored rays, then over the
+// unmirrored ones left between, every ray under each probe counted exactly.
+Bracket bracket(const PairRays& pair, const HalvingRanks& ranks, float* inside) {
+  Bracket b{kBelowAll, kAboveAll, pair.all_kept()};
+  // Narrows b by a binary search over the ascending probes[0..count).
   const auto narrow = [&](const float* probes, std::ptrdiff_t count) {
     std::ptrdiff_t first = 0, last = count;
     while (first < last) {
       const std::ptrdiff_t mid = first + (last - first) / 2;
-      const std::ptrdiff_t under = pair.under(probes[mid]);
+      Runs at;
+      const std::ptrdiff_t under = pair.under(probes[mid], b.window, at);
       if (under < ranks.low) {
-        lo = probes[mid];
+        b.lo = probes[mid];
+        b.window.begin = at.begin;
         first = mid + 1;
       } else if (under >= ranks.high) {
-        hi = probes[mid];
+        b.hi = probes[mid];
+        b.window.end = at.end;
         last = mid;
       } else {
         return;  // between the two ranks: neither end can move past it
@@ -488,9 +503,9 @@ std::pair<float, float> bracket(const PairRays& pair, const HalvingRanks& ranks,
     const auto s = pair.samples();
     narrow(s.data(), kSamples);
   }
-  const std::ptrdiff_t count = pair.kept_inside(lo, hi, inside);
+  const std::ptrdiff_t count = pair.kept_inside(b.lo, b.window, inside);
   if (count > kFewKept) narrow(inside, count);
-  return {lo, hi};
+  return b;
 }
 
 }  // namespace
@@ -534,13 +549,13 @@ void write_halving_directions(const double* x, const double* y, std::ptrdiff_t n
       const Rays rays{x, y, a, c};
       // The selected stand-ins lie in [lo, hi], so their error bands lie
       // within a band of lo and hi.
-      const auto [near_lo, near_hi] = bracket(pair, ranks, arrays.inside);
-      const float lo = near_lo - kBand, hi = near_hi + kBand;
+      const Bracket b = bracket(pair, ranks, arrays.inside);
+      const float lo = b.lo - kBand, hi = b.hi + kBand;
       std::ptrdiff_t below = 0;
-      std::ptrdiff_t count = pair.gather(lo, hi, ranked, below);
+      std::ptrdiff_t count = pair.gather(lo, hi, b.window, ranked, below);
       if (rows_from_candidates(rays, ranked, count, below, lo, hi, ranks, rows)) continue;
-      if (near_lo != kBelowAll || near_hi != kAboveAll) {
-        count = pair.gather(kBelowAll, kAboveAll, ranked, below);
+      if (b.lo != kBelowAll || b.hi != kAboveAll) {
+        count = pair.gather(kBelowAll, kAboveAll, pair.all_kept(), ranked, below);
         if (rows_from_candidates(rays, ranked, count, below, kBelowAll, kAboveAll, ranks, rows))
           continue;
       }
