@@ -548,18 +548,13 @@ void write_halving_directions(const double* x, const double* y, std::ptrdiff_t n
       const PairRays pair(x, y, c, a, apex_rays, arrays, cursor);
       const Rays rays{x, y, a, c};
       // The selected stand-ins lie in [lo, hi], so their error bands lie
-      // within a band of lo and hi.
+      // within a band of lo and hi: the candidates decide as all rays would.
       const Bracket b = bracket(pair, ranks, arrays.inside);
       const float lo = b.lo - kBand, hi = b.hi + kBand;
       std::ptrdiff_t below = 0;
-      std::ptrdiff_t count = pair.gather(lo, hi, b.window, ranked, below);
-      if (rows_from_candidates(rays, ranked, count, below, lo, hi, ranks, rows)) continue;
-      if (b.lo != kBelowAll || b.hi != kAboveAll) {
-        count = pair.gather(kBelowAll, kAboveAll, pair.all_kept(), ranked, below);
-        if (rows_from_candidates(rays, ranked, count, below, kBelowAll, kAboveAll, ranks, rows))
-          continue;
-      }
-      straightforward(c, a, rows);
+      const std::ptrdiff_t count = pair.gather(lo, hi, b.window, ranked, below);
+      if (!rows_from_candidates(rays, ranked, count, below, lo, hi, ranks, rows))
+        straightforward(c, a, rows);
     }
   }
 }
