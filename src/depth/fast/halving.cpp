@@ -121,7 +121,7 @@ bool rows_from_candidates(const Rays& rays, std::uint64_t* ranked, std::ptrdiff_
   std::sort(band.begin(), band.begin() + size);
   if (band[first] == 0.0 || band[second] == 0.0) return false;
   rows[0] = table_direction(fold(band[first]));
-  rows[1] = table_direction(fold(band[second]));
+  rows[1] = second == first ? rows[0] : table_direction(fold(band[second]));
   return true;
 }
 
