@@ -39,8 +39,10 @@ work_arrays <- rbind(
     "sorted_y",            "double",       "n",
     "sorted_cheap",        "double",       "n",
     "sorted_point",        "std::int32_t", "n",
-    "sorted_outlyingness", "double",       "n",
     "direction_order",     "std::int32_t", "2 * n * n + n * (n - 1) / 2",
+    "direction_bucket",    "std::int32_t", "fast::sample_sweep_buckets(n) + 1",
+    "next_due",            "std::int32_t", "n",
+    "point_reach",         "double",       "n",
     "saved_x",         "double",       "n"),
   work_struct("pdpoint_", "PointWork",
     "directions",        "double",       "2 * n * n",
@@ -66,7 +68,8 @@ work_arrays <- rbind(
 
 # The library's functions of n that counts call, as their sources define
 # them (the same test compares them).
-count_helpers <- c(point_sweep_buckets = "n * (n - 1) / 8 + n")
+count_helpers <- c(point_sweep_buckets = "n * (n - 1) / 8 + n",
+                   sample_sweep_buckets = "n * n / 4 + n")
 
 element_bytes <- c(double = 8, float = 4, "std::int32_t" = 4, "std::uint64_t" = 8)
 

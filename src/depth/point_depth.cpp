@@ -106,7 +106,7 @@ void point_depth(double* p, double* x, const double* y, std::int32_t size, doubl
     fast::rate_point_afresh(x, y, px, py, sample, {p_radius, p_angle}, ranks, scratch,
                             sample_normals, pairs + n, outlyingness,
                             {{work.sorted_x.data(), work.sorted_y.data(), work.sorted_cheap.data(),
-                              work.sorted_point.data(), nullptr},
+                              work.sorted_point.data()},
                              work.direction_order.data(), work.direction_bucket.data()});
   } else {
     // The sample's pair normals and the normals through p are evaluated

@@ -16,7 +16,7 @@ namespace {
 
 // The work arrays of one call, obtained in this order before any argument is
 // touched and released in reverse: those of the straightforward evaluation,
-// those of the fast one (about 10n^2 bytes more), and the caller's x.
+// those of the fast one (about 11n^2 bytes more), and the caller's x.
 struct SampleWork {
   explicit SampleWork(std::int64_t n)
       : radii(n), halving_index(n - 1), pair_normals(n * (n - 1) / 2), polar_angles(n),
@@ -24,8 +24,10 @@ struct SampleWork {
         selection(n), pair_difference((n - 1) * (n - 1)), halving_input(n - 1),
         reflected_x(n), reflected_y(n), halving_key(n), halving_point(n), halving_x(n), halving_y(n),
         mirrored_key(n), halving_candidates(n), halving_extras(n), halving_inside(n),
-        sorted_x(n), sorted_y(n), sorted_cheap(n), sorted_point(n), sorted_outlyingness(n),
-        direction_order(2 * n * n + n * (n - 1) / 2), saved_x(n) {}
+        sorted_x(n), sorted_y(n), sorted_cheap(n), sorted_point(n),
+        direction_order(2 * n * n + n * (n - 1) / 2),
+        direction_bucket(fast::sample_sweep_buckets(n) + 1), next_due(n), point_reach(n),
+        saved_x(n) {}
 
   WorkArray<double> radii;
   WorkArray<std::int32_t> halving_index;
@@ -52,8 +54,10 @@ struct SampleWork {
   WorkArray<double> sorted_y;
   WorkArray<double> sorted_cheap;
   WorkArray<std::int32_t> sorted_point;
-  WorkArray<double> sorted_outlyingness;
   WorkArray<std::int32_t> direction_order;
+  WorkArray<std::int32_t> direction_bucket;
+  WorkArray<std::int32_t> next_due;
+  WorkArray<double> point_reach;
   WorkArray<double> saved_x;  // the caller's x, given back bit for bit
 };
 
@@ -144,8 +148,9 @@ void sample_depth(double* x, const double* y, std::int32_t size, double* dep,
     fast::rate_sample_in_angular_order(
         x, y, sample, ranks, scratch, table, work.pair_normals.data(), work.outlyingness.data(),
         {{work.sorted_x.data(), work.sorted_y.data(), work.sorted_cheap.data(),
-          work.sorted_point.data(), work.sorted_outlyingness.data()},
-         work.direction_order.data()});
+          work.sorted_point.data()},
+         work.direction_order.data(), work.direction_bucket.data(), work.next_due.data(),
+         work.point_reach.data()});
   else
     rate_sample_in_table_order(sample, ranks, scratch, table, work.pair_normals.data(),
                                work.outlyingness.data());

@@ -69,12 +69,14 @@ test_that("the estimate's list of work arrays is the one the library's sources d
 
 test_that("the estimate counts every work array, the pair normals among them", {
   # n = 10: pdsample_ holds 295 eight-byte elements (45 of them the pair
-  # normals) and 395 four-byte ones; pdpoint_ 2n^2 + 10n + 1 + 3 n(n-1)/2 doubles and
+  # normals) and 441 four-byte ones (36 of them the sweep's buckets);
+  # pdpoint_ 2n^2 + 10n + 1 + 3 n(n-1)/2 doubles and
   # 2 n(n-1)/2 + 2n + (n(n-1)/8 + n + 1) integers
-  expect_identical(Tolvane:::work_bytes("pdsample_", 10), 295 * 8 + 395 * 4)
+  expect_identical(Tolvane:::work_bytes("pdsample_", 10), 295 * 8 + 441 * 4)
   expect_identical(Tolvane:::work_bytes("pdpoint_", 10), (200 + 101 + 135) * 8 + 142 * 4)
-  # at n = 0 the arrays of (n - 1)^2 elements still hold one
-  expect_identical(Tolvane:::work_bytes("pdsample_", 0), 8 + 4)
+  # at n = 0 the arrays of (n - 1)^2 elements still hold one, and so do the
+  # sweep's buckets
+  expect_identical(Tolvane:::work_bytes("pdsample_", 0), 8 + 4 + 4)
   expect_identical(Tolvane:::work_bytes("pdpoint_", 0), 4 + 8)
   # the pair normals: 4n(n - 1) bytes of the fit
   n <- 300

@@ -32,7 +32,7 @@ inline std::ptrdiff_t point_sweep_buckets(std::ptrdiff_t n) {
 }
 
 struct PointSweepArrays {
-  SortedArrays sorted;   // n entries each, carried not used
+  SortedArrays sorted;   // n entries each
   std::int32_t* order;   // count entries: the directions in angular order
   std::int32_t* bucket;  // point_sweep_buckets(n) + 1 entries: the buckets' first positions
 };

@@ -1,11 +1,13 @@
 #include "depth/fast/sample_sweep.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
+#include "depth/fast/angular_buckets.h"
 #include "depth/fast/error_bound.h"
 #include "depth/fast/exact_spread.h"
+#include "depth/fast/turn_bound.h"
 
 namespace tolvane::fast {
 namespace {
@@ -15,29 +17,83 @@ bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; 
 // Relative room left for the rounding of the ratio test itself.
 constexpr double kRatioMargin = 1e-12;
 
-// Raises the running maximum of every point, from the exact deviations that
-// the straightforward evaluation left in sample order.
-void raise_from_deviations(const SortedSample& sorted, const double* deviations, double mad) {
-  double* const best = sorted.carried();
-  for (std::ptrdiff_t k = 0; k < sorted.size(); ++k) {
-    const double r = deviations[sorted.point()[k]] / mad;
-    if (r > best[k]) best[k] = r;
+constexpr std::int32_t kNoPoint = -1;
+
+// Sorts the run of every bucket by angle, by insertion: a run holds a few
+// directions, already grouped.
+template <typename Direction>
+void sort_runs(const std::int32_t* end, std::ptrdiff_t buckets, Direction direction,
+               std::int32_t* order) {
+  std::int32_t first = 0;
+  for (std::ptrdiff_t b = 0; b < buckets; ++b) {
+    for (std::int32_t k = first + 1; k < end[b]; ++k) {
+      const std::int32_t t = order[k];
+      const double theta = direction(t);
+      std::int32_t j = k;
+      for (; j > first && direction(order[j - 1]) > theta; --j) order[j] = order[j - 1];
+      order[j] = t;
+    }
+    first = end[b];
   }
 }
 
-// Raises the running maximum of every point whose ratio might beat it: a
-// cheap deviation within the deviation bound of max * mad is rated exactly.
-void raise_where_possible(const SortedSample& sorted, double theta, const PolarSample& sample,
-                          const Spread& spread, double deviation_error) {
-  double* const best = sorted.carried();
-  const double* const cheap = sorted.cheap();
-  const double scale = spread.mad * (1.0 - kRatioMargin);
-  for (std::ptrdiff_t k = 0; k < sorted.size(); ++k) {
-    if (std::fabs(cheap[k] - spread.med) + 2.0 * deviation_error <= best[k] * scale) continue;
-    const double r = exact_deviation(sample, sorted.point()[k], theta, spread.med) / spread.mad;
-    if (r > best[k]) best[k] = r;
+// The points waiting for their next ratio check, filed by the bucket of the
+// direction at which they fall due.  The sweep visits the directions in
+// ascending angle and calls visit_due at each one it evaluates from the
+// bands; a point filed under bucket b is visited there at the first such
+// direction in bucket b or after, which is never later than its due angle
+// allows and at most a bucket early.
+class CheckCalendar {
+ public:
+  // Every point is due at the first visit.
+  CheckCalendar(std::int32_t* head, std::int32_t* next, std::ptrdiff_t buckets,
+                std::ptrdiff_t n)
+      : head_(head), next_(next) {
+    std::fill(head_, head_ + buckets, kNoPoint);
+    for (std::ptrdiff_t i = 0; i < n; ++i) push(now_, static_cast<std::int32_t>(i));
   }
-}
+
+  // Files point as due at the first visit in bucket or after; a bucket
+  // already reached means the next visit.
+  void file(std::int32_t point, std::ptrdiff_t bucket) {
+    push(bucket <= reached_ ? now_ : head_[bucket], point);
+  }
+
+  // Hands every point due by bucket b to check, which files each again (or
+  // drops it for good).
+  template <typename Check>
+  void visit_due(std::ptrdiff_t b, Check check) {
+    std::int32_t due = now_;
+    now_ = kNoPoint;
+    reached_ = b;
+    walk(due, check);
+    for (; visited_ < b; ++visited_) {
+      walk(head_[visited_ + 1], check);
+      head_[visited_ + 1] = kNoPoint;
+    }
+  }
+
+ private:
+  void push(std::int32_t& list, std::int32_t point) {
+    next_[point] = list;
+    list = point;
+  }
+
+  template <typename Check>
+  void walk(std::int32_t point, Check& check) {
+    while (point != kNoPoint) {
+      const std::int32_t after = next_[point];
+      check(point);
+      point = after;
+    }
+  }
+
+  std::int32_t* head_;
+  std::int32_t* next_;
+  std::int32_t now_ = kNoPoint;     // the points due at the next visit
+  std::ptrdiff_t visited_ = -1;     // the last bucket whose points were handed out
+  std::ptrdiff_t reached_ = -1;     // the bucket of the current visit
+};
 
 }  // namespace
 
@@ -53,24 +109,26 @@ void rate_sample_in_angular_order(const double* x, const double* y, const PolarS
   const auto twin = [&](std::ptrdiff_t r) {
     return n % 2 == 0 && r % 2 == 0 && same_bits(table.angle[r], table.angle[r + 1]);
   };
-  std::ptrdiff_t count = 0;
-  for (std::ptrdiff_t r = 0; r < rows; ++r)
-    if (r % 2 == 0 || !twin(r - 1)) arrays.order[count++] = static_cast<std::int32_t>(r);
-  for (std::ptrdiff_t t = 0; t < ranks.pairs; ++t)
-    arrays.order[count++] = static_cast<std::int32_t>(rows + t);
-  const auto direction = [&](std::int32_t t) {
+  const auto direction = [&](std::ptrdiff_t t) {
     return t < rows ? table.angle[t] : pair_normals[t - rows];
   };
-  std::sort(arrays.order, arrays.order + count,
-            [&](std::int32_t a, std::int32_t b) { return direction(a) < direction(b); });
+  const AngularBuckets buckets(sample_sweep_buckets(n));
+  const std::ptrdiff_t count = group_by_bucket(
+      buckets, rows + ranks.pairs, direction,
+      [&](std::ptrdiff_t t) { return t >= rows || t % 2 == 0 || !twin(t - 1); }, arrays.bucket,
+      arrays.order);
+  sort_runs(arrays.bucket, buckets.count(), direction, arrays.order);
 
   double radius = 0.0;
   for (std::ptrdiff_t i = 0; i < n; ++i) radius = std::max(radius, sample.radius[i]);
   const double error = projection_error(radius);
+  // A cheap deviation lies within this of the exact one.
   const double deviation_error = 2.0 * error;
+  const TurnBound bound(x, y, n, error);
+  for (std::ptrdiff_t i = 0; i < n; ++i) arrays.reach[i] = bound.reach_of(x[i], y[i]);
 
   SortedSample sorted(x, y, n, arrays.sorted);
-  std::fill(sorted.carried(), sorted.carried() + n, 0.0);
+  CheckCalendar calendar(arrays.bucket, arrays.next_due, buckets.count(), n);
   for (std::ptrdiff_t k = 0; k < count; ++k) {
     const std::int32_t t = arrays.order[k];
     const double theta = direction(t);
@@ -78,10 +136,26 @@ void rate_sample_in_angular_order(const double* x, const double* y, const PolarS
     Spread spread;
     if (const auto found = exact_spread(sorted, theta, sample, ranks, error)) {
       spread = *found;
-      raise_where_possible(sorted, theta, sample, spread, deviation_error);
+      // A due point's exact ratio only when its cheap deviation might beat
+      // its running maximum; either way its deviation here bounds how far
+      // the direction may turn before it is due again.
+      calendar.visit_due(buckets.of(theta), [&](std::int32_t i) {
+        double& best = outlyingness[i];
+        double offset = std::fabs(cheap_projection(x[i], y[i], sorted.cosine(), sorted.sine()) -
+                                  spread.med) + 2.0 * deviation_error;
+        if (!(offset <= best * spread.mad * (1.0 - kRatioMargin))) {
+          offset = exact_deviation(sample, i, theta, spread.med);
+          const double r = offset / spread.mad;
+          if (r > best) best = r;
+        }
+        if (best == std::numeric_limits<double>::infinity()) return;  // it can rise no further
+        const double turn = bound.safe_turn(arrays.reach[i], error, offset, spread.mad, best);
+        calendar.file(i, turn >= 0.0 ? buckets.of(theta + turn) : -1);
+      });
     } else {
+      // Every point rated from the exact deviations; the due points stay due.
       spread = evaluate_direction(theta, sample, ranks, scratch);
-      raise_from_deviations(sorted, scratch.sample_order, spread.mad);
+      raise_sample_outlyingness(spread.mad, scratch.sample_order, outlyingness, n);
     }
     if (t < rows) {
       table.med[t] = spread.med;
@@ -92,7 +166,6 @@ void rate_sample_in_angular_order(const double* x, const double* y, const PolarS
       }
     }
   }
-  for (std::ptrdiff_t k = 0; k < n; ++k) outlyingness[sorted.point()[k]] = sorted.carried()[k];
 }
 
 }  // namespace tolvane::fast

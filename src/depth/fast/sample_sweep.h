@@ -1,7 +1,8 @@
 // pdsample_'s evaluation in angular order: the table rows and the pair
 // normals sorted by direction, the sample's cheap order repaired from one to
-// the next, exact medians and scales from the error bands, and an exact ratio
-// only for the points whose cheap ratio might beat their running maximum.
+// the next, exact medians and scales from the error bands, and a point's
+// ratio checked only where it might beat its running maximum: between
+// checks, the turn bound says how far the direction may turn before it can.
 #ifndef TOLVANE_DEPTH_FAST_SAMPLE_SWEEP_H
 #define TOLVANE_DEPTH_FAST_SAMPLE_SWEEP_H
 
@@ -14,9 +15,17 @@
 
 namespace tolvane::fast {
 
+// The number of angular buckets for the directions of a sample of n points:
+// a few directions to a bucket.
+inline std::ptrdiff_t sample_sweep_buckets(std::ptrdiff_t n) { return n * n / 4 + n; }
+
 struct SampleSweepArrays {
-  SortedArrays sorted;   // n entries each, carried included
-  std::int32_t* order;   // 2n^2 + n(n-1)/2 entries: the directions in angular order
+  SortedArrays sorted;        // n entries each
+  std::int32_t* order;        // 2n^2 + n(n-1)/2 entries: the directions in angular order
+  std::int32_t* bucket;       // sample_sweep_buckets(n) + 1 entries: first the buckets'
+                              // runs of directions, then the points due in each
+  std::int32_t* next_due;     // n entries: the next point due in the same bucket
+  double* reach;              // n entries: each point's distance from the sample's centre
 };
 
 // Evaluates every table row (writing its median and scale) and every pair

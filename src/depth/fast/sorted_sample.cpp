@@ -1,8 +1,53 @@
 #include "depth/fast/sorted_sample.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace tolvane::fast {
+namespace {
+
+// Pairs of doubles in the compiler's portable vector extension (the width of
+// the baseline vector registers of x86-64 and ARM64), two pairs a step: the
+// cheap projections and the order check run lane-parallel, with the same
+// bits as one at a time (no contraction: every lane rounds its product and
+// its sum).
+typedef double Pair __attribute__((vector_size(2 * sizeof(double))));
+typedef std::int64_t PairMask __attribute__((vector_size(2 * sizeof(double))));
+constexpr std::ptrdiff_t kStep = 4;
+
+Pair load(const double* p) {
+  Pair v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+void store(double* p, Pair v) { std::memcpy(p, &v, sizeof v); }
+
+void write_cheap(const double* x, const double* y, std::ptrdiff_t n, double c, double s,
+                 double* cheap) {
+  std::ptrdiff_t i = 0;
+  const Pair cv = {c, c}, sv = {s, s};
+  for (; i + kStep <= n; i += kStep) {
+    store(cheap + i, load(x + i) * cv + load(y + i) * sv);
+    store(cheap + i + 2, load(x + i + 2) * cv + load(y + i + 2) * sv);
+  }
+  for (; i < n; ++i) cheap[i] = cheap_projection(x[i], y[i], c, s);
+}
+
+// The first position i >= from with cheap[i] < cheap[i - 1], or n.
+std::ptrdiff_t next_inversion(const double* cheap, std::ptrdiff_t from, std::ptrdiff_t n) {
+  std::ptrdiff_t i = from;
+  for (; i + kStep <= n; i += kStep) {
+    const PairMask down = (load(cheap + i) < load(cheap + i - 1)) |
+                          (load(cheap + i + 2) < load(cheap + i + 1));
+    if ((down[0] | down[1]) != 0) break;
+  }
+  for (; i < n; ++i)
+    if (cheap[i] < cheap[i - 1]) return i;
+  return n;
+}
+
+}  // namespace
 
 SortedSample::SortedSample(const double* x, const double* y, std::ptrdiff_t n,
                            const SortedArrays& arrays)
@@ -15,33 +60,32 @@ SortedSample::SortedSample(const double* x, const double* y, std::ptrdiff_t n,
 }
 
 void SortedSample::turn_to(double theta) {
-  const double c = std::cos(theta);
-  const double s = std::sin(theta);
+  c_ = std::cos(theta);
+  s_ = std::sin(theta);
+  write_cheap(a_.x, a_.y, n_, c_, s_, a_.cheap);
+  for (std::ptrdiff_t i = next_inversion(a_.cheap, 1, n_); i < n_;
+       i = next_inversion(a_.cheap, i + 1, n_))
+    insert(i);
+}
+
+void SortedSample::insert(std::ptrdiff_t i) {
   double* const x = a_.x;
   double* const y = a_.y;
   double* const cheap = a_.cheap;
   std::int32_t* const point = a_.point;
-  double* const carried = a_.carried;
-  for (std::ptrdiff_t i = 0; i < n_; ++i) cheap[i] = x[i] * c + y[i] * s;
-  for (std::ptrdiff_t i = 1; i < n_; ++i) {
-    if (!(cheap[i] < cheap[i - 1])) continue;
-    const double v = cheap[i], vx = x[i], vy = y[i];
-    const std::int32_t vp = point[i];
-    const double vc = carried != nullptr ? carried[i] : 0.0;
-    std::ptrdiff_t j = i;
-    for (; j > 0 && cheap[j - 1] > v; --j) {
-      cheap[j] = cheap[j - 1];
-      x[j] = x[j - 1];
-      y[j] = y[j - 1];
-      point[j] = point[j - 1];
-      if (carried != nullptr) carried[j] = carried[j - 1];
-    }
-    cheap[j] = v;
-    x[j] = vx;
-    y[j] = vy;
-    point[j] = vp;
-    if (carried != nullptr) carried[j] = vc;
+  const double v = cheap[i], vx = x[i], vy = y[i];
+  const std::int32_t vp = point[i];
+  std::ptrdiff_t j = i;
+  for (; j > 0 && cheap[j - 1] > v; --j) {
+    cheap[j] = cheap[j - 1];
+    x[j] = x[j - 1];
+    y[j] = y[j - 1];
+    point[j] = point[j - 1];
   }
+  cheap[j] = v;
+  x[j] = vx;
+  y[j] = vy;
+  point[j] = vp;
 }
 
 }  // namespace tolvane::fast
