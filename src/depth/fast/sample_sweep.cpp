@@ -19,6 +19,9 @@ constexpr double kRatioMargin = 1e-12;
 
 constexpr std::int32_t kNoPoint = -1;
 
+// How many directions ahead the sweep fetches a row's memory.
+constexpr std::ptrdiff_t kLookAhead = 8;
+
 // Sorts the run of every bucket by angle, by insertion: a run holds a few
 // directions, already grouped.
 template <typename Direction>
@@ -130,6 +133,19 @@ void rate_sample_in_angular_order(const double* x, const double* y, const PolarS
   SortedSample sorted(x, y, n, arrays.sorted);
   CheckCalendar calendar(arrays.bucket, arrays.next_due, buckets.count(), n);
   for (std::ptrdiff_t k = 0; k < count; ++k) {
+    // In angular order the rows come at random: fetch a later one's memory
+    // while this one is evaluated (written here, as the compiler drops a
+    // prefetch-only function call).
+    if (k + kLookAhead < count) {
+      const std::int32_t ahead = arrays.order[k + kLookAhead];
+      if (ahead < rows) {
+        __builtin_prefetch(table.angle + ahead);
+        __builtin_prefetch(table.med + ahead, 1);
+        __builtin_prefetch(table.mad + ahead, 1);
+      } else {
+        __builtin_prefetch(pair_normals + (ahead - rows));
+      }
+    }
     const std::int32_t t = arrays.order[k];
     const double theta = direction(t);
     sorted.turn_to(theta);

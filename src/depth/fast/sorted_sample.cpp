@@ -34,12 +34,15 @@ void write_cheap(const double* x, const double* y, std::ptrdiff_t n, double c, d
   for (; i < n; ++i) cheap[i] = cheap_projection(x[i], y[i], c, s);
 }
 
-// The first position i >= from with cheap[i] < cheap[i - 1], or n.
+// The first position i >= from with cheap[i] < cheap[i - 1], or n.  The
+// order mostly holds: blocks of kBlock positions are tested without a
+// branch, and only a block that fails is searched one by one.
 std::ptrdiff_t next_inversion(const double* cheap, std::ptrdiff_t from, std::ptrdiff_t n) {
+  constexpr std::ptrdiff_t kBlock = 4 * kStep;
   std::ptrdiff_t i = from;
-  for (; i + kStep <= n; i += kStep) {
-    const PairMask down = (load(cheap + i) < load(cheap + i - 1)) |
-                          (load(cheap + i + 2) < load(cheap + i + 1));
+  for (; i + kBlock <= n; i += kBlock) {
+    PairMask down = {0, 0};
+    for (std::ptrdiff_t j = i; j < i + kBlock; j += 2) down |= load(cheap + j) < load(cheap + j - 1);
     if ((down[0] | down[1]) != 0) break;
   }
   for (; i < n; ++i)
