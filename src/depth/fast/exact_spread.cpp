@@ -49,14 +49,19 @@ std::optional<double> exact_median(const SortedSample& sorted, double theta,
 class Deviations {
  public:
   Deviations(const double* cheap, std::ptrdiff_t n, double med)
-      : cheap_(cheap), n_(n), med_(med),
-        turn_(std::lower_bound(cheap, cheap + n, med) - cheap) {}
+      : cheap_(cheap), n_(n), med_(med) {}
 
   double at(std::ptrdiff_t k) const { return std::fabs(cheap_[k] - med_); }
 
-  // The k-th smallest deviation (k from 1): the k smallest form a window of
-  // k positions, and the best window is where its two ends balance.
-  double kth(std::ptrdiff_t k) const {
+  // The k smallest deviations (k from 1) lie in a window of k positions:
+  // its first position, and the k-th smallest.
+  struct Window {
+    std::ptrdiff_t first;
+    double kth;
+  };
+
+  // The best window is where its two ends balance.
+  Window smallest(std::ptrdiff_t k) const {
     const auto left = [&](std::ptrdiff_t l) { return med_ - cheap_[l]; };
     const auto right = [&](std::ptrdiff_t l) { return cheap_[l + k - 1] - med_; };
     std::ptrdiff_t lo = 0, hi = n_ - k + 1;  // first l with right(l) >= left(l)
@@ -64,34 +69,43 @@ class Deviations {
       const std::ptrdiff_t mid = lo + (hi - lo) / 2;
       if (right(mid) >= left(mid)) hi = mid; else lo = mid + 1;
     }
-    if (lo == n_ - k + 1) return left(lo - 1);
-    if (lo == 0) return right(0);
-    return std::min(right(lo), left(lo - 1));
+    if (lo == n_ - k + 1) return {lo - 1, left(lo - 1)};
+    if (lo == 0) return {0, right(0)};
+    if (right(lo) <= left(lo - 1)) return {lo, right(lo)};
+    return {lo - 1, left(lo - 1)};
   }
 
-  // Positions [first, end) whose deviation is below t (or at most t).
-  std::pair<std::ptrdiff_t, std::ptrdiff_t> within(double t, bool inclusive) const {
-    const auto inside = [&](std::ptrdiff_t k) { return inclusive ? at(k) <= t : at(k) < t; };
-    std::ptrdiff_t lo = 0, hi = turn_;  // first position left of the turn inside
-    while (lo < hi) {
-      const std::ptrdiff_t mid = lo + (hi - lo) / 2;
-      if (inside(mid)) hi = mid; else lo = mid + 1;
-    }
-    const std::ptrdiff_t first = lo;
-    lo = turn_;
-    hi = n_;  // first position right of the turn outside
-    while (lo < hi) {
-      const std::ptrdiff_t mid = lo + (hi - lo) / 2;
-      if (inside(mid)) lo = mid + 1; else hi = mid;
-    }
-    return {first, lo};
+  // Positions [first, end) whose deviation is below t, for t at most the
+  // window's k-th smallest: they lie inside it.  Null when more than
+  // kBandCapacity positions of the window are not below t.
+  std::optional<std::pair<std::ptrdiff_t, std::ptrdiff_t>> below(const Window& w,
+                                                                 std::ptrdiff_t k,
+                                                                 double t) const {
+    std::ptrdiff_t first = w.first, end = w.first + k;
+    while (first < end && !(at(first) < t)) ++first;
+    while (end > first && !(at(end - 1) < t)) --end;
+    if (k - (end - first) > kBandCapacity) return std::nullopt;
+    return std::pair{first, end};
+  }
+
+  // Positions [first, end) whose deviation is at most t, for t at least the
+  // window's k-th smallest: they hold the window.  Null when more than
+  // kBandCapacity positions outside it are.
+  std::optional<std::pair<std::ptrdiff_t, std::ptrdiff_t>> within(const Window& w,
+                                                                  std::ptrdiff_t k,
+                                                                  double t) const {
+    std::ptrdiff_t first = w.first, end = w.first + k;
+    const std::ptrdiff_t widest = k + kBandCapacity;
+    while (first > 0 && at(first - 1) <= t && end - first <= widest) --first;
+    while (end < n_ && at(end) <= t && end - first <= widest) ++end;
+    if (end - first > widest) return std::nullopt;
+    return std::pair{first, end};
   }
 
  private:
   const double* cheap_;
   std::ptrdiff_t n_;
   double med_;
-  std::ptrdiff_t turn_;  // first position at or above the median
 };
 
 std::optional<double> exact_mad(const SortedSample& sorted, double theta,
@@ -101,12 +115,13 @@ std::optional<double> exact_mad(const SortedSample& sorted, double theta,
   // projection's error and the rounding of the two subtractions).
   const double spread = 2.0 * error;
   const Deviations deviations(sorted.cheap(), sorted.size(), med);
-  const double low = deviations.kth(ranks.low);
-  const double high = deviations.kth(ranks.high);
-  const auto inner = deviations.within(low - 2.0 * spread, false);
-  const auto outer = deviations.within(high + 2.0 * spread, true);
-  const std::ptrdiff_t below = inner.second - inner.first;
-  const std::ptrdiff_t size = (outer.second - outer.first) - below;
+  const auto low = deviations.smallest(ranks.low);
+  const auto high = deviations.smallest(ranks.high);
+  const auto inner = deviations.below(low, ranks.low, low.kth - 2.0 * spread);
+  const auto outer = deviations.within(high, ranks.high, high.kth + 2.0 * spread);
+  if (!inner || !outer) return std::nullopt;
+  const std::ptrdiff_t below = inner->second - inner->first;
+  const std::ptrdiff_t size = (outer->second - outer->first) - below;
   if (size > kBandCapacity || size <= 0) return std::nullopt;
   Band band;
   std::ptrdiff_t next = 0;
@@ -114,8 +129,8 @@ std::optional<double> exact_mad(const SortedSample& sorted, double theta,
     for (std::ptrdiff_t k = from; k < to; ++k)
       band[next++] = exact_deviation(sample, sorted.point()[k], theta, med);
   };
-  take(outer.first, std::max(inner.first, outer.first));
-  take(std::max(inner.second, outer.first), outer.second);
+  take(outer->first, std::max(inner->first, outer->first));
+  take(std::max(inner->second, outer->first), outer->second);
   const auto t = ranks_in_band(band, size, below, ranks.low, ranks.high);
   if (!t) return std::nullopt;
   const double mad = 0.5 * t->first + 0.5 * t->second;
