@@ -19,6 +19,9 @@ constexpr double kRatioMargin = 1e-12;
 
 constexpr std::int32_t kNoPoint = -1;
 
+// How many directions the first look takes.
+constexpr std::ptrdiff_t kFirstLooks = 256;
+
 // How many directions ahead the sweep fetches a row's memory.
 constexpr std::ptrdiff_t kLookAhead = 8;
 
@@ -129,6 +132,16 @@ void rate_sample_in_angular_order(const double* x, const double* y, const PolarS
   const double deviation_error = 2.0 * error;
   const TurnBound bound(x, y, n, error);
   for (std::ptrdiff_t i = 0; i < n; ++i) arrays.reach[i] = bound.reach_of(x[i], y[i]);
+
+  // A first look along directions spread over the half-turn brings every
+  // point's maximum close to its final value, so that the sweep's checks
+  // fall due rarely even where a ratio climbs over a long stretch of it.
+  // Evaluating a direction twice leaves a maximum as it is.
+  for (std::ptrdiff_t j = 0; j < kFirstLooks; ++j) {
+    const double theta = direction(arrays.order[j * count / kFirstLooks]);
+    const Spread spread = evaluate_direction(theta, sample, ranks, scratch);
+    raise_sample_outlyingness(spread.mad, scratch.sample_order, outlyingness, n);
+  }
 
   SortedSample sorted(x, y, n, arrays.sorted);
   CheckCalendar calendar(arrays.bucket, arrays.next_due, buckets.count(), n);
