@@ -145,26 +145,11 @@ void rate_sample_in_angular_order(const double* x, const double* y, const PolarS
 
   SortedSample sorted(x, y, n, arrays.sorted);
   CheckCalendar calendar(arrays.bucket, arrays.next_due, buckets.count(), n);
-  for (std::ptrdiff_t k = 0; k < count; ++k) {
-    // In angular order the rows come at random: fetch a later one's memory
-    // while this one is evaluated (written here, as the compiler drops a
-    // prefetch-only function call).
-    if (k + kLookAhead < count) {
-      const std::int32_t ahead = arrays.order[k + kLookAhead];
-      if (ahead < rows) {
-        __builtin_prefetch(table.angle + ahead);
-        __builtin_prefetch(table.med + ahead, 1);
-        __builtin_prefetch(table.mad + ahead, 1);
-      } else {
-        __builtin_prefetch(pair_normals + (ahead - rows));
-      }
-    }
-    const std::int32_t t = arrays.order[k];
-    const double theta = direction(t);
+  // The spread along theta, every point's maximum raised to its ratio there.
+  const auto rate = [&](double theta) {
     sorted.turn_to(theta);
-    Spread spread;
     if (const auto found = exact_spread(sorted, theta, sample, ranks, error)) {
-      spread = *found;
+      const Spread spread = *found;
       // A due point's exact ratio only when its cheap deviation might beat
       // its running maximum; either way its deviation here bounds how far
       // the direction may turn before it is due again.
@@ -181,11 +166,36 @@ void rate_sample_in_angular_order(const double* x, const double* y, const PolarS
         const double turn = bound.safe_turn(arrays.reach[i], error, offset, spread.mad, best);
         calendar.file(i, turn >= 0.0 ? buckets.of(theta + turn) : -1);
       });
-    } else {
-      // Every point rated from the exact deviations; the due points stay due.
-      spread = evaluate_direction(theta, sample, ranks, scratch);
-      raise_sample_outlyingness(spread.mad, scratch.sample_order, outlyingness, n);
+      return spread;
     }
+    // Every point rated from the exact deviations; the due points stay due.
+    const Spread spread = evaluate_direction(theta, sample, ranks, scratch);
+    raise_sample_outlyingness(spread.mad, scratch.sample_order, outlyingness, n);
+    return spread;
+  };
+  Spread spread{};
+  double previous = 0.0;
+  for (std::ptrdiff_t k = 0; k < count; ++k) {
+    // In angular order the rows come at random: fetch a later one's memory
+    // while this one is evaluated (written here, as the compiler drops a
+    // prefetch-only function call).
+    if (k + kLookAhead < count) {
+      const std::int32_t ahead = arrays.order[k + kLookAhead];
+      if (ahead < rows) {
+        __builtin_prefetch(table.angle + ahead);
+        __builtin_prefetch(table.med + ahead, 1);
+        __builtin_prefetch(table.mad + ahead, 1);
+      } else {
+        __builtin_prefetch(pair_normals + (ahead - rows));
+      }
+    }
+    const std::int32_t t = arrays.order[k];
+    const double theta = direction(t);
+    // Many rows share their direction with a pair normal or another row: a
+    // direction with the bits of the one before has the same median, scale
+    // and ratios, so only its rows are written.
+    if (k == 0 || !same_bits(theta, previous)) spread = rate(theta);
+    previous = theta;
     if (t < rows) {
       table.med[t] = spread.med;
       table.mad[t] = spread.mad;
