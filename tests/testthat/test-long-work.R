@@ -92,7 +92,7 @@ test_that("a forked fit is refused when its result would not fit in this process
   expect_error(with_long_work(tolvane(x)),
                paste0("'data' has 400 points: its critical direction table alone takes ",
                       "7\\.68 MB \\(6n\\^2 doubles\\) and fitting it in a forked process ",
-                      "needs about 42\\.6 MB, more than the 27\\.3 MB available"))
+                      "needs about 42\\.8 MB, more than the 27\\.4 MB available"))
 })
 
 test_that("progress bars leave the depths as they were", {
