@@ -191,15 +191,24 @@ using FloatPair = float __attribute__((vector_size(8)));
 
 // The values of keys[0..count) under t, four at a time.
 std::ptrdiff_t count_under(const float* keys, std::ptrdiff_t count, float t) {
-  Masks sum{};
+  // Four sums, so that the loads and compares of four steps overlap.
+  Masks sum[4] = {};
   const Floats bound{t, t, t, t};
   std::ptrdiff_t k = 0;
+  for (; k + 16 <= count; k += 16) {
+    for (int part = 0; part < 4; ++part) {
+      Floats v;
+      std::memcpy(&v, keys + k + 4 * part, sizeof v);
+      sum[part] -= v < bound;  // a true lane is -1
+    }
+  }
   for (; k + 4 <= count; k += 4) {
     Floats v;
     std::memcpy(&v, keys + k, sizeof v);
-    sum -= v < bound;  // a true lane is -1
+    sum[0] -= v < bound;
   }
-  std::ptrdiff_t under = sum[0] + sum[1] + sum[2] + sum[3];
+  const Masks total = sum[0] + sum[1] + sum[2] + sum[3];
+  std::ptrdiff_t under = total[0] + total[1] + total[2] + total[3];
   for (; k < count; ++k) under += keys[k] < t ? 1 : 0;
   return under;
 }
