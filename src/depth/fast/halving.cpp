@@ -41,12 +41,6 @@ constexpr float kSideBand = 1e-5f;
 constexpr double kNearApex = 1e-8;
 constexpr double kSmallestReach = 1e-140;
 
-// Mirrored points per pair above which kSamples of them first bracket the
-// selected ranks.
-constexpr std::ptrdiff_t kFewMirrored = 48;
-constexpr std::ptrdiff_t kSamples = 16;
-// Unmirrored rays left between two samples below which the search stops.
-constexpr std::ptrdiff_t kFewKept = 8;
 
 float key_of(double dx, double dy) { return static_cast<float>(diamond_angle(dx, dy)) + 0.0f; }
 
@@ -450,16 +444,6 @@ class PairRays {
     return count;
   }
 
-  // kSamples mirrored stand-ins, evenly spread over them, ascending.
-  std::array<float, kSamples> samples() const {
-    std::array<float, kSamples> s;
-    const std::ptrdiff_t q = mirrored_count();
-    for (std::ptrdiff_t k = 0; k < kSamples; ++k)
-      s[static_cast<std::size_t>(k)] = arrays_.mirrored_key[(2 * k + 1) * q / (2 * kSamples)];
-    std::sort(s.begin(), s.end());
-    return s;
-  }
-
  private:
   // The point of the t-th mirrored ray.
   std::ptrdiff_t mirrored_point(std::ptrdiff_t t) const {
@@ -484,36 +468,28 @@ struct Bracket {
   Runs window;
 };
 
-// A binary search over a sample of the mirrored rays, then over the
-// unmirrored ones left between, every ray under each probe counted exactly.
-Bracket bracket(const PairRays& pair, const HalvingRanks& ranks, float* inside) {
+// A binary search over the sorted unmirrored rays, every ray under each
+// probe counted exactly: the mirrored ones left between its ends are few
+// unless they crowd there, and all of them are candidates.
+Bracket bracket(const PairRays& pair, const HalvingRanks& ranks, float* kept) {
   Bracket b{kBelowAll, kAboveAll, pair.all_kept()};
-  // Narrows b by a binary search over the ascending probes[0..count).
-  const auto narrow = [&](const float* probes, std::ptrdiff_t count) {
-    std::ptrdiff_t first = 0, last = count;
-    while (first < last) {
-      const std::ptrdiff_t mid = first + (last - first) / 2;
-      Runs at;
-      const std::ptrdiff_t under = pair.under(probes[mid], b.window, at);
-      if (under < ranks.low) {
-        b.lo = probes[mid];
-        b.window.begin = at.begin;
-        first = mid + 1;
-      } else if (under >= ranks.high) {
-        b.hi = probes[mid];
-        b.window.end = at.end;
-        last = mid;
-      } else {
-        return;  // between the two ranks: neither end can move past it
-      }
+  std::ptrdiff_t first = 0, last = pair.kept_inside(b.lo, b.window, kept);
+  while (first < last) {
+    const std::ptrdiff_t mid = first + (last - first) / 2;
+    Runs at;
+    const std::ptrdiff_t under = pair.under(kept[mid], b.window, at);
+    if (under < ranks.low) {
+      b.lo = kept[mid];
+      b.window.begin = at.begin;
+      first = mid + 1;
+    } else if (under >= ranks.high) {
+      b.hi = kept[mid];
+      b.window.end = at.end;
+      last = mid;
+    } else {
+      break;  // between the two ranks: neither end can move past it
     }
-  };
-  if (pair.mirrored_count() > kFewMirrored) {
-    const auto s = pair.samples();
-    narrow(s.data(), kSamples);
   }
-  const std::ptrdiff_t count = pair.kept_inside(b.lo, b.window, inside);
-  if (count > kFewKept) narrow(inside, count);
   return b;
 }
 
