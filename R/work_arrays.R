@@ -34,7 +34,6 @@ work_arrays <- rbind(
     "mirrored_key",        "float",        "n",
     "halving_candidates",  "std::uint64_t", "n",
     "halving_extras",      "std::uint64_t", "n",
-    "halving_inside",      "float",        "n",
     "sorted_x",            "double",       "n",
     "sorted_y",            "double",       "n",
     "sorted_cheap",        "double",       "n",

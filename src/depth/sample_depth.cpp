@@ -23,7 +23,7 @@ struct SampleWork {
         index(n), fallback_index((n - 1) * (n - 1)), outlyingness(n), sample_order(n),
         selection(n), pair_difference((n - 1) * (n - 1)), halving_input(n - 1),
         reflected_x(n), reflected_y(n), halving_key(n), halving_point(n), halving_x(n), halving_y(n),
-        mirrored_key(n), halving_candidates(n), halving_extras(n), halving_inside(n),
+        mirrored_key(n), halving_candidates(n), halving_extras(n),
         sorted_x(n), sorted_y(n), sorted_cheap(n), sorted_point(n),
         direction_order(2 * n * n + n * (n - 1) / 2),
         direction_bucket(fast::sample_sweep_buckets(n) + 1), next_due(n), point_reach(n),
@@ -49,7 +49,6 @@ struct SampleWork {
   WorkArray<float> mirrored_key;
   WorkArray<std::uint64_t> halving_candidates;
   WorkArray<std::uint64_t> halving_extras;
-  WorkArray<float> halving_inside;
   WorkArray<double> sorted_x;
   WorkArray<double> sorted_y;
   WorkArray<double> sorted_cheap;
@@ -131,7 +130,7 @@ void sample_depth(double* x, const double* y, std::int32_t size, double* dep,
         x, y, n,
         {work.halving_key.data(), work.halving_point.data(), work.halving_x.data(),
          work.halving_y.data(), work.mirrored_key.data(), work.halving_candidates.data(),
-         work.halving_extras.data(), work.halving_inside.data(), work.halving_input.data(),
+         work.halving_extras.data(), work.halving_input.data(),
          work.halving_index.data(), work.reflected_x.data(), work.reflected_y.data()},
         table.angle);
   else if (n >= 2)

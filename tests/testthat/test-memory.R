@@ -69,10 +69,10 @@ test_that("the estimate's list of work arrays is the one the library's sources d
 
 test_that("the estimate counts every work array, the pair normals among them", {
   # n = 10: pdsample_ holds 295 eight-byte elements (45 of them the pair
-  # normals) and 441 four-byte ones (36 of them the sweep's buckets);
+  # normals) and 431 four-byte ones (36 of them the sweep's buckets);
   # pdpoint_ 2n^2 + 10n + 1 + 3 n(n-1)/2 doubles and
   # 2 n(n-1)/2 + 2n + (n(n-1)/8 + n + 1) integers
-  expect_identical(Tolvane:::work_bytes("pdsample_", 10), 295 * 8 + 441 * 4)
+  expect_identical(Tolvane:::work_bytes("pdsample_", 10), 295 * 8 + 431 * 4)
   expect_identical(Tolvane:::work_bytes("pdpoint_", 10), (200 + 101 + 135) * 8 + 142 * 4)
   # at n = 0 the arrays of (n - 1)^2 elements still hold one, and so do the
   # sweep's buckets

@@ -429,19 +429,13 @@ class PairRays {
     return count;
   }
 
-  // The unmirrored stand-ins strictly between lo and hi, ascending, into out,
-  // window the kept positions from lo to hi; returns their count.
-  std::ptrdiff_t kept_inside(float lo, const Runs& window, float* out) const {
-    std::ptrdiff_t count = 0;
-    // A wrapped run's second part holds the smaller stand-ins.
-    for (int r = 1; r >= 0; --r) {
-      const float* keys = arrays_.key;
-      const std::ptrdiff_t first = search(keys, window.begin[r], window.end[r], lo, true);
-      const std::ptrdiff_t last = window.end[r];
-      out = std::copy(keys + first, keys + last, out);
-      count += last - first;
-    }
-    return count;
+  std::ptrdiff_t kept_count() const { return kept_.size(); }
+
+  // The k-th smallest unmirrored stand-in: a wrapped run's second part
+  // holds the smaller ones.
+  float kept_key(std::ptrdiff_t k) const {
+    const std::ptrdiff_t smaller = kept_.end[1] - kept_.begin[1];
+    return arrays_.key[k < smaller ? kept_.begin[1] + k : kept_.begin[0] + (k - smaller)];
   }
 
  private:
@@ -471,19 +465,20 @@ struct Bracket {
 // A binary search over the sorted unmirrored rays, every ray under each
 // probe counted exactly: the mirrored ones left between its ends are few
 // unless they crowd there, and all of them are candidates.
-Bracket bracket(const PairRays& pair, const HalvingRanks& ranks, float* kept) {
+Bracket bracket(const PairRays& pair, const HalvingRanks& ranks) {
   Bracket b{kBelowAll, kAboveAll, pair.all_kept()};
-  std::ptrdiff_t first = 0, last = pair.kept_inside(b.lo, b.window, kept);
+  std::ptrdiff_t first = 0, last = pair.kept_count();
   while (first < last) {
     const std::ptrdiff_t mid = first + (last - first) / 2;
+    const float probe = pair.kept_key(mid);
     Runs at;
-    const std::ptrdiff_t under = pair.under(kept[mid], b.window, at);
+    const std::ptrdiff_t under = pair.under(probe, b.window, at);
     if (under < ranks.low) {
-      b.lo = kept[mid];
+      b.lo = probe;
       b.window.begin = at.begin;
       first = mid + 1;
     } else if (under >= ranks.high) {
-      b.hi = kept[mid];
+      b.hi = probe;
       b.window.end = at.end;
       last = mid;
     } else {
@@ -534,7 +529,7 @@ void write_halving_directions(const double* x, const double* y, std::ptrdiff_t n
       const Rays rays{x, y, a, c};
       // The selected stand-ins lie in [lo, hi], so their error bands lie
       // within a band of lo and hi: the candidates decide as all rays would.
-      const Bracket b = bracket(pair, ranks, arrays.inside);
+      const Bracket b = bracket(pair, ranks);
       const float lo = b.lo - kBand, hi = b.hi + kBand;
       std::ptrdiff_t below = 0;
       const std::ptrdiff_t count = pair.gather(lo, hi, b.window, ranked, below);

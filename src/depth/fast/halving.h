@@ -26,7 +26,6 @@ struct HalvingArrays {
   float* mirrored_key;        // n: the stand-ins of the mirrored points of a pair
   std::uint64_t* candidates;  // n: stand-ins packed with their points for the selection
   std::uint64_t* extras;      // n: the rays of a pair outside its two runs, packed alike
-  float* inside;              // n: the unmirrored stand-ins between two bracketing samples
   double* input;              // n - 1: the straightforward route's halving input
   std::int32_t* index;        // n - 1: its halving index
   double* reflected_x;        // n: its reflected configuration
