@@ -207,11 +207,6 @@ std::ptrdiff_t count_under(const float* keys, std::ptrdiff_t count, float t) {
   return under;
 }
 
-Floats pick(Masks mask, Floats a, Floats b) {
-  return reinterpret_cast<Floats>((mask & reinterpret_cast<Masks>(a)) |
-                                  (~mask & reinterpret_cast<Masks>(b)));
-}
-
 Floats broadcast(float v) { return Floats{v, v, v, v}; }
 
 bool none_of(Masks m) {
@@ -241,18 +236,24 @@ constexpr float kSmallestSum = 0x1.0p-100f;
 constexpr float kLargestSum = 0x1.0p100f;
 
 // The diamond angle of four offsets in single precision, and which lanes
-// it holds for.  The sum and the quotient add 2^-24 each to r, and the turn
-// into [0, 4) half an ulp: within 3.2e-7 of the exact diamond angle.
+// it holds for (the others may hold anything).  The sum and the quotient add
+// 2^-24 each to r, and the turn into [0, 4) half an ulp: within 3.2e-7 of
+// the exact diamond angle.  The turn is base + r or base - r, base 0, 2 or
+// 4 by quadrant: the same roundings as r, 2 - r, 2 + r and 4 - r.
 Floats keys_of(const Offsets& v, Masks& held) {
-  const Masks magnitude = {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX};
-  const Floats ax = reinterpret_cast<Floats>(reinterpret_cast<Masks>(v.dx) & magnitude);
-  const Floats ay = reinterpret_cast<Floats>(reinterpret_cast<Masks>(v.dy) & magnitude);
+  const Masks sign = {INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN};
+  const Floats ax = reinterpret_cast<Floats>(reinterpret_cast<Masks>(v.dx) & ~sign);
+  const Floats ay = reinterpret_cast<Floats>(reinterpret_cast<Masks>(v.dy) & ~sign);
   const Floats sum = ax + ay;
   held = (sum >= broadcast(kSmallestSum)) & (sum <= broadcast(kLargestSum));
-  const Floats r = ay / pick(held, sum, broadcast(1.0f));
+  const Floats r = ay / sum;
   const Masks up = v.dy >= broadcast(0.0f), right = v.dx >= broadcast(0.0f);
-  return pick(up, pick(right, r, broadcast(2.0f) - r),
-              pick(right, broadcast(4.0f) - r, broadcast(2.0f) + r));
+  // Minus r where exactly one of up and right holds; base 2, less 2 above
+  // on the right, plus 2 below on the right.
+  const Floats signed_r = reinterpret_cast<Floats>(reinterpret_cast<Masks>(r) ^ ((up ^ right) & sign));
+  const Masks two = reinterpret_cast<Masks>(broadcast(2.0f));
+  const Floats shift = reinterpret_cast<Floats>(right & (two | (up & sign)));
+  return (broadcast(2.0f) + shift) + signed_r;
 }
 
 // The stand-ins of the mirror images through (xc, yc) of the points at
