@@ -393,14 +393,13 @@ class PairRays {
   }
 
   // Fills out with every ray whose stand-in lies in [lo, hi]; returns their
-  // count, and sets below to the number under lo.
+  // count.
   // window: the kept positions of the stand-ins from at most a band above lo
   // to at most a band below hi.
-  std::ptrdiff_t gather(float lo, float hi, const Runs& window, std::uint64_t* out,
-                        std::ptrdiff_t& below) const {
+  std::ptrdiff_t gather(float lo, float hi, const Runs& window, std::uint64_t* out) const {
     const std::ptrdiff_t q = mirrored_count();
     const float* const mirrored = arrays_.mirrored_key;
-    std::ptrdiff_t count = 0, under_lo = count_under(mirrored, q, lo), t = 0;
+    std::ptrdiff_t count = 0, t = 0;
     const Floats low = broadcast(lo), high = broadcast(hi);
     for (; t + 4 <= q; t += 4) {
       Floats v;
@@ -417,16 +416,13 @@ class PairRays {
       std::ptrdiff_t first = window.begin[r], last = window.end[r];
       while (first > kept_.begin[r] && keys[first - 1] >= lo) --first;
       while (last < kept_.end[r] && keys[last] <= hi) ++last;
-      under_lo += first - kept_.begin[r];
       for (std::ptrdiff_t k = first; k < last; ++k)
         out[count++] = pack(keys[k], arrays_.point[k], false);
     }
     for (std::ptrdiff_t k = 0; k < extra_count_; ++k) {
       const float key = key_in(extras_[k]);
-      under_lo += key < lo ? 1 : 0;
       if (key >= lo && key <= hi) out[count++] = extras_[k];
     }
-    below = under_lo;
     return count;
   }
 
@@ -461,13 +457,14 @@ class PairRays {
 struct Bracket {
   float lo = kBelowAll, hi = kAboveAll;
   Runs window;
+  std::ptrdiff_t under_lo = 0;  // the rays under lo
 };
 
 // A binary search over the sorted unmirrored rays, every ray under each
 // probe counted exactly: the mirrored ones left between its ends are few
 // unless they crowd there, and all of them are candidates.
 Bracket bracket(const PairRays& pair, const HalvingRanks& ranks) {
-  Bracket b{kBelowAll, kAboveAll, pair.all_kept()};
+  Bracket b{kBelowAll, kAboveAll, pair.all_kept(), 0};
   std::ptrdiff_t first = 0, last = pair.kept_count();
   while (first < last) {
     const std::ptrdiff_t mid = first + (last - first) / 2;
@@ -477,6 +474,7 @@ Bracket bracket(const PairRays& pair, const HalvingRanks& ranks) {
     if (under < ranks.low) {
       b.lo = probe;
       b.window.begin = at.begin;
+      b.under_lo = under;
       first = mid + 1;
     } else if (under >= ranks.high) {
       b.hi = probe;
@@ -532,8 +530,11 @@ void write_halving_directions(const double* x, const double* y, std::ptrdiff_t n
       // within a band of lo and hi: the candidates decide as all rays would.
       const Bracket b = bracket(pair, ranks);
       const float lo = b.lo - kBand, hi = b.hi + kBand;
-      std::ptrdiff_t below = 0;
-      const std::ptrdiff_t count = pair.gather(lo, hi, b.window, ranked, below);
+      const std::ptrdiff_t count = pair.gather(lo, hi, b.window, ranked);
+      // The rays under lo: those under the bracket's end, less the
+      // candidates between.
+      std::ptrdiff_t below = b.under_lo;
+      for (std::ptrdiff_t k = 0; k < count; ++k) below -= key_in(ranked[k]) < b.lo ? 1 : 0;
       if (!rows_from_candidates(rays, ranked, count, below, lo, hi, ranks, rows))
         straightforward(c, a, rows);
     }
