@@ -534,7 +534,7 @@ void write_halving_directions(const double* x, const double* y, std::ptrdiff_t n
       // The rays under lo: those under the bracket's end, less the
       // candidates between.
       std::ptrdiff_t below = b.under_lo;
-      for (std::ptrdiff_t k = 0; k < count; ++k) below -= key_in(ranked[k]) < b.lo ? 1 : 0;
+      for (std::ptrdiff_t j = 0; j < count; ++j) below -= key_in(ranked[j]) < b.lo ? 1 : 0;
       if (!rows_from_candidates(rays, ranked, count, below, lo, hi, ranks, rows))
         straightforward(c, a, rows);
     }
