@@ -65,6 +65,14 @@ class CheckCalendar {
     push(bucket <= reached_ ? now_ : head_[bucket], point);
   }
 
+  // Whether some point is due at a visit in bucket b.
+  bool due_by(std::ptrdiff_t b) const {
+    if (now_ != kNoPoint) return true;
+    for (std::ptrdiff_t v = visited_ + 1; v <= b; ++v)
+      if (head_[v] != kNoPoint) return true;
+    return false;
+  }
+
   // Hands every point due by bucket b to check, which files each again (or
   // drops it for good).
   template <typename Check>
@@ -192,10 +200,15 @@ void rate_sample_in_angular_order(const double* x, const double* y, const PolarS
     const std::int32_t t = arrays.order[k];
     const double theta = direction(t);
     // Many rows share their direction with a pair normal or another row: a
-    // direction with the bits of the one before has the same median, scale
-    // and ratios, so only its rows are written.
-    if (k == 0 || !same_bits(theta, previous)) spread = rate(theta);
-    previous = theta;
+    // direction with the bits of the last one evaluated has the same median,
+    // scale and ratios, so only its rows are written.  A pair normal at which
+    // no point is due can raise no maximum and writes no row: it is passed
+    // over (the next turn repairs the order from where it stands).
+    if (k == 0 || !same_bits(theta, previous)) {
+      if (t >= rows && !calendar.due_by(buckets.of(theta))) continue;
+      spread = rate(theta);
+      previous = theta;
+    }
     if (t < rows) {
       table.med[t] = spread.med;
       table.mad[t] = spread.mad;
