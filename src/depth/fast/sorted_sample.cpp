@@ -7,10 +7,10 @@ namespace tolvane::fast {
 namespace {
 
 // Pairs of doubles in the compiler's portable vector extension (the width of
-// the baseline vector registers of x86-64 and ARM64), two pairs a step: the
-// cheap projections and the order check run lane-parallel, with the same
-// bits as one at a time (no contraction: every lane rounds its product and
-// its sum).
+// the baseline vector registers of x86-64 and ARM64), several pairs a step,
+// unrolled by hand for the -O2 of R's builds: the cheap projections and the
+// order check run lane-parallel, with the same bits as one at a time (no
+// contraction: every lane rounds its product and its sum).
 typedef double Pair __attribute__((vector_size(2 * sizeof(double))));
 typedef std::int64_t PairMask __attribute__((vector_size(2 * sizeof(double))));
 constexpr std::ptrdiff_t kStep = 4;
@@ -27,10 +27,16 @@ void write_cheap(const double* x, const double* y, std::ptrdiff_t n, double c, d
                  double* cheap) {
   std::ptrdiff_t i = 0;
   const Pair cv = {c, c}, sv = {s, s};
-  for (; i + kStep <= n; i += kStep) {
-    store(cheap + i, load(x + i) * cv + load(y + i) * sv);
-    store(cheap + i + 2, load(x + i + 2) * cv + load(y + i + 2) * sv);
+  const auto write = [&](std::ptrdiff_t j) {
+    store(cheap + j, load(x + j) * cv + load(y + j) * sv);
+  };
+  for (; i + 2 * kStep <= n; i += 2 * kStep) {
+    write(i);
+    write(i + 2);
+    write(i + 4);
+    write(i + 6);
   }
+  for (; i + 2 <= n; i += 2) write(i);
   for (; i < n; ++i) cheap[i] = cheap_projection(x[i], y[i], c, s);
 }
 
@@ -39,11 +45,12 @@ void write_cheap(const double* x, const double* y, std::ptrdiff_t n, double c, d
 // branch, and only a block that fails is searched one by one.
 std::ptrdiff_t next_inversion(const double* cheap, std::ptrdiff_t from, std::ptrdiff_t n) {
   constexpr std::ptrdiff_t kBlock = 4 * kStep;
+  const auto down = [&](std::ptrdiff_t j) { return load(cheap + j) < load(cheap + j - 1); };
   std::ptrdiff_t i = from;
   for (; i + kBlock <= n; i += kBlock) {
-    PairMask down = {0, 0};
-    for (std::ptrdiff_t j = i; j < i + kBlock; j += 2) down |= load(cheap + j) < load(cheap + j - 1);
-    if ((down[0] | down[1]) != 0) break;
+    const PairMask any = (down(i) | down(i + 2)) | (down(i + 4) | down(i + 6)) |
+                         (down(i + 8) | down(i + 10)) | (down(i + 12) | down(i + 14));
+    if ((any[0] | any[1]) != 0) break;
   }
   for (; i < n; ++i)
     if (cheap[i] < cheap[i - 1]) return i;
