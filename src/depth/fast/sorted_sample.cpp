@@ -13,7 +13,6 @@ namespace {
 // contraction: every lane rounds its product and its sum).
 typedef double Pair __attribute__((vector_size(2 * sizeof(double))));
 typedef std::int64_t PairMask __attribute__((vector_size(2 * sizeof(double))));
-constexpr std::ptrdiff_t kStep = 4;
 
 Pair load(const double* p) {
   Pair v;
@@ -30,7 +29,7 @@ void write_cheap(const double* x, const double* y, std::ptrdiff_t n, double c, d
   const auto write = [&](std::ptrdiff_t j) {
     store(cheap + j, load(x + j) * cv + load(y + j) * sv);
   };
-  for (; i + 2 * kStep <= n; i += 2 * kStep) {
+  for (; i + 8 <= n; i += 8) {
     write(i);
     write(i + 2);
     write(i + 4);
@@ -44,7 +43,7 @@ void write_cheap(const double* x, const double* y, std::ptrdiff_t n, double c, d
 // order mostly holds: blocks of kBlock positions are tested without a
 // branch, and only a block that fails is searched one by one.
 std::ptrdiff_t next_inversion(const double* cheap, std::ptrdiff_t from, std::ptrdiff_t n) {
-  constexpr std::ptrdiff_t kBlock = 4 * kStep;
+  constexpr std::ptrdiff_t kBlock = 16;
   const auto down = [&](std::ptrdiff_t j) { return load(cheap + j) < load(cheap + j - 1); };
   std::ptrdiff_t i = from;
   for (; i + kBlock <= n; i += kBlock) {
