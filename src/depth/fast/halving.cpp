@@ -209,11 +209,13 @@ std::ptrdiff_t count_under(const float* keys, std::ptrdiff_t count, float t) {
 
 Floats broadcast(float v) { return Floats{v, v, v, v}; }
 
+// True when no lane of m is set.
 bool none_of(Masks m) {
   using Halves = std::int64_t __attribute__((vector_size(16)));
   const Halves h = reinterpret_cast<Halves>(m);
   return (h[0] | h[1]) == 0;
 }
+
 Doubles broadcast_pair(double v) { return Doubles{v, v}; }
 
 // Four offsets, given in double, in single precision: within 2^-24 of each
