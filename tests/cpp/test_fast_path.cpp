@@ -70,6 +70,18 @@ TEST(FastPath, SameBitsWhereTheErrorBoundsCannotHold) {
 
 namespace {
 
+TEST(FastPath, SameBitsWhenMoreDeviationsTieWithTheScaleThanABandHolds) {
+  // 21 points on the median and 50 on either side at the same distance: along
+  // every direction but the vertical, 100 deviations equal the MAD, far more
+  // than a band takes, so the evaluation goes the straightforward way.
+  families::Sample s;
+  for (int i = 0; i < 121; ++i) {
+    s.x.push_back(i < 21 ? 0.0 : i % 2 == 0 ? 1.0 : -1.0);
+    s.y.push_back(0.0);
+  }
+  fast_path_test::expect_same_bits(s, 3);
+}
+
 TEST(FastPath, TableRowsOutsideTheCheapCosinesReachGetTheExactRatio) {
   // pdpoint_ reads the caller's table as it stands: a direction far outside
   // [-pi/2, pi/2], a NaN median, a negative or zero scale.
