@@ -451,7 +451,8 @@ class PairRays {
   const HalvingArrays& arrays_;
   std::uint64_t* extras_;
   std::ptrdiff_t extra_count_ = 0;
-  Runs kept_, mirrored_;};
+  Runs kept_, mirrored_;
+};
 
 // Stand-ins [lo, hi] that hold both selected ranks of a pair, with fewer
 // than ranks.low rays under lo and at least ranks.high under hi, and the
