@@ -1,5 +1,6 @@
 #include "depth/fast/sample_sweep.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
