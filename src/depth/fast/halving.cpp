@@ -430,6 +430,14 @@ class PairRays {
 
   std::ptrdiff_t kept_count() const { return kept_.size(); }
 
+  // The kept positions of the first stand-ins above t, for t inside window.
+  Runs kept_after(float t, const Runs& window) const {
+    Runs after;
+    for (int r = 0; r < 2; ++r)
+      after.begin[r] = after.end[r] = search(arrays_.key, window.begin[r], window.end[r], t, true);
+    return after;
+  }
+
   // The k-th smallest unmirrored stand-in: a wrapped run's second part
   // holds the smaller ones.
   float kept_key(std::ptrdiff_t k) const {
@@ -484,7 +492,11 @@ Bracket bracket(const PairRays& pair, const HalvingRanks& ranks) {
       b.window.end = at.end;
       last = mid;
     } else {
-      break;  // between the two ranks: neither end can move past it
+      // The probe's own ray is the one of rank high (odd n): just above it
+      // is an end, and the search goes on for the other.
+      b.hi = std::nextafter(probe, kAboveAll);
+      b.window.end = pair.kept_after(probe, b.window).end;
+      last = mid;
     }
   }
   return b;
