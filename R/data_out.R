@@ -149,8 +149,9 @@ point_seconds <- function(n, directions = "critical") {
   if (directions == "all") 3e-8 * n else 7e-8 * n^2
 }
 
-# How long fitting a sample of n points takes.
-fit_seconds <- function(n) 3.5e-8 * n^3
+# How long fitting a sample of n points takes, from the fast path's times at
+# n = 1000 and 2000 on one core.
+fit_seconds <- function(n) 3.3e-9 * n^3
 
 format_seconds <- function(seconds) {
   if (seconds < 1) return(paste(format(signif(seconds, 2)), "s"))

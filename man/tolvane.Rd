@@ -90,7 +90,7 @@ tolvane(data, y = NULL, na.action = na.fail, directions = c("critical", "all"))
 \section{Long fits}{
   A fit is one call of the library, which R cannot interrupt. Where the
   platform forks (not on Windows), a fit estimated to take more than about
-  2 seconds (from about 400 points) runs in a forked child process while R
+  2 seconds (from about 850 points) runs in a forked child process while R
   waits in a loop that Ctrl-C interrupts within a fraction of a second; on
   an interrupt, an error or any other exit the child is killed and
   collected, so nothing is left running. While it waits, R shows a text
