@@ -41,8 +41,8 @@ void reflect_configuration(const double* x, const double* y, std::ptrdiff_t n,
   for (std::ptrdiff_t m = 0; m < n; ++m) {
     // Centre and apex stay themselves whatever rounding makes of their cross.
     if (m != c && m != a && right_of_line(ux, uy, x[m] - xc, y[m] - yc)) {
-      rx[m] = 2.0 * xc - x[m];
-      ry[m] = 2.0 * yc - y[m];
+      rx[m] = mirrored(xc, x[m]);
+      ry[m] = mirrored(yc, y[m]);
     } else {
       rx[m] = x[m];
       ry[m] = y[m];
@@ -59,6 +59,14 @@ void halving_directions(const double* x, const double* y, std::ptrdiff_t n, std:
   const std::ptrdiff_t count = n - 1;
   rows[0] = table_direction(fold(select_kth(ranks.low, count, input, index)));
   rows[1] = table_direction(fold(select_kth(ranks.high, count, input, index)));
+}
+
+void pair_halving_directions(const double* x, const double* y, std::ptrdiff_t n,
+                             std::ptrdiff_t c, std::ptrdiff_t a, const HalvingRanks& ranks,
+                             double* rx, double* ry, double* input, std::int32_t* index,
+                             double* rows) {
+  reflect_configuration(x, y, n, c, a, rx, ry);
+  halving_directions(rx, ry, n, a, ranks, input, index, rows);
 }
 
 }  // namespace tolvane

@@ -53,6 +53,10 @@ inline bool right_of_line(double ux, double uy, double dx, double dy) {
   return ux * dy - uy * dx < 0.0;
 }
 
+// A coordinate of the mirror image through the centre, as the reflected
+// configuration forms it.
+inline double mirrored(double centre, double coordinate) { return 2.0 * centre - coordinate; }
+
 // Rewrites the configuration of centre c and apex a (positions from 0) into
 // (rx, ry): every point strictly right of the directed line from c through a
 // is mirrored through c, every other point kept.  Only the sample decides
@@ -71,6 +75,13 @@ struct HalvingRanks {
 void halving_directions(const double* x, const double* y, std::ptrdiff_t n, std::ptrdiff_t a,
                         const HalvingRanks& ranks, double* input, std::int32_t* index,
                         double* rows);
+
+// The same for the pair of centre c and apex a: its reflected configuration
+// into (rx, ry), then its two halving rays into rows[0..1].
+void pair_halving_directions(const double* x, const double* y, std::ptrdiff_t n,
+                             std::ptrdiff_t c, std::ptrdiff_t a, const HalvingRanks& ranks,
+                             double* rx, double* ry, double* input, std::int32_t* index,
+                             double* rows);
 
 }  // namespace tolvane
 

@@ -73,10 +73,9 @@ void write_halving_directions(const double* x, const double* y, std::ptrdiff_t n
   for (std::ptrdiff_t centre = 0; centre < n; ++centre) {
     for (std::ptrdiff_t apex = 0; apex < n; ++apex) {
       if (apex == centre) continue;
-      reflect_configuration(x, y, n, centre, apex, work.reflected_x.data(),
-                            work.reflected_y.data());
-      halving_directions(work.reflected_x.data(), work.reflected_y.data(), n, apex, ranks,
-                         work.halving_input.data(), work.halving_index.data(), row);
+      pair_halving_directions(x, y, n, centre, apex, ranks, work.reflected_x.data(),
+                              work.reflected_y.data(), work.halving_input.data(),
+                              work.halving_index.data(), row);
       row += 2;
     }
   }

@@ -10,6 +10,7 @@
 #ifndef TOLVANE_DEPTH_FAST_ERROR_BOUND_H
 #define TOLVANE_DEPTH_FAST_ERROR_BOUND_H
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -25,6 +26,13 @@ constexpr double kLargestCoordinate = 1e150;
 
 inline double projection_error(double radius) {
   return kProjectionErrorFactor * radius + kProjectionErrorFloor;
+}
+
+// The bound for every point of a sample, from the largest of its n radii.
+inline double projection_error(const double* radius, std::ptrdiff_t n) {
+  double largest = 0.0;
+  for (std::ptrdiff_t i = 0; i < n; ++i) largest = std::max(largest, radius[i]);
+  return projection_error(largest);
 }
 
 // True when every coordinate is finite and within kLargestCoordinate.

@@ -78,9 +78,9 @@ struct Rays {
   std::ptrdiff_t apex;
   std::ptrdiff_t centre;
 
-  double to(std::ptrdiff_t m, bool mirrored) const {
-    if (!mirrored) return ray_angle(x[apex], y[apex], x[m], y[m]);
-    return ray_angle(x[apex], y[apex], 2.0 * x[centre] - x[m], 2.0 * y[centre] - y[m]);
+  double to(std::ptrdiff_t m, bool through_centre) const {
+    if (!through_centre) return ray_angle(x[apex], y[apex], x[m], y[m]);
+    return ray_angle(x[apex], y[apex], mirrored(x[centre], x[m]), mirrored(y[centre], y[m]));
   }
 };
 
@@ -125,6 +125,12 @@ struct Runs {
   std::array<std::ptrdiff_t, 2> begin{}, end{};
 
   std::ptrdiff_t size() const { return end[0] - begin[0] + end[1] - begin[1]; }
+
+  // The position of the t-th entry, counting run `first` before the other.
+  std::ptrdiff_t position(std::ptrdiff_t t, int first) const {
+    const std::ptrdiff_t in_first = end[first] - begin[first];
+    return t < in_first ? begin[first] + t : begin[1 - first] + (t - in_first);
+  }
 };
 
 float on_circle(float key) { return key < 0.0f ? key + 4.0f : (key >= 4.0f ? key - 4.0f : key); }
@@ -258,13 +264,16 @@ Floats keys_of(const Offsets& v, Masks& held) {
   return (broadcast(2.0f) + shift) + signed_r;
 }
 
+// The stand-in of the mirror image of (xm, ym) through (xc, yc), seen from
+// the apex (xa, ya).
+float mirrored_key(double xm, double ym, double xc, double yc, double xa, double ya) {
+  return key_of(mirrored(xc, xm) - xa, mirrored(yc, ym) - ya);
+}
+
 // The stand-ins of the mirror images through (xc, yc) of the points at
 // positions [from, to), seen from the apex (xa, ya), into out.
 void mirrored_keys(const double* x, const double* y, std::ptrdiff_t from, std::ptrdiff_t to,
                    double xc, double yc, double xa, double ya, float* out) {
-  const auto offset = [&](std::ptrdiff_t k) {
-    return std::pair{(2.0 * xc - x[k]) - xa, (2.0 * yc - y[k]) - ya};
-  };
   const Doubles twice_xc = broadcast_pair(2.0 * xc), twice_yc = broadcast_pair(2.0 * yc);
   const Doubles apex_x = broadcast_pair(xa), apex_y = broadcast_pair(ya);
   std::ptrdiff_t k = from;
@@ -281,16 +290,10 @@ void mirrored_keys(const double* x, const double* y, std::ptrdiff_t from, std::p
                 held);
     std::memcpy(out + (k - from), &keys, sizeof keys);
     if ((held[0] & held[1] & held[2] & held[3]) != 0) continue;
-    for (int lane = 0; lane < 4; ++lane) {
-      if (held[lane] != 0) continue;
-      const auto [dx, dy] = offset(k + lane);
-      out[k + lane - from] = key_of(dx, dy);
-    }
+    for (int lane = 0; lane < 4; ++lane)
+      if (held[lane] == 0) out[k + lane - from] = mirrored_key(x[k + lane], y[k + lane], xc, yc, xa, ya);
   }
-  for (; k < to; ++k) {
-    const auto [dx, dy] = offset(k);
-    out[k - from] = key_of(dx, dy);
-  }
+  for (; k < to; ++k) out[k - from] = mirrored_key(x[k], y[k], xc, yc, xa, ya);
 }
 
 // The apex's rays: the other points sorted by stand-in, and those on the
@@ -361,7 +364,7 @@ class PairRays {
       for (int r = 0; r < 2; ++r)
         for (std::ptrdiff_t k = runs.begin[r]; k < runs.end[r]; ++k) {
           if (right_of_line(ux, uy, arrays.x[k] - xc, arrays.y[k] - yc))
-            extras_[extra_count_++] = pack(fresh_key(k, xc, yc, xa, ya), arrays.point[k], true);
+            extras_[extra_count_++] = pack(mirrored_key(arrays.x[k], arrays.y[k], xc, yc, xa, ya), arrays.point[k], true);
           else
             extras_[extra_count_++] = pack(keys[k], arrays.point[k], false);
         }
@@ -440,20 +443,13 @@ class PairRays {
 
   // The k-th smallest unmirrored stand-in: a wrapped run's second part
   // holds the smaller ones.
-  float kept_key(std::ptrdiff_t k) const {
-    const std::ptrdiff_t smaller = kept_.end[1] - kept_.begin[1];
-    return arrays_.key[k < smaller ? kept_.begin[1] + k : kept_.begin[0] + (k - smaller)];
-  }
+  float kept_key(std::ptrdiff_t k) const { return arrays_.key[kept_.position(k, 1)]; }
 
  private:
-  // The point of the t-th mirrored ray.
+  // The point of the t-th mirrored ray, in the order their stand-ins were
+  // written.
   std::ptrdiff_t mirrored_point(std::ptrdiff_t t) const {
-    const std::ptrdiff_t first_run = mirrored_.end[0] - mirrored_.begin[0];
-    return arrays_.point[t < first_run ? mirrored_.begin[0] + t : mirrored_.begin[1] + (t - first_run)];
-  }
-
-  float fresh_key(std::ptrdiff_t k, double xc, double yc, double xa, double ya) const {
-    return key_of((2.0 * xc - arrays_.x[k]) - xa, (2.0 * yc - arrays_.y[k]) - ya);
+    return arrays_.point[mirrored_.position(t, 0)];
   }
 
   const HalvingArrays& arrays_;
@@ -509,9 +505,8 @@ void write_halving_directions(const double* x, const double* y, std::ptrdiff_t n
   const HalvingRanks ranks(n);
   std::uint64_t* const ranked = arrays.candidates;
   const auto straightforward = [&](std::ptrdiff_t c, std::ptrdiff_t a, double* rows) {
-    reflect_configuration(x, y, n, c, a, arrays.reflected_x, arrays.reflected_y);
-    halving_directions(arrays.reflected_x, arrays.reflected_y, n, a, ranks, arrays.input,
-                       arrays.index, rows);
+    pair_halving_directions(x, y, n, c, a, ranks, arrays.reflected_x, arrays.reflected_y,
+                            arrays.input, arrays.index, rows);
   };
   for (std::ptrdiff_t a = 0; a < n; ++a) {
     const ApexRays apex_rays = sort_apex_rays(x, y, n, a, arrays);

@@ -48,9 +48,7 @@ void rate_point_afresh(const double* x, const double* y, double px, double py,
       AngularBuckets(point_sweep_buckets(n)), count, [&](std::ptrdiff_t t) { return directions[t]; },
       [](std::ptrdiff_t) { return true; }, arrays.bucket, arrays.order);
 
-  double radius = 0.0;
-  for (std::ptrdiff_t i = 0; i < n; ++i) radius = std::max(radius, sample.radius[i]);
-  const double error = projection_error(radius);
+  const double error = projection_error(sample.radius, n);
   const TurnBound bound(x, y, n, error);
   const double p_reach = bound.reach_of(px, py);
   const double p_error = projection_error(p.radius);

@@ -134,9 +134,7 @@ void rate_sample_in_angular_order(const double* x, const double* y, const PolarS
       arrays.order);
   sort_runs(arrays.bucket, buckets.count(), direction, arrays.order);
 
-  double radius = 0.0;
-  for (std::ptrdiff_t i = 0; i < n; ++i) radius = std::max(radius, sample.radius[i]);
-  const double error = projection_error(radius);
+  const double error = projection_error(sample.radius, n);
   // A cheap deviation lies within this of the exact one.
   const double deviation_error = 2.0 * error;
   const TurnBound bound(x, y, n, error);
