@@ -7,7 +7,8 @@ exact_columns <- c("angle", "cos", "sin", "med", "mad", "scale", "key1", "key2",
                    "key4", "median1", "median2", "mad1", "mad2")
 
 # Values of the status argument.
-exact_status <- c(ok = 0L, table_full = 1L, no_memory = 2L, bad_size = 3L)
+exact_status <- c(ok = 0L, table_full = 1L, no_memory = 2L, bad_size = 3L, bad_value = 4L,
+                  bad_range = 5L, bad_table = 6L)
 
 # .C on a routine of the package's second shared object.  R CMD check takes
 # a PACKAGE other than the first shared object's name for another package's,
@@ -20,10 +21,11 @@ exact_call <- function(routine, ...) .C(getNativeSymbolInfo(routine, "TolvaneExa
 exact_sample_call <- function(x, y, n, arg) {
   capacity <- 8L * n + 16L
   repeat {
-    out <- exact_call("tolvane_exact_sample", x = x, y = y, n = n,
+    out <- exact_call("tolvane_exact_sample", x = x, y = y, n = n, threads = 1L,
                       capacity = as.integer(capacity),
                       table = double(capacity * length(exact_columns)), rows = integer(1),
-                      outlyingness = double(n), dep = double(n), status = integer(1))
+                      exponent = integer(1), outlyingness = double(n), dep = double(n),
+                      argmax = integer(n), status = integer(1))
     if (out$status != exact_status[["table_full"]]) break
     capacity <- out$rows
   }
@@ -40,8 +42,8 @@ rate_exact <- function(fit, points) {
   count <- nrow(points)
   exact_call("tolvane_exact_points", px = points[, 1], py = points[, 2], count = count,
              x = fit$sample[, 1], y = fit$sample[, 2], n = fit$n, table = as.vector(fit$table),
-             rows = nrow(fit$table), outlyingness = double(count),
-             depth = double(count))$depth
+             rows = nrow(fit$table), threads = 1L, outlyingness = double(count),
+             depth = double(count), argmax = integer(count), status = integer(1))$depth
 }
 
 # Which depth a fit holds; fits saved before there was a choice hold the

@@ -40,17 +40,20 @@ struct Sample {
 
 struct Fit {
   explicit Fit(const Sample& s)
-      : outlyingness(s.n), depth(s.n) {
-    std::int32_t capacity = 8 * s.n + 16, status = 0;
+      : outlyingness(s.n), depth(s.n), argmax(s.n) {
+    std::int32_t capacity = 8 * s.n + 16, status = 0, exponent = 0;
+    const std::int32_t one = 1;
     for (;;) {
       table.resize(static_cast<std::size_t>(capacity) * TOLVANE_EXACT_COLUMNS);
-      tolvane_exact_sample(s.x.data(), s.y.data(), &s.n, &capacity, table.data(), &rows,
-                           outlyingness.data(), depth.data(), &status);
+      tolvane_exact_sample(s.x.data(), s.y.data(), &s.n, &one, &capacity, table.data(), &rows,
+                           &exponent, outlyingness.data(), depth.data(), argmax.data(),
+                           &status);
       if (status != TOLVANE_EXACT_TABLE_FULL) break;
       capacity = rows;
     }
   }
   std::vector<double> table, outlyingness, depth;
+  std::vector<std::int32_t> argmax;
   std::int32_t rows = 0;
 };
 
@@ -83,10 +86,11 @@ void BM_exact_point_faithful(benchmark::State& state) {
     }
   const std::int32_t one = 1;
   double outlyingness = 0.0, depth = 0.0;
+  std::int32_t argmax = 0, status = 0;
   std::size_t k = 0;
   for (auto _ : state) {
     tolvane_exact_points(&px[k], &py[k], &one, s.x.data(), s.y.data(), &s.n, fit.table.data(),
-                         &fit.rows, &outlyingness, &depth);
+                         &fit.rows, &one, &outlyingness, &depth, &argmax, &status);
     benchmark::DoNotOptimize(depth);
     k = (k + 1) % px.size();
   }

@@ -92,11 +92,13 @@ fi
 echo "exports exactly pdpoint_ pdsample_ quicksort_ select_; calls nothing of R"
 exact_so="$installed/Tolvane/libs/TolvaneExact.so"
 exact_exported=$(nm -D --defined-only "$exact_so" | awk '{print $3}' | sort | tr '\n' ' ')
-if [ "$exact_exported" != "tolvane_exact_points tolvane_exact_sample " ]; then
+exact_expected=$(sort src/exact/exports.txt | tr '\n' ' ')
+if [ "$exact_exported" != "$exact_expected" ]; then
   echo "TolvaneExact.so exports: $exact_exported" >&2
+  echo "expected:                $exact_expected" >&2
   exit 1
 fi
-echo "TolvaneExact.so exports exactly tolvane_exact_points tolvane_exact_sample"
+echo "TolvaneExact.so exports exactly $exact_expected"
 
 echo "== the same results as the CMake build"
 cmake -S . -B build/r-check -DCMAKE_BUILD_TYPE=Release -DTOLVANE_BENCHMARKS=OFF >/dev/null

@@ -1,5 +1,5 @@
-// The C entry points of the exact depth: convert the arguments and call the
-// core; no C++ exception crosses the boundary.
+// The C entry points of the exact depth: check the arguments, convert them
+// and call the core; no C++ exception crosses the boundary.
 #include <cstdint>
 #include <limits>
 #include <new>
@@ -12,15 +12,30 @@ namespace {
 
 double depth_of(double outlyingness) { return 1.0 / (1.0 + outlyingness); }
 
+// Rates points against a table view, writing outlyingness, depth and the
+// row (from 1) that attains each.
+void rate(const double* px, const double* py, std::int32_t count,
+          const tolvane::sweep::Sample& sample, const tolvane::exact::TableView& view,
+          double* outlyingness, double* depth, std::int32_t* argmax) {
+  const double magnitude = tolvane::exact::sample_magnitude(sample);
+  for (std::int32_t j = 0; j < count; ++j) {
+    const tolvane::exact::Rating r =
+        tolvane::exact::outlyingness(px[j], py[j], sample, view, magnitude);
+    outlyingness[j] = r.outlyingness;
+    depth[j] = depth_of(r.outlyingness);
+    argmax[j] = static_cast<std::int32_t>(r.row + 1);
+  }
+}
+
 }  // namespace
 
 extern "C" {
 
 void tolvane_exact_sample(const double* x, const double* y, const int32_t* n,
-                          const int32_t* capacity, double* table, int32_t* rows,
-                          double* outlyingness, double* depth, int32_t* status) {
-  *rows = 0;
-  if (*n < 1) {
+                          const int32_t* threads, const int32_t* capacity, double* table,
+                          int32_t* rows, int32_t* exponent, double* outlyingness,
+                          double* depth, int32_t* argmax, int32_t* status) {
+  if (*n < 1 || *threads < 1 || *capacity < 0) {
     *status = TOLVANE_EXACT_BAD_SIZE;
     return;
   }
@@ -38,26 +53,24 @@ void tolvane_exact_sample(const double* x, const double* y, const int32_t* n,
     *status = TOLVANE_EXACT_TABLE_FULL;
     return;
   }
-  const tolvane::exact::TableView view{table, count};
-  const double magnitude = tolvane::exact::sample_magnitude(sample);
-  for (int32_t i = 0; i < *n; ++i) {
-    outlyingness[i] = tolvane::exact::outlyingness(x[i], y[i], sample, view, magnitude);
-    depth[i] = depth_of(outlyingness[i]);
-  }
+  *exponent = 0;
+  rate(x, y, *n, sample, tolvane::exact::TableView{table, count}, outlyingness, depth, argmax);
   *status = TOLVANE_EXACT_OK;
 }
 
 void tolvane_exact_points(const double* px, const double* py, const int32_t* count,
                           const double* x, const double* y, const int32_t* n,
-                          const double* table, const int32_t* rows, double* outlyingness,
-                          double* depth) {
-  const tolvane::sweep::Sample sample{x, y, *n};
-  const tolvane::exact::TableView view{table, *rows};
-  const double magnitude = tolvane::exact::sample_magnitude(sample);
-  for (int32_t j = 0; j < *count; ++j) {
-    outlyingness[j] = tolvane::exact::outlyingness(px[j], py[j], sample, view, magnitude);
-    depth[j] = depth_of(outlyingness[j]);
+                          const double* table, const int32_t* rows, const int32_t* threads,
+                          double* outlyingness, double* depth, int32_t* argmax,
+                          int32_t* status) {
+  if (*n < 1 || *count < 0 || *threads < 1) {
+    *status = TOLVANE_EXACT_BAD_SIZE;
+    return;
   }
+  const tolvane::sweep::Sample sample{x, y, *n};
+  rate(px, py, *count, sample, tolvane::exact::TableView{table, *rows}, outlyingness, depth,
+       argmax);
+  *status = TOLVANE_EXACT_OK;
 }
 
 }  // extern "C"

@@ -56,7 +56,7 @@ double sample_magnitude(const sweep::Sample& sample) {
   return magnitude;
 }
 
-double outlyingness(double px, double py, const sweep::Sample& sample, const TableView& table,
+Rating outlyingness(double px, double py, const sweep::Sample& sample, const TableView& table,
                     double magnitude) {
   const double* cosine = table.data + TOLVANE_EXACT_COS * table.rows;
   const double* sine = table.data + TOLVANE_EXACT_SIN * table.rows;
@@ -72,14 +72,14 @@ double outlyingness(double px, double py, const sweep::Sample& sample, const Tab
     floor = std::max(floor, (deviation - error) / mad[r] * (1.0 - kSlack));
   }
   // Second pass: the exact ratio of every row that may reach that bound.
-  double result = 0.0;
-  for (std::ptrdiff_t r = 0; r < table.rows && result < kInfinity; ++r) {
+  Rating result{0.0, 0};
+  for (std::ptrdiff_t r = 0; r < table.rows && result.outlyingness < kInfinity; ++r) {
     if (mad[r] != 0.0) {
       const double deviation = std::fabs(px * cosine[r] + py * sine[r] - med[r]);
       if ((deviation + error) / mad[r] * (1.0 + kSlack) < floor) continue;
     }
     const double ratio = exact_ratio(px, py, table, r, sample);
-    if (ratio > result) result = ratio;
+    if (ratio > result.outlyingness) result = Rating{ratio, r};
   }
   return result;
 }

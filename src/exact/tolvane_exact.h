@@ -67,49 +67,172 @@ enum {
   TOLVANE_EXACT_COLUMNS = 14
 };
 
-/* Values of *status. */
+/* Values of *status.  Every entry writes *status; on any value but
+ * TOLVANE_EXACT_OK it writes nothing else, except where its comment says. */
 enum {
   TOLVANE_EXACT_OK = 0,
-  TOLVANE_EXACT_TABLE_FULL = 1,   /* *rows > *capacity: call again with room for *rows */
-  TOLVANE_EXACT_NO_MEMORY = 2,    /* the O(n) working storage could not be obtained */
-  TOLVANE_EXACT_BAD_SIZE = 3      /* n < 1 */
+  TOLVANE_EXACT_TABLE_FULL = 1,  /* an output needs more room than its capacity: the
+                                    entry wrote the room it needs, call again */
+  TOLVANE_EXACT_NO_MEMORY = 2,   /* the working storage could not be obtained */
+  TOLVANE_EXACT_BAD_SIZE = 3,    /* n < 1, or a count, capacity or thread count out of range */
+  TOLVANE_EXACT_BAD_VALUE = 4,   /* a sample coordinate or an argument value is NaN or
+                                    infinite, or a level is outside (0, 1] */
+  TOLVANE_EXACT_BAD_RANGE = 5,   /* the sample's nonzero coordinates span more than one
+                                    power-of-two scale can bring into the predicates' range */
+  TOLVANE_EXACT_BAD_TABLE = 6    /* the table is not one of this sample: its size, point
+                                    numbers, order of directions or continuity */
 };
+
+/* Power-of-two scaling.  The depth does not change when the sample and the
+ * points are scaled together, so every entry scales the sample by one power
+ * of two 2^e, chosen from the sample alone, into the range where the exact
+ * predicates cannot underflow or overflow.  The table's MED, MAD and SCALE
+ * are in that scaled frame; vertices and locations written by the geometry
+ * entries are in the caller's frame.  e = 0 for every sample whose
+ * coordinates are of ordinary size. */
 
 /*
  * The exact table of the sample (x[i], y[i]), i = 1..n, and the exact
  * outlyingness and depth 1 / (1 + outlyingness) of every sample point.
- *   x, y          n doubles each, read (finite, |value| <= 1e150)
+ *   x, y          n doubles each, read
  *   n             sample size, at least 1
+ *   threads       worker threads for the sweep and the rating, at least 1;
+ *                 every count gives the same bits
  *   capacity      rows the caller has room for: table holds
  *                 capacity * TOLVANE_EXACT_COLUMNS doubles
  *   table         written: the first *rows * TOLVANE_EXACT_COLUMNS doubles
- *                 are the table, column by column
- *   rows          written: the number of rows of the table
+ *                 are the canonical table, column by column
+ *   rows          written: the number of rows of the table (also on
+ *                 TOLVANE_EXACT_TABLE_FULL)
+ *   exponent      written: e, the table's frame is the sample times 2^e
  *   outlyingness  n doubles, written (+infinity possible)
  *   depth         n doubles, written
- *   status        written: TOLVANE_EXACT_OK, or the reason nothing but
- *                 *rows was written
- * Working memory is O(n) besides the table; time O(n^2 log n) for the sweep
- * and O(n * rows) for rating the sample points.
+ *   argmax        n int32, written: the table row (from 1) at which each
+ *                 point's outlyingness is attained, the first such row
+ *   status        written
  */
 TOLVANE_EXACT_API void tolvane_exact_sample(const double *x, const double *y, const int32_t *n,
-                                            const int32_t *capacity, double *table,
-                                            int32_t *rows, double *outlyingness, double *depth,
-                                            int32_t *status);
+                                            const int32_t *threads, const int32_t *capacity,
+                                            double *table, int32_t *rows, int32_t *exponent,
+                                            double *outlyingness, double *depth,
+                                            int32_t *argmax, int32_t *status);
+
+/*
+ * Checks that a table is the exact table of the sample: its size, its point
+ * numbers, the directions non-decreasing over [0, pi], each row's median and
+ * MAD equal to its named points' forms, and each row's forms, evaluated at
+ * the previous row's direction, equal to that row's values (the median and
+ * the MAD are continuous), all within the rounding bound.  O(rows).
+ *   status        written: TOLVANE_EXACT_OK or TOLVANE_EXACT_BAD_TABLE (or
+ *                 the sample's own status)
+ */
+TOLVANE_EXACT_API void tolvane_exact_check(const double *x, const double *y, const int32_t *n,
+                                           const double *table, const int32_t *rows,
+                                           int32_t *status);
+
+/*
+ * The depth map: the rows of the table that can attain the outlyingness of
+ * some point of the plane, within the rounding bound, in table order.
+ * Rating a point against the map gives the same bits as against the table.
+ *   capacity      rows the caller has room for in map and index
+ *   map           written: *map_rows rows of TOLVANE_EXACT_COLUMNS, column
+ *                 by column, a table in its own right
+ *   map_rows      written (also on TOLVANE_EXACT_TABLE_FULL)
+ *   index         *map_rows int32, written: each map row's row in the table,
+ *                 from 1
+ */
+TOLVANE_EXACT_API void tolvane_exact_map(const double *x, const double *y, const int32_t *n,
+                                         const double *table, const int32_t *rows,
+                                         const int32_t *capacity, double *map,
+                                         int32_t *map_rows, int32_t *index, int32_t *status);
 
 /*
  * Exact outlyingness and depth of the points (px[j], py[j]), j = 1..count,
- * against the sample and its table from tolvane_exact_sample.  Uses no heap.
- *   px, py        count doubles each, read; count <= 0 writes nothing
- *   x, y, n       the sample, as passed to tolvane_exact_sample
- *   table, rows   its table, read
+ * against the sample and its table, or its map (the same bits, faster).
+ * Checks the table's size and point numbers (TOLVANE_EXACT_BAD_TABLE).
+ *   px, py        count doubles each, read; a NaN coordinate gives NaN, an
+ *                 infinite one outlyingness +infinity and depth 0
+ *   count         at least 0
+ *   threads       worker threads, at least 1
  *   outlyingness, depth   count doubles each, written
+ *   argmax        count int32, written: the row (from 1) of the table given
+ *                 at which the outlyingness is attained, 0 for a NaN point
  */
 TOLVANE_EXACT_API void tolvane_exact_points(const double *px, const double *py,
                                             const int32_t *count, const double *x,
                                             const double *y, const int32_t *n,
                                             const double *table, const int32_t *rows,
-                                            double *outlyingness, double *depth);
+                                            const int32_t *threads, double *outlyingness,
+                                            double *depth, int32_t *argmax, int32_t *status);
+
+/*
+ * Depth regions {z : depth(z) >= level} for levels[l], l = 1..level_count,
+ * from the map (or the table).  Each region is a convex polygon, its
+ * vertices counterclockwise; a segment (2 vertices) or a point (1) where it
+ * is degenerate; empty (0) above the largest depth.
+ *   levels        level_count doubles in (0, 1], read
+ *   capacity      vertices the caller has room for in vx, vy (all levels)
+ *   vx, vy        written: the vertices of level 1, then of level 2, ...
+ *   vertices      level_count int32, written: the vertex count of each level
+ *   total         written: the sum of vertices (also on TABLE_FULL)
+ */
+TOLVANE_EXACT_API void tolvane_exact_regions(const double *x, const double *y, const int32_t *n,
+                                             const double *map, const int32_t *map_rows,
+                                             const double *levels, const int32_t *level_count,
+                                             const int32_t *capacity, double *vx, double *vy,
+                                             int32_t *vertices, int32_t *total,
+                                             int32_t *status);
+
+/*
+ * The projection median: the location of maximum depth, unique where that
+ * depth is positive.
+ *   median        2 doubles, written: the location, NaN when every depth is 0
+ *   outlyingness  written: its outlyingness (+infinity when every depth is 0)
+ *   depth         written
+ *   active        3 int32, written: the certificate, the signed map rows
+ *                 (from 1; - for the lower side of the row's strip) whose
+ *                 constraints are tight at the median, 0 for none
+ */
+TOLVANE_EXACT_API void tolvane_exact_median(const double *x, const double *y, const int32_t *n,
+                                            const double *map, const int32_t *map_rows,
+                                            double *median, double *outlyingness,
+                                            double *depth, int32_t *active, int32_t *status);
+
+/*
+ * The half-turn split into arcs of about equal work, for sweeping them
+ * apart (threads, processes, machines).  A split direction is no event
+ * direction of the sweep; arc a (from 1) runs from split a - 1 to split a,
+ * with t = 0 and t = pi as the outer ends.
+ *   arcs          at least 1
+ *   splits        2 * (arcs - 1) doubles, written: each split direction as
+ *                 a vector (x, y) with y > 0, exact
+ */
+TOLVANE_EXACT_API void tolvane_exact_splits(const double *x, const double *y, const int32_t *n,
+                                            const int32_t *arcs, double *splits,
+                                            int32_t *status);
+
+/*
+ * The table rows of arcs first .. first + count - 1 (from 1) of a split, on
+ * `threads` threads, in table order.  Joining the rows of every arc in
+ * order gives the canonical table of tolvane_exact_sample bit for bit.
+ *   splits, arcs  as from tolvane_exact_splits
+ *   capacity, table, rows   as for tolvane_exact_sample
+ */
+TOLVANE_EXACT_API void tolvane_exact_arcs(const double *x, const double *y, const int32_t *n,
+                                          const double *splits, const int32_t *arcs,
+                                          const int32_t *first, const int32_t *count,
+                                          const int32_t *threads, const int32_t *capacity,
+                                          double *table, int32_t *rows, int32_t *status);
+
+/*
+ * The join: checks a table joined from arcs (as tolvane_exact_check) and
+ * rates the sample's points through its map, as tolvane_exact_sample does.
+ *   outlyingness, depth, argmax   n each, written
+ */
+TOLVANE_EXACT_API void tolvane_exact_join(const double *x, const double *y, const int32_t *n,
+                                          const double *table, const int32_t *rows,
+                                          const int32_t *threads, double *outlyingness,
+                                          double *depth, int32_t *argmax, int32_t *status);
 
 #ifdef __cplusplus
 }

@@ -25,6 +25,7 @@ struct Exact {
   std::vector<double> table;
   std::int32_t rows = 0;
   std::vector<double> outlyingness, depth;
+  std::vector<std::int32_t> argmax;
 };
 
 Exact fit(const Points& s, std::int32_t capacity = -1) {
@@ -35,9 +36,11 @@ Exact fit(const Points& s, std::int32_t capacity = -1) {
   e.depth.assign(n, -1.0);
   for (;;) {
     e.table.assign(static_cast<std::size_t>(capacity) * TOLVANE_EXACT_COLUMNS, 0.0);
-    std::int32_t status = -1;
-    tolvane_exact_sample(s.x.data(), s.y.data(), &n, &capacity, e.table.data(), &e.rows,
-                         e.outlyingness.data(), e.depth.data(), &status);
+    std::int32_t status = -1, exponent = -1, one = 1;
+    e.argmax.assign(n, -1);
+    tolvane_exact_sample(s.x.data(), s.y.data(), &n, &one, &capacity, e.table.data(), &e.rows,
+                         &exponent, e.outlyingness.data(), e.depth.data(), e.argmax.data(),
+                         &status);
     if (status == TOLVANE_EXACT_OK) break;
     EXPECT_EQ(status, TOLVANE_EXACT_TABLE_FULL);
     EXPECT_GT(e.rows, capacity);
@@ -52,8 +55,13 @@ std::vector<double> rate(const Exact& e, const Points& s, const Points& p,
   const std::int32_t n = static_cast<std::int32_t>(s.size());
   const std::int32_t count = static_cast<std::int32_t>(p.size());
   std::vector<double> o(count, -1.0), d(count, -1.0);
+  std::vector<std::int32_t> argmax(count, -1);
+  const std::int32_t one = 1;
+  std::int32_t status = -1;
   tolvane_exact_points(p.x.data(), p.y.data(), &count, s.x.data(), s.y.data(), &n,
-                       e.table.data(), &e.rows, o.data(), d.data());
+                       e.table.data(), &e.rows, &one, o.data(), d.data(), argmax.data(),
+                       &status);
+  EXPECT_EQ(status, TOLVANE_EXACT_OK);
   if (depth) *depth = d;
   return o;
 }
@@ -388,18 +396,21 @@ TEST(ExactInterface, CapacityAndStatus) {
 
   const std::int32_t n = 20, capacity = 3;
   std::vector<double> table(capacity * TOLVANE_EXACT_COLUMNS, -7.0), o(n, -7.0), d(n, -7.0);
-  std::int32_t rows = 0, status = -1;
-  tolvane_exact_sample(s.x.data(), s.y.data(), &n, &capacity, table.data(), &rows, o.data(),
-                       d.data(), &status);
+  std::vector<std::int32_t> argmax(n, -7);
+  std::int32_t rows = 0, status = -1, exponent = -7;
+  const std::int32_t one = 1;
+  tolvane_exact_sample(s.x.data(), s.y.data(), &n, &one, &capacity, table.data(), &rows,
+                       &exponent, o.data(), d.data(), argmax.data(), &status);
   EXPECT_EQ(status, TOLVANE_EXACT_TABLE_FULL);
   EXPECT_EQ(rows, roomy.rows);
   EXPECT_EQ(o, std::vector<double>(n, -7.0));
 
   const std::int32_t empty = 0;
-  tolvane_exact_sample(s.x.data(), s.y.data(), &empty, &capacity, table.data(), &rows, o.data(),
-                       d.data(), &status);
+  rows = -7;
+  tolvane_exact_sample(s.x.data(), s.y.data(), &empty, &one, &capacity, table.data(), &rows,
+                       &exponent, o.data(), d.data(), argmax.data(), &status);
   EXPECT_EQ(status, TOLVANE_EXACT_BAD_SIZE);
-  EXPECT_EQ(rows, 0);
+  EXPECT_EQ(rows, -7);
 }
 
 // The table's own description of itself: unit directions in angular order,
