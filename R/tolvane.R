@@ -2,9 +2,9 @@
 # pdpoint_.  .C copies every argument, so the library's in-place shift of
 # the first coordinates never reaches the caller's objects.
 
-tolvane <- function(data, y = NULL, na.action = na.fail, directions = c("critical", "all")) {
+tolvane <- function(data, y = NULL, na.action = na.fail, directions = c("all", "critical")) {
   na.action <- check_na_action(na.action)
-  directions <- check_choice(directions, c("critical", "all"), "directions")
+  directions <- check_choice(directions, c("all", "critical"), "directions")
   if (inherits(data, "formula") || inherits(y, "formula")) {
     # tolvane(~ u + v, data = frame) binds the frame to 'data', the formula to 'y'
     formula <- if (inherits(data, "formula")) data else y
@@ -46,11 +46,11 @@ formula_frame <- function(formula, data) {
   list(frame = frame, terms = terms)
 }
 
-# One pdsample_ call, or for the exact depth over all directions one
-# tolvane_exact_sample call.  The fit keeps the sample as given: pdpoint_
+# One tolvane_exact_sample call for the exact depth over all directions, or
+# one pdsample_ call for the depth over the critical directions.  The fit keeps the sample as given: pdpoint_
 # needs the x that pdsample_ saw.  Row names and what the na.action left out
 # travel with it, and the coordinates' names when the input named them.
-fit_sample <- function(points, arg, terms = NULL, directions = "critical") {
+fit_sample <- function(points, arg, terms = NULL, directions = "all") {
   check_sample_size(points, arg, directions)
   n <- nrow(points)
   if (directions == "all") {
@@ -103,7 +103,9 @@ predict.tolvane <- function(object, newdata, type = c("depth", "outlyingness"), 
     depth <- fitted(object)
   } else {
     points <- new_points(object, newdata, "newdata")
-    depth <- rate_points(object, points, check_cores(cores), "object")
+    # checked here: an exact fit's rating never reads it
+    cores <- check_cores(cores)
+    depth <- rate_points(object, points, cores, "object")
   }
   if (type == "outlyingness") outlyingness_of(depth) else depth
 }
@@ -136,8 +138,8 @@ has_names <- function(value) {
   !is.null(names) && !anyNA(names) && all(names != "")
 }
 
-projection_depth <- function(x, data, cores = 1, directions = c("critical", "all")) {
-  directions <- check_choice(directions, c("critical", "all"), "directions")
+projection_depth <- function(x, data, cores = 1, directions = c("all", "critical")) {
+  directions <- check_choice(directions, c("all", "critical"), "directions")
   sample <- as_points(data, "data")
   points <- as_points(x, "x", single_point = TRUE,
                       variables = if (isTRUE(attr(sample, "named"))) colnames(sample))

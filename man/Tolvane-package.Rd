@@ -2,32 +2,39 @@
 \alias{Tolvane-package}
 \alias{Tolvane}
 \docType{package}
-\title{Bivariate Projection Depth over Directions Derived from the Sample}
+\title{Exact Bivariate Projection Depth}
 \description{
   Projection depth of points in the plane with respect to a bivariate
-  sample. Along a direction \eqn{\theta}, the location of the sample is the
+  sample. Along a direction \eqn{u}, the location of the sample is the
   median of its projections and the scale their median absolute deviation
-  (MAD, taken unscaled; a fallback replaces a MAD of exactly 0). The
-  outlyingness of a point is the largest ratio
-  \eqn{|projection - median| / MAD} over a finite set of \emph{critical
-  directions derived from the sample}: halving directions through every
-  sample point and through every ordered pair of sample points, and the
-  normals of the lines through pairs of points (for a further point, also
-  the normals of the lines through it and each sample point). Its depth is
-  \eqn{1 / (1 + outlyingness)}, between 0 and 1.
+  (MAD, taken unscaled). The outlyingness of a point is the supremum of the
+  ratio \eqn{|projection - median| / MAD} over \emph{all} directions, and
+  its depth is \eqn{1 / (1 + outlyingness)}, between 0 and 1: the
+  projection depth as the literature defines it, computed exactly. This is
+  what every function gives by default (\code{directions = "all"}).
 
-  The directions are not searched numerically and no random directions are
-  drawn: results are deterministic, the same bit for bit on every run and
-  whatever the number of cores. The result is the depth over these critical
-  directions: the outlyingness is their maximum, not the supremum over all
-  directions, which can be larger (so the depth reported here can be higher
-  than the depth over all directions). The exact depth over all directions is
-  the second method: \code{tolvane(data, directions = "all")}.
+  An angular sweep with exact geometric decisions finds the directions where
+  the median's or the MAD's defining points change (the \emph{exact
+  table}, about 4.5n to 6.2n rows); the supremum is attained at one of
+  them, so the outlyingness of any point is the largest ratio over the
+  table's rows, a convex piecewise-linear function of the point.
+
+  The second method, \code{directions = "critical"}, gives the depth over a
+  finite set of \emph{critical directions derived from the sample}: halving
+  directions through every sample point and through every ordered pair of
+  sample points, and the normals of the lines through pairs of points (for
+  a further point, also the normals of the lines through it and each
+  sample point), with a fallback where a MAD is exactly 0. Its outlyingness
+  is the maximum over these directions, not the supremum, so its depth can
+  be higher than the exact one. It is what the package's four original
+  routines compute, bit for bit as they always have. Neither method searches
+  numerically or draws random directions: results are deterministic, the
+  same bit for bit on every run and whatever the number of cores.
 }
 \details{
   \tabular{ll}{
     \code{\link{tolvane}} \tab fits a sample: depth of every sample point and
-      the critical direction table \cr
+      the exact table (or the critical direction table) \cr
     \code{\link[=predict.tolvane]{predict}} \tab depth of further points
       against a fitted sample \cr
     \code{\link{projection_depth}} \tab both in one call \cr
@@ -42,20 +49,16 @@
       coloured by depth, with depth contours \cr
     \code{\link{ddplot}} \tab the DD-plot of two samples \cr
   }
-  The computations run in a small C++ library shipped with the package,
-  which uses nothing of R's API; R calls its routines \code{pdsample_} and
-  \code{pdpoint_} through \code{\link{.C}}. Fitting n points takes time
+  The computations run in two small C++ libraries shipped with the package,
+  which use nothing of R's API and are called through \code{\link{.C}}. The
+  exact depth comes from \code{TolvaneExact}: fitting n points takes time
+  growing with \eqn{n^2 \log n} and memory with n (0.02 s for n = 272, 0.15 s
+  for n = 1000), and a further point costs a few microseconds. The depth
+  over the critical directions comes from the four routines of
+  \code{Tolvane} (\code{pdsample_}, \code{pdpoint_}): fitting takes time
   growing with \eqn{n^3} and memory with \eqn{n^2} (the critical direction
-  table holds \eqn{6 n^2} doubles); each further point costs one more call
-  of a few milliseconds at n = 272 on a current machine (growing roughly
-  with \eqn{n^2}). The library supports samples of up to 11585 points.
-
-  The exact depth over all directions runs in a second library shipped with
-  the package, \code{TolvaneExact} (routines \code{tolvane_exact_sample} and
-  \code{tolvane_exact_points}): an angular sweep with exact geometric
-  decisions finds the directions that can hold the supremum, in time growing
-  with \eqn{n^2 \log n} and memory with n; a further point then costs a few
-  microseconds.
+  table holds \eqn{6 n^2} doubles), and each further point one more call of
+  a few milliseconds at n = 272. Both support samples of up to 11585 points.
 }
 \references{
   Zuo, Y. and Serfling, R. (2000). General notions of statistical depth

@@ -28,7 +28,9 @@ depth_contours(fit, levels = 5, n = 60, xlim = NULL, ylim = NULL, cores = 1,
     \code{NULL}, one is computed from \code{n}, \code{xlim} and \code{ylim}.}
 }
 \details{
-  Each grid point costs one library call (a few milliseconds at n = 272); a
+  For an exact fit (the default of \code{\link{tolvane}}) a grid point costs a
+  few microseconds, for a fit over the critical directions one library call
+  of a few milliseconds at n = 272; a
   grid that would take more than about five minutes, or more memory than
   there is, is refused before it starts, with the time and memory it would
   take. The contours come from \code{\link{contourLines}}: a level's line

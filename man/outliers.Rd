@@ -27,11 +27,12 @@ outliers(fit, cutoff = 1 / (1 + sqrt(qchisq(0.975, 2)) / qnorm(0.75)))
   sample falls below it. This is the Stahel--Donoho outlier rule in the
   depth's terms.
 
-  Two cautions. The outlyingness here is the largest ratio over the
-  directions derived from the sample, not the supremum over all
-  directions, so it can be smaller than the population value and the depth
-  larger: fewer points fall below the cutoff than the normal theory says.
-  And a sample that is far from normal (several clusters, long tails) has
+  Two cautions. For a fit over the critical directions
+  (\code{directions = "critical"}) the outlyingness is the largest ratio
+  over the directions derived from the sample, not the supremum over all
+  directions, so it can be smaller than the exact one and the depth larger:
+  fewer points fall below the cutoff than the normal theory says. (The
+  exact depth, the default, takes the supremum.) And a sample that is far from normal (several clusters, long tails) has
   many points of low depth that are not outliers in any useful sense: for
   the two clusters of \code{faithful}, the points of the smaller cluster
   come close to the cutoff. See the vignette for a contaminated example.

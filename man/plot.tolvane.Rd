@@ -55,9 +55,11 @@
   the sample's points and inside the plot region, so labels stay readable
   at the default \eqn{480 \times 480}{480 x 480} device and at print size.
 
-  Every grid point is one library call, about 5 milliseconds at n = 272,
-  so the default grid of \eqn{60 \times 60}{60 x 60} points takes about 20
-  seconds of processor time there, about 10 seconds on two cores. A grid that would take more than about five minutes, or
+  For an exact fit (the default of \code{\link{tolvane}}) the grid's points
+  take a few microseconds each. Over the critical directions every grid
+  point is one library call, about 5 milliseconds at n = 272, so the
+  default grid of \eqn{60 \times 60}{60 x 60} points takes about 20 seconds
+  of processor time there, about 10 seconds on two cores. A grid that would take more than about five minutes, or
   more memory than there is, is refused before it starts, with the time and
   memory it would take.
 }

@@ -4,12 +4,14 @@
 \title{Projection Depth and Outlyingness of Further Points}
 \description{
   Depth (or outlyingness) of further points with respect to a fitted
-  sample, in the depth the fit holds: for the depth over the critical
-  directions, one call of the library routine \code{pdpoint_} per point
-  against the sample's critical direction table; for the exact depth over
-  all directions (\code{tolvane(data, directions = "all")}), one call of
+  sample, in the depth the fit holds: for the exact depth over all
+  directions (the default of \code{\link{tolvane}}), one call of
   \code{tolvane_exact_points} for all points against the exact table, a
-  few microseconds per point (\code{cores} is then not needed).
+  few microseconds per point (\code{cores} is then not needed); for the
+  depth over the critical directions
+  (\code{tolvane(data, directions = "critical")}), one call of the library
+  routine \code{pdpoint_} per point against the sample's critical direction
+  table.
 }
 \usage{
 \method{predict}{tolvane}(object, newdata, type = c("depth", "outlyingness"),
@@ -40,7 +42,13 @@ outlyingness(fit, newdata, cores = 1)
   \item{\dots}{unused.}
 }
 \details{
-  The outlyingness of a further point is the largest ratio
+  For an exact fit, the outlyingness of a further point is the supremum of
+  the ratio \eqn{|projection - median| / MAD} over all directions: its
+  largest ratio over the rows of the exact table, which hold the median and
+  the MAD where they change. A further point that coincides with a sample
+  point gets that point's fitted depth, bit for bit.
+
+  Over the critical directions, the outlyingness of a further point is the largest ratio
   \eqn{|projection - median| / MAD} over the pair normals of the sample and
   the normals of the lines through the point and each sample point
   (evaluated afresh on the sample), and the rows of the critical direction
@@ -52,7 +60,7 @@ outlyingness(fit, newdata, cores = 1)
   fitted depth. \code{outlyingness(fit)} gives the sample points'
   outlyingness, computed from their depths.
 
-  Each point costs one library call of a few milliseconds at n = 272
+  Over the critical directions each point costs one library call of a few milliseconds at n = 272
   (growing roughly with \eqn{n^2}), and each worker needs about
   \eqn{78 n^2} bytes of memory besides the fitted object. A forked worker
   starts at the size of this R process and under its address-space limit

@@ -8,7 +8,7 @@
   rate, then the sample) is the one of other data-depth packages.
 }
 \usage{
-projection_depth(x, data, cores = 1, directions = c("critical", "all"))
+projection_depth(x, data, cores = 1, directions = c("all", "critical"))
 }
 \arguments{
   \item{x}{the points to rate: a two-column numeric matrix or data frame,
@@ -16,15 +16,16 @@ projection_depth(x, data, cores = 1, directions = c("critical", "all"))
   \item{data}{the sample: a two-column numeric matrix or data frame.}
   \item{cores}{the number of worker processes for rating the points; see
     \code{\link[=predict.tolvane]{predict}}.}
-  \item{directions}{\code{"critical"} for the depth over the critical
-    directions, or \code{"all"} for the exact depth over all directions; see
-    \code{\link{tolvane}}.}
+  \item{directions}{\code{"all"} (the default) for the exact depth over all
+    directions, or \code{"critical"} for the depth over the critical
+    directions; see \code{\link{tolvane}}.}
 }
 \details{
   Both arguments are checked, with errors naming them, before the library
-  is called. The depth is taken over the critical directions derived from
-  the sample (see \link{Tolvane-package}): its outlyingness is their
-  maximum, not the supremum over all directions, which can be larger. To rate several sets of points against
+  is called. By default the depth is the exact one, whose outlyingness is
+  the supremum over all directions; with \code{directions = "critical"} it
+  is the maximum over the critical directions derived from the sample (see
+  \link{Tolvane-package}), which can be smaller. To rate several sets of points against
   the same sample, fit it once with \code{\link{tolvane}} and call
   \code{predict}.
 }

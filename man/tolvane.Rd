@@ -4,12 +4,15 @@
 \title{Projection Depth of a Bivariate Sample}
 \description{
   Computes the projection depth of every point of a bivariate sample with
-  respect to the sample itself, together with the sample's critical direction
-  table, in one call of the library routine \code{pdsample_}. The fitted
-  object rates further points with \code{\link[=predict.tolvane]{predict}}.
+  respect to the sample itself: by default the exact depth over all
+  directions, with the sample's exact table, in one call of the library
+  routine \code{tolvane_exact_sample}; with \code{directions = "critical"}
+  the depth over the critical directions, with the critical direction table,
+  in one call of \code{pdsample_}. The fitted object rates further points
+  with \code{\link[=predict.tolvane]{predict}}.
 }
 \usage{
-tolvane(data, y = NULL, na.action = na.fail, directions = c("critical", "all"))
+tolvane(data, y = NULL, na.action = na.fail, directions = c("all", "critical"))
 
 \method{fitted}{tolvane}(object, \dots)
 }
@@ -28,19 +31,19 @@ tolvane(data, y = NULL, na.action = na.fail, directions = c("critical", "all"))
     leaves them out of the fit but \code{fitted()} and \code{predict()}
     without new points pad the depths back with \code{NA} in their places.
     A function or its name. Infinite coordinates are always refused.}
-  \item{directions}{\code{"critical"} (the default) for the depth over the
-    critical directions, or \code{"all"} for the exact depth over all
+  \item{directions}{\code{"all"} (the default) for the exact depth over all
+    directions, or \code{"critical"} for the depth over the critical
     directions; see Details.}
   \item{object}{an object of class \code{"tolvane"}.}
   \item{\dots}{unused.}
 }
 \details{
   The depth of a point is \eqn{1 / (1 + O)}, where the outlyingness \eqn{O}
-  is the largest ratio \eqn{|projection - median| / MAD} over the critical
-  directions derived from the sample (see \link{Tolvane-package}). This is the
-  depth over those directions: the outlyingness is not the supremum over all
-  directions, which can be larger. A sample of one point is allowed: its
-  point gets depth 1.
+  is the supremum of the ratio \eqn{|projection - median| / MAD} over all
+  directions (\code{directions = "all"}, the default; see Exact depth), or
+  its largest value over the critical directions derived from the sample
+  (\code{directions = "critical"}, see \link{Tolvane-package}), which can be
+  smaller. A sample of one point is allowed: its point gets depth 1.
 
   The coordinates keep their names (the data frame's or matrix's column
   names, or the formula's terms), and further points given with names are
@@ -55,7 +58,8 @@ tolvane(data, y = NULL, na.action = na.fail, directions = c("critical", "all"))
   coordinates), have exactly two plain columns of equal length (a data
   frame with a matrix column is refused, not recycled), at least one and at
   most 11585 points (the largest sample the library supports), and fit in
-  memory. Fitting n points needs the critical direction table of
+  memory. Over the critical directions, fitting n points needs the critical
+  direction table of
   \eqn{6 n^2} doubles (\eqn{48 n^2} bytes; 3.55 MB for n = 272, 6.4 GB for
   n = 11585), a second copy of it while the result is handed back from the
   library, and work arrays of about \eqn{16 n^2} bytes (among them the
@@ -68,12 +72,15 @@ tolvane(data, y = NULL, na.action = na.fail, directions = c("critical", "all"))
   an error that gives the figures: the library ends the process when it
   cannot obtain its storage, so no call that would not fit is made.
 
-  The time grows with \eqn{n^3}: about half a second for n = 272.
-  The caller's objects are never modified. For long fits, see the section
-  Long fits.
-
-  With \code{directions = "all"} the outlyingness is the supremum of the
-  same ratio over all directions, with the same median rule and the raw MAD;
+  Over the critical directions the time grows with \eqn{n^3}: about 0.2 s for n = 272 and 3 s for
+  n = 1000. The caller's objects are never modified. For long fits, see the
+  section Long fits.
+}
+\section{Exact depth}{
+  With \code{directions = "all"} (the default) the outlyingness is the
+  supremum of the ratio over all directions, with the median rule of the
+  four routines (the middle projection, or the mean of the two middle ones)
+  and the raw MAD;
   where the MAD is 0 along a direction, a point whose projection is off the
   median is infinitely outlying (depth 0), so that points off a line that
   holds more than half of the sample get depth 0, decided exactly rather
@@ -85,10 +92,12 @@ tolvane(data, y = NULL, na.action = na.fail, directions = c("critical", "all"))
   (0.02 s for n = 272, 0.15 s for n = 1000) and the memory with n. The
   exact depth is never larger than the depth over the critical directions,
   and often smaller. The input is checked in the same way, with the memory
-  estimate of the exact table.
+  estimate of the exact table. Fits made before the default changed, over
+  the critical directions, keep working: a fit without a \code{directions}
+  field is taken as one over the critical directions.
 }
 \section{Long fits}{
-  A fit is one call of the library, which R cannot interrupt. Where the
+  A fit over the critical directions is one call of the library, which R cannot interrupt. Where the
   platform forks (not on Windows), a fit estimated to take more than about
   2 seconds (from about 850 points) runs in a forked child process while R
   waits in a loop that Ctrl-C interrupts within a fraction of a second; on
@@ -105,11 +114,11 @@ tolvane(data, y = NULL, na.action = na.fail, directions = c("critical", "all"))
   three more copies of the table), and against the address space left for
   the child's share, and refused with an error giving the figures otherwise.
   On Windows, and for shorter fits, the library is called directly; so is
-  the exact depth's (\code{directions = "all"}) one call, which takes
-  seconds only for samples of several thousand points.
+  the exact depth's one call, which takes seconds only for samples of
+  several thousand points.
 }
 \section{Degenerate samples}{
-  When more than half of the sample lies on one line (ties in one
+  Over the critical directions, when more than half of the sample lies on one line (ties in one
   coordinate, as in the petal widths of \code{iris} setosa, or any other
   line), the projections of those points onto the line's normal agree, so
   their MAD along that normal is 0 in exact arithmetic. Rounding leaves it
@@ -120,16 +129,19 @@ tolvane(data, y = NULL, na.action = na.fail, directions = c("critical", "all"))
   "off the line that holds most of the sample". A sample of two or three
   points always has more than half of its points on one line, and when all
   points are on one line no depth is meaningful. \code{tolvane} warns once
-  in each of these cases, with the number of points affected.
+  in each of these cases, with the number of points affected. The exact
+  depth decides a zero MAD exactly: the points off such a line have depth
+  0, and no warning is given.
 }
 \value{
   \code{tolvane} returns an object of class \code{"tolvane"}, a list with
   \item{sample}{the \eqn{n \times 2}{n x 2} matrix of the points fitted, with
     the coordinates' names.}
   \item{depth}{the depth of each sample point.}
-  \item{table}{the critical direction table: a data frame of \eqn{2 n^2}
-    rows with columns \code{angle}, \code{med} and \code{mad}.}
-  For \code{directions = "all"}, \code{table} is the exact table instead: a
+  \item{table}{for \code{directions = "critical"}, the critical direction
+    table: a data frame of \eqn{2 n^2} rows with columns \code{angle},
+    \code{med} and \code{mad}.}
+  For \code{directions = "all"}, \code{table} is the exact table: a
   double matrix with one row per direction (\code{angle} in \eqn{[0, \pi]},
   its \code{cos} and \code{sin}, the median \code{med} and the MAD
   \code{mad} along it) and the columns that describe the row exactly
@@ -168,7 +180,7 @@ tolvane(data, y = NULL, na.action = na.fail, directions = c("critical", "all"))
   \code{\link{projection_depth}}.
 }
 \examples{
-fit <- tolvane(faithful[1:40, ])
+fit <- tolvane(faithful[1:40, ])   # the exact depth over all directions
 fit
 head(fitted(fit))
 
@@ -177,9 +189,9 @@ tolvane(~ eruptions + waiting, data = faithful[1:40, ])
 air <- tolvane(~ Ozone + Temp, data = airquality[1:60, ], na.action = na.exclude)
 deepest(air)   # named by its row in airquality
 
-# the exact depth over all directions: never deeper
-exact <- tolvane(faithful[1:40, ], directions = "all")
-all(fitted(exact) <= fitted(fit) + 1e-12)
+# over the critical directions: never less deep than the exact depth
+critical <- tolvane(faithful[1:40, ], directions = "critical")
+all(fitted(fit) <= fitted(critical) + 1e-12)
 }
 \keyword{multivariate}
 \keyword{nonparametric}

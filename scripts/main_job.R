@@ -12,8 +12,9 @@ timed <- function(what, expr) {
   invisible(value)
 }
 
-cat("== projection depth of the", nrow(faithful), "Old Faithful eruptions\n\n")
-fit <- timed("fit", tolvane(faithful))
+cat("== projection depth of the", nrow(faithful),
+    "Old Faithful eruptions over the critical directions (the four routines)\n\n")
+fit <- timed("fit over the critical directions", tolvane(faithful, directions = "critical"))
 print(fit)
 
 cat("\nThe five deepest eruptions:\n")
@@ -36,7 +37,7 @@ invisible(dev.off())
 cat("\nDepth-contour plot written to", normalizePath(file), "\n")
 
 cat("\n== the exact depth over all directions\n\n")
-exact <- timed("exact fit", tolvane(faithful, directions = "all"))
+exact <- timed("exact fit", tolvane(faithful))
 print(exact)
 lower <- fitted(exact) < fitted(fit) * (1 - 1e-9)
 cat(sprintf("%d of %d eruptions are less deep over all directions; the largest drop is %.3g\n",

@@ -56,7 +56,7 @@ test_that("depth_grid() and depth_contours() give data frames of the documented 
     list(quote(depth_grid(fit, n = 1)), "'n' must be one or two whole numbers of at least 2"),
     list(quote(depth_grid(fit, n = c(3, NA))), "'n' must be"),
     list(quote(depth_grid(fit, n = 1e5)),
-         "'n' of 1e\\+05 x 1e\\+05 = 10,000,000,000 further points would take about .* days with 1 core"),
+         "'n' of 1e\\+05 x 1e\\+05 = 10,000,000,000 further points would take about .* with 1 core"),
     list(quote(depth_grid(fit, xlim = 1)), "'xlim' must be two finite increasing numbers"),
     list(quote(depth_contours(fit, levels = c(0, 0.5))), "'levels' must be depths strictly between 0 and 1, or a count"),
     list(quote(depth_contours(fit, levels = 2.5)), "'levels' must be"),
@@ -93,7 +93,7 @@ test_that("autoplot() draws the bands, contours and sample with ggplot2", {
   expect_error(ggplot2::autoplot(fit, palette = "no such palette"), "'palette' must be")
 })
 
-test_that("a sample with more than half of its points on one line gets one warning", {
+test_that("over the critical directions, most of a sample on one line gets one warning", {
   setosa <- iris[iris$Species == "setosa", c("Petal.Length", "Petal.Width")]
   cases <- list(
     list(setosa, "29 of the 50 points lie on one line \\(as with ties in a coordinate\\): the MAD along its normal is 0 up to rounding, so 21 of the 21 points off the line get depths below 1e-08"),
@@ -101,14 +101,17 @@ test_that("a sample with more than half of its points on one line gets one warni
     list(cbind(c(0, 1), c(0, 1)), "a sample of 2 points has 2 of them on one line.*the depths are not meaningful"),
     list(cbind(1:5, 3 - 0.1 * (1:5)), "5 of the 5 points lie on one line"))
   for (case in cases) {
-    expect_warning(fit <- tolvane(case[[1]]), case[[2]], label = deparse(case[[1]]))
+    expect_warning(tolvane(case[[1]], directions = "critical"), case[[2]],
+                   label = deparse(case[[1]]))
+    # the exact depth decides a zero MAD exactly
+    expect_no_warning(tolvane(case[[1]]))
   }
-  expect_no_warning(tolvane(faithful[1:30, ]))
-  expect_no_warning(tolvane(cbind(1, 2)))
+  expect_no_warning(tolvane(faithful[1:30, ], directions = "critical"))
+  expect_no_warning(tolvane(cbind(1, 2), directions = "critical"))
 })
 
 test_that("print() and summary() speak of directions derived from the sample", {
-  fit <- tolvane(faithful[1:40, ])
+  fit <- tolvane(faithful[1:40, ], directions = "critical")
   expect_output(print(fit), "Projection depth of 40 points \\(eruptions, waiting\\)\nover 3,980 directions derived from the sample\ndepths from")
   expect_output(print(summary(fit)), "Deepest sample point:")
   expect_output(print(summary(fit)), "points? below the outlier cutoff")

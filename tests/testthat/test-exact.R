@@ -1,10 +1,11 @@
-# The exact depth over all directions (directions = "all") beside the depth
-# over the critical directions, which stays the default.
+# The exact depth over all directions (directions = "all", the default)
+# beside the depth over the critical directions.
 
-test_that("the exact depth is never deeper than over the critical directions", {
-  exact <- tolvane(faithful, directions = "all")
-  critical <- tolvane(faithful)
-  expect_identical(critical, tolvane(faithful, directions = "critical"))
+test_that("the exact depth is the default and never deeper than over the critical directions", {
+  exact <- tolvane(faithful)
+  critical <- tolvane(faithful, directions = "critical")
+  expect_identical(exact, tolvane(faithful, directions = "all"))
+  expect_identical(projection_depth(c(3.5, 70), faithful), predict(exact, c(3.5, 70)))
   # Both are maxima of the same ratios, the exact one over a superset of
   # directions; 1e-12 allows for the critical routines' rounding.
   expect_true(all(fitted(exact) <= fitted(critical) * (1 + 1e-12)))
@@ -51,12 +52,13 @@ test_that("the same inputs are refused, naming the argument", {
     quote(projection_depth("a", faithful, directions = "all")))
   for (call in calls) {
     critical <- call
-    critical$directions <- NULL
+    critical$directions <- "critical"
     message <- tryCatch(eval(critical), error = conditionMessage)
     expect_error(eval(call), message, fixed = TRUE, label = deparse(call))
   }
-  for (bad in list("exact", NA_character_, 1, c("all", "critical")))
-    expect_error(tolvane(faithful, directions = bad), "'directions' must be \"critical\"")
+  for (bad in list("exact", NA_character_, 1, c("critical", "all")))
+    expect_error(tolvane(faithful, directions = bad),
+                 "'directions' must be \"all\" or \"critical\"")
 })
 
 test_that("an altered exact fit is refused before the library reads it", {
@@ -76,7 +78,8 @@ test_that("print, summary and plot say which depth they show", {
   fit <- tolvane(faithful[1:40, ], directions = "all")
   expect_output(print(fit), "over all directions \\(exact\\), from the [0-9]+ directions")
   expect_output(print(summary(fit)), "over all directions \\(exact\\)")
-  expect_output(print(summary(tolvane(faithful[1:40, ]))), "directions derived from the sample")
+  expect_output(print(summary(tolvane(faithful[1:40, ], directions = "critical"))),
+                "directions derived from the sample")
   file <- tempfile(fileext = ".png")
   grDevices::png(file)
   on.exit({

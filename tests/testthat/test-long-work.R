@@ -14,10 +14,10 @@ process_exists <- function(pid) tools::pskill(pid, 0L)
 test_that("a fit in a forked child gives the direct call's fit bit for bit", {
   skip_on_os("windows")
   sample <- faithful[1:60, ]
-  direct <- tolvane(sample)
-  expect_identical(with_long_work(tolvane(sample)), direct)
+  direct <- tolvane(sample, directions = "critical")
+  expect_identical(with_long_work(tolvane(sample, directions = "critical")), direct)
   shown <- capture.output(type = "message",
-                         expect_identical(with_long_work(tolvane(sample), progress = TRUE),
+                         expect_identical(with_long_work(tolvane(sample, directions = "critical"), progress = TRUE),
                                           direct))
   expect_match(paste(shown, collapse = ""), "100%")
   # the direct call where forking is unavailable, whatever the estimate
@@ -69,7 +69,7 @@ test_that("Ctrl-C during a long fit returns at once and leaves no process behind
             "x <- cbind(sin(1:1500), cos(1:1500 / 7))",
             "system(sprintf('(sleep 1; kill -INT %d) >/dev/null 2>&1 &', Sys.getpid()))",
             "started <- proc.time()[['elapsed']]",
-            "outcome <- tryCatch({ tolvane(x); 'fitted' }, interrupt = function(e) 'interrupted')",
+            "outcome <- tryCatch({ tolvane(x, directions = 'critical'); 'fitted' }, interrupt = function(e) 'interrupted')",
             "elapsed <- proc.time()[['elapsed']] - started",
             "cat(outcome, if (elapsed > 0.9 && elapsed < 10) 'during the fit' else elapsed, '\\n')",
             "ppid <- function(s) sub('^PPid:\\\\s*', '', grep('^PPid:', readLines(s), value = TRUE))",
@@ -89,14 +89,14 @@ test_that("a forked fit is refused when its result would not fit in this process
   direct <- Tolvane:::sample_call_bytes(n)
   old <- options(Tolvane.memory_limit = direct + Tolvane:::table_bytes(n))
   on.exit(options(old))
-  expect_error(with_long_work(tolvane(x)),
+  expect_error(with_long_work(tolvane(x, directions = "critical")),
                paste0("'data' has 400 points: its critical direction table alone takes ",
                       "7\\.68 MB \\(6n\\^2 doubles\\) and fitting it in a forked process ",
                       "needs about 42\\.8 MB, more than the 27\\.4 MB available"))
 })
 
 test_that("progress bars leave the depths as they were", {
-  fit <- tolvane(faithful[1:30, ])
+  fit <- tolvane(faithful[1:30, ], directions = "critical")
   points <- as.matrix(faithful[31:40, ])
   quiet <- predict(fit, points)
   shown <- capture.output(type = "message",

@@ -87,7 +87,7 @@ test_that("the estimate counts every work array, the pair normals among them", {
 test_that("a malformed memory option is refused with a clear message", {
   for (value in list("1e9", -1, 0, NA, c(1e9, 2e9), list(1e9))) {
     old <- options(Tolvane.memory_limit = value)
-    expect_error(tolvane(faithful[1:5, ]),
+    expect_error(tolvane(faithful[1:5, ], directions = "critical"),
                  "the option 'Tolvane.memory_limit' must be a single positive number of bytes",
                  label = deparse(value))
     options(old)
@@ -102,7 +102,7 @@ test_that("a fit beyond the address-space limit is an R error that states the fi
   # storage stop; the refusal comes before any native call, so it is quick
   code <- c("library(Tolvane)",
             "x <- cbind(sin(1:3000), cos(1:3000 / 7))",
-            "message(tryCatch({ tolvane(x); 'fitted' }, error = conditionMessage))",
+            "message(tryCatch({ tolvane(x, directions = 'critical'); 'fitted' }, error = conditionMessage))",
             "cat('R carried on\\n')")
   for (megabytes in c(950, 1000, 1050)) {
     child <- run_child_r(code, address_space_kb(megabytes))
@@ -143,7 +143,7 @@ test_that("near the address-space limit every call either runs or is refused by 
   skip_on_os(c("windows", "mac", "solaris"))
   fit_file <- tempfile(fileext = ".rds")
   on.exit(unlink(fit_file))
-  saveRDS(tolvane(faithful[1:150, ]), fit_file)
+  saveRDS(tolvane(faithful[1:150, ], directions = "critical"), fit_file)
   # each script reports the most address space it had taken before the call,
   # then what became of the call
   code <- function(call) c(
@@ -156,7 +156,7 @@ test_that("near the address-space limit every call either runs or is refused by 
     "  cat('ran\\n')",
     "}, error = function(e) cat('R error:', conditionMessage(e), '\\n'))",
     "cat(gsub('[^0-9]', '', peak), '\\n')")
-  calls <- c(fit = "tolvane(x)", predict = "predict(fit, x[1:6, ], cores = 2)")
+  calls <- c(fit = "tolvane(x, directions = 'critical')", predict = "predict(fit, x[1:6, ], cores = 2)")
   for (what in names(calls)) {
     # the most address space a child takes before the call, without a limit
     peak <- as.numeric(run_child_r(code("0"))$stdout[2])

@@ -34,7 +34,7 @@ test_that("plot() draws a one-point sample and given ranges", {
 test_that("plot() draws over an existing plot, takes a count of levels and checks its palette", {
   pdf(NULL)
   on.exit(dev.off())
-  fit <- tolvane(faithful[1:20, ])
+  fit <- tolvane(faithful[1:20, ], directions = "critical")
   plot(faithful[1:20, ])
   grid <- plot(fit, grid = 4, levels = 3, add = TRUE)
   expect_identical(range(grid$x), par("usr")[1:2])

@@ -57,7 +57,7 @@ test_that("hostile samples give the library's depths or an error naming 'data'",
   for (k in 1:400) {
     value <- hostile_points()
     expected <- expected_points(value)
-    result <- tryCatch(suppressWarnings(tolvane(value)), error = function(e) e)
+    result <- tryCatch(suppressWarnings(tolvane(value, directions = "critical")), error = function(e) e)
     label <- paste(k, paste(deparse(value), collapse = " "))
     if (is.null(expected) || nrow(expected) == 0) {
       expect_s3_class(result, "error")
@@ -74,7 +74,7 @@ test_that("hostile samples give the library's depths or an error naming 'data'",
 test_that("hostile new points, cores and types give pdpoint_'s depths or a named error", {
   set.seed(1222)
   s <- awkward_sample
-  fit <- tolvane(s)
+  fit <- tolvane(s, directions = "critical")
   out <- native_fit(s$u, s$v)
   for (k in 1:400) {
     value <- hostile_points()
@@ -109,7 +109,7 @@ test_that("hostile new points, cores and types give pdpoint_'s depths or a named
 
 test_that("a fit with any field altered or dropped is refused or rates as before", {
   set.seed(77)
-  fit <- tolvane(awkward_sample)
+  fit <- tolvane(awkward_sample, directions = "critical")
   reference <- predict(fit, c(0.5, 0.5))
   for (field in names(fit)) {
     replacements <- c(list(NULL), lapply(1:25, function(k) hostile_atoms()),

@@ -9,3 +9,12 @@ test_that("a fitted object read back from disk rates points the same", {
   expect_identical(predict(back, points), predict(fit, points))
   expect_identical(fitted(back), fitted(fit))
 })
+
+test_that("a fit saved before there was a choice of directions rates over the critical ones", {
+  fit <- tolvane(awkward_sample, directions = "critical")
+  saved <- fit
+  saved$directions <- NULL
+  points <- rbind(c(0, 0), c(-5, 2))
+  expect_identical(predict(saved, points), predict(fit, points))
+  expect_output(print(saved), "directions derived from the sample")
+})

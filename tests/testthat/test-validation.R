@@ -36,12 +36,13 @@ test_that("a sample beyond the memory estimate is refused, with the table's size
   old <- options(Tolvane.memory_limit = 1e6)
   on.exit(options(old))
   # 150 points: the table alone takes 48 * 150^2 bytes = 1.08 MB
-  expect_error(tolvane(faithful[1:150, ]),
+  expect_error(tolvane(faithful[1:150, ], directions = "critical"),
                paste0("'data' has 150 points: its critical direction table alone takes ",
                       "1.08 MB \\(6n\\^2 doubles\\) and fitting it needs about .* MB, ",
                       "more than the 1 MB available"))
-  expect_error(projection_depth(c(3, 70), faithful[1:150, ]), "'data' has 150 points")
-  fit <- tolvane(faithful[1:40, ])
+  expect_error(projection_depth(c(3, 70), faithful[1:150, ], directions = "critical"),
+               "'data' has 150 points")
+  fit <- tolvane(faithful[1:40, ], directions = "critical")
   options(Tolvane.memory_limit = 1e5)
   expect_error(predict(fit, faithful[1:4, ], cores = 2),
                "'object' has 40 points: .* rating further points with 2 processes needs")
@@ -77,7 +78,7 @@ test_that("a bad number of cores is refused", {
 })
 
 test_that("an altered fitted object is refused by every function that takes one", {
-  fit <- tolvane(faithful[1:10, ])
+  fit <- tolvane(faithful[1:10, ], directions = "critical")
   tamper <- function(change) { f <- fit; eval(change); f }
   altered <- list(
     list(quote(f <- structure(list(), class = "tolvane")), "its size 'n' must be a whole number from 1 to 11585"),
