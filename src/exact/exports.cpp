@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <limits>
 #include <new>
+#include <vector>
 
 #include "exact/exact_table.h"
 #include "exact/rating.h"
 #include "exact/tolvane_exact.h"
+#include "geometry/depth_map.h"
 
 namespace {
 
@@ -54,7 +56,23 @@ void tolvane_exact_sample(const double* x, const double* y, const int32_t* n,
     return;
   }
   *exponent = 0;
-  rate(x, y, *n, sample, tolvane::exact::TableView{table, count}, outlyingness, depth, argmax);
+  // The sample's points are rated through the depth map, the same bits as
+  // against the whole table; the attaining rows are the table's.
+  const tolvane::exact::TableView view{table, count};
+  std::vector<std::ptrdiff_t> kept;
+  std::vector<double> map;
+  try {
+    kept = tolvane::geometry::depth_map(sample, view);
+    map.resize(kept.size() * TOLVANE_EXACT_COLUMNS);
+  } catch (const std::bad_alloc&) {
+    *status = TOLVANE_EXACT_NO_MEMORY;
+    return;
+  }
+  tolvane::geometry::copy_rows(view, kept, map.data());
+  rate(x, y, *n, sample,
+       tolvane::exact::TableView{map.data(), static_cast<std::ptrdiff_t>(kept.size())},
+       outlyingness, depth, argmax);
+  for (std::int32_t i = 0; i < *n; ++i) argmax[i] = static_cast<std::int32_t>(kept[argmax[i] - 1] + 1);
   *status = TOLVANE_EXACT_OK;
 }
 

@@ -1,0 +1,55 @@
+#include "geometry/dual.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "exact/tolvane_exact.h"
+
+namespace tolvane::geometry {
+namespace {
+
+constexpr double kUnit = std::numeric_limits<double>::epsilon() / 2;
+
+// The table's COS and SIN are within 6u of the exact direction, its MED and
+// MAD within 7u of the exact values (docs/exact-depth.md); a quotient and
+// the centring add a few roundings more: 16u covers every coordinate.
+constexpr double kRowError = 16.0 * kUnit;
+
+double median_of(const double* values, std::ptrdiff_t n) {
+  std::vector<double> copy(values, values + n);
+  std::nth_element(copy.begin(), copy.begin() + n / 2, copy.end());
+  return copy[n / 2];
+}
+
+}  // namespace
+
+DualPoints dual_points(const sweep::Sample& sample, const exact::TableView& table) {
+  DualPoints d;
+  d.centre_x = median_of(sample.x, sample.n);
+  d.centre_y = median_of(sample.y, sample.n);
+  d.error = {0.0, 0.0, 0.0};
+  d.point.reserve(2 * table.rows);
+  d.row.reserve(table.rows);
+  for (std::ptrdiff_t r = 0; r < table.rows; ++r) {
+    const double ux = table.at(TOLVANE_EXACT_COS, r), uy = table.at(TOLVANE_EXACT_SIN, r);
+    const double med = table.at(TOLVANE_EXACT_MED, r), mad = table.at(TOLVANE_EXACT_MAD, r);
+    const double shift_x = ux * d.centre_x, shift_y = uy * d.centre_y;
+    const Point3 p{ux / mad, uy / mad, (med - shift_x - shift_y) / mad};
+    if (mad == 0.0 || table.at(TOLVANE_EXACT_SCALE, r) == 0.0 || !std::isfinite(p[0]) ||
+        !std::isfinite(p[1]) || !std::isfinite(p[2])) {
+      d.special.push_back(r);
+      continue;
+    }
+    d.point.push_back(p);
+    d.point.push_back({-p[0], -p[1], -p[2]});
+    d.row.push_back(r);
+    const double spread = (std::fabs(med) + std::fabs(shift_x) + std::fabs(shift_y)) / mad;
+    d.error[0] = std::max(d.error[0], kRowError * std::fabs(p[0]));
+    d.error[1] = std::max(d.error[1], kRowError * std::fabs(p[1]));
+    d.error[2] = std::max(d.error[2], kRowError * (spread + std::fabs(p[2])));
+  }
+  return d;
+}
+
+}  // namespace tolvane::geometry
