@@ -34,7 +34,7 @@ fi
 
 # The library ends the process, with a message on standard error, when it
 # cannot obtain memory; R CMD check reports those calls of exit and stderr in
-# boundary/work_array.o as a WARNING.  That one is accepted as long as it names
+# base/work_array.o as a WARNING.  That one is accepted as long as it names
 # nothing else; any other WARNING fails.
 Rscript - "$log" <<'EOF_R'
 lines <- readLines(commandArgs(trailingOnly = TRUE)[1], warn = FALSE)
@@ -50,7 +50,7 @@ for (k in which(grepl(" WARNING$", lines[starts]))) {
   objects <- unique(grep("^    Object: ", block, value = TRUE))
   by_design <- startsWith(block[1], "* checking compiled code") &&
     identical(found, by_design_findings) &&
-    identical(objects, "    Object: 'boundary/work_array.o'")
+    identical(objects, "    Object: 'base/work_array.o'")
   if (by_design) {
     cat("Accepted by design: the compiled code calls exit and writes to stderr\n",
         "(the library's stop when it cannot obtain memory).\n", sep = "")

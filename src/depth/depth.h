@@ -4,20 +4,9 @@
 
 #include <cstdint>
 
+#include "base/critical_table.h"
+
 namespace tolvane {
-
-// The critical direction table, 2n^2 rows held by the caller.
-struct DirectionTable {
-  double* angle;
-  double* med;
-  double* mad;
-};
-
-struct TableView {
-  const double* angle;
-  const double* med;
-  const double* mad;
-};
 
 // How the depth routines evaluate their directions: one by one, each
 // afresh with selections (the reference), or in angular order with exact

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "boundary/work_array.h"
+#include "base/work_array.h"
 #include "depth/call_frame.h"
 #include "depth/critical_directions.h"
 #include "depth/depth.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/rounding.h"
 #include "exact/tolvane_exact.h"
 
 namespace tolvane::exact {
@@ -18,7 +19,7 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 // kSlack u (|px| + |py| + magnitude) / MAD and a factor 1 +- kSlack u of the
 // exact ratio of the row; the error analysis in docs/exact-depth.md gives
 // 11u and 6u, the rest is margin.
-constexpr double kSlack = 64.0 * std::numeric_limits<double>::epsilon() / 2;
+constexpr double kSlack = 64.0 * kUnitRoundoff;
 
 // The ratio of a row in exact arithmetic.  With D = 2 (p - m) the ratio is
 // 2 |k x D| / |k x 4w|.  Where k x 4w = 0 the MAD vanishes at the row's

@@ -1,13 +1,11 @@
 #include "sweep/combination.h"
 
 #include <cmath>
-#include <limits>
+
+#include "base/rounding.h"
 
 namespace tolvane::sweep {
 namespace {
-
-// Unit roundoff of double arithmetic, 2^-53.
-constexpr double kUnit = std::numeric_limits<double>::epsilon() / 2;
 
 // Below this size a product may have lost bits to the subnormal range, where
 // relative error bounds fail: such cases go to the exact computation.
@@ -39,7 +37,7 @@ Approximation approximate(const Vector& v) {
     magnitude_x += std::fabs(v.x[k]);
     magnitude_y += std::fabs(v.y[k]);
   }
-  const double factor = 2.0 * v.count * kUnit;
+  const double factor = 2.0 * v.count * kUnitRoundoff;
   a.error_x = v.count > 1 ? factor * magnitude_x : 0.0;
   a.error_y = v.count > 1 ? factor * magnitude_y : 0.0;
   return a;
@@ -48,7 +46,7 @@ Approximation approximate(const Vector& v) {
 // A rounded subtraction is off by at most u times the exact difference.
 Approximation approximate_difference(double ax, double ay, double bx, double by) {
   const double dx = ax - bx, dy = ay - by;
-  return {dx, dy, 2.0 * kUnit * std::fabs(dx), 2.0 * kUnit * std::fabs(dy)};
+  return {dx, dy, 2.0 * kUnitRoundoff * std::fabs(dx), 2.0 * kUnitRoundoff * std::fabs(dy)};
 }
 
 Expansion exact_x(const Vector& v) {
@@ -77,8 +75,8 @@ int filtered_cross_sign(const Approximation& a, const Approximation& b, bool& se
   const double det = left - right;
   const double propagated = a.error_x * (std::fabs(b.y) + b.error_y) + b.error_y * std::fabs(a.x) +
                             a.error_y * (std::fabs(b.x) + b.error_x) + b.error_x * std::fabs(a.y);
-  const double rounding = 2.0 * kUnit * (std::fabs(left) + std::fabs(right));
-  const double bound = (propagated + rounding) * (1.0 + 8.0 * kUnit);
+  const double rounding = 2.0 * kUnitRoundoff * (std::fabs(left) + std::fabs(right));
+  const double bound = (propagated + rounding) * (1.0 + 8.0 * kUnitRoundoff);
   settled = std::fabs(det) > bound && (std::fabs(left) + std::fabs(right)) > kTiny;
   if (!settled) return 0;
   return det > 0.0 ? 1 : -1;
@@ -109,7 +107,7 @@ int dot_sign(const Vector& a, const Vector& b) {
 
 int x_sign(const Vector& v) {
   const Approximation a = approximate(v);
-  if (std::fabs(a.x) > a.error_x * (1.0 + 8.0 * kUnit) && std::fabs(a.x) > kTiny)
+  if (std::fabs(a.x) > a.error_x * (1.0 + 8.0 * kUnitRoundoff) && std::fabs(a.x) > kTiny)
     return a.x > 0.0 ? 1 : -1;
   return exact_x(v).sign();
 }

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "boundary/work_array.h"
+#include "base/work_array.h"
 #include "child_process.h"
 #include "platform_memory.h"
 #include "tolvane.h"

@@ -14,11 +14,16 @@
 #include <cmath>
 #include <cstddef>
 
+#include "base/rounding.h"
+
 namespace tolvane::fast {
 
-constexpr double kUnitRoundoff = 0x1.0p-53;
 constexpr double kProjectionErrorFactor = 64.0 * kUnitRoundoff;
 constexpr double kProjectionErrorFloor = 1e-140;
+
+// Relative room left in a ratio test that skips an exact evaluation, for the
+// rounding of the test itself.
+constexpr double kRatioMargin = 1e-12;
 
 // Coordinates up to this magnitude keep every square and product finite, so
 // the bound holds; larger ones (or non-finite ones) take the straightforward path.

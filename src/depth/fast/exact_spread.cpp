@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "depth/fast/band_capacity.h"
 #include "depth/frame.h"
 
 namespace tolvane::fast {

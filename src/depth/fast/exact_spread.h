@@ -14,9 +14,6 @@
 
 namespace tolvane::fast {
 
-// Bands wider than this are left to the straightforward evaluation.
-constexpr std::ptrdiff_t kBandCapacity = 48;
-
 // Median and scale of the exact projections onto theta, with sorted turned to
 // theta and error the projection error bound of the sample.  Declines when a
 // band is too wide, when a selected order statistic is zero (equal zeros may

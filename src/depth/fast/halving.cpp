@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "depth/fast/band_capacity.h"
+
 namespace tolvane::fast {
 namespace {
 
@@ -26,7 +28,6 @@ inline double diamond_angle(double dx, double dy) {
 // constants), so two rays whose stored stand-ins differ by more than
 // 2 * (1.8e-7 + 3.2e-7) are in the same order by ray angle.
 constexpr float kBand = 1.5e-6f;
-constexpr std::ptrdiff_t kBandCapacity = 32;
 
 // Which side of a pair's line a point lies on is read from its stand-in
 // seen from the apex when that stand-in lies farther than kSideBand from the

@@ -11,18 +11,12 @@
 #include "depth/frame.h"
 
 namespace tolvane::fast {
-namespace {
-
-// Relative room left for the rounding of the bounds themselves.
-constexpr double kRatioMargin = 1e-12;
-
-}  // namespace
 
 void rate_point_on_table(const PolarPoint& p, const TableView& table, std::ptrdiff_t rows,
                          double& outlyingness) {
   // The cheap projection lies within this of the exact one (the cosine's
   // error, and rounding far below it).
-  const double slack = 2.0 * p.radius * (kCheapCosineError + 64.0 * kUnitRoundoff);
+  const double slack = 2.0 * p.radius * (kCheapCosineError + kProjectionErrorFactor);
   for (std::ptrdiff_t r = 0; r < rows; ++r) {
     const double d = p.polar_angle - table.angle[r];
     // A NaN anywhere, a zero or negative scale, or a direction outside the

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "depth/depth.h"
+#include "base/critical_table.h"
 #include "depth/direction.h"
 #include "depth/fast/sorted_sample.h"
 

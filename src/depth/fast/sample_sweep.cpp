@@ -15,9 +15,6 @@ namespace {
 
 bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-// Relative room left for the rounding of the ratio test itself.
-constexpr double kRatioMargin = 1e-12;
-
 constexpr std::int32_t kNoPoint = -1;
 
 // How many directions the first look takes.

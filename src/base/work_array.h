@@ -1,6 +1,6 @@
 // Working storage of the depth routines.
-#ifndef TOLVANE_BOUNDARY_WORK_ARRAY_H
-#define TOLVANE_BOUNDARY_WORK_ARRAY_H
+#ifndef TOLVANE_BASE_WORK_ARRAY_H
+#define TOLVANE_BASE_WORK_ARRAY_H
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "boundary/work_array.h"
+#include "base/work_array.h"
 
 #include <cerrno>
 #include <cstdio>
