@@ -17,9 +17,24 @@ grid_seconds_limit <- 300
 as.data.frame.tolvane <- function(x, row.names = NULL, optional = FALSE, ...) {
   check_fit(x, "x")
   depth <- x$depth
-  data.frame(x$sample, depth = depth, outlyingness = outlyingness_of(depth),
-             row.names = if (is.null(row.names)) sample_row_names(x) else row.names,
-             check.names = !optional)
+  frame <- data.frame(x$sample, depth = depth, outlyingness = outlyingness_of(depth),
+                      row.names = if (is.null(row.names)) sample_row_names(x) else row.names,
+                      check.names = !optional)
+  if (fit_directions(x) == "all") {
+    ratings <- sample_ratings(x)
+    frame$outlyingness <- ratings$outlyingness
+    frame[c("argmax_angle", "argmax_median", "argmax_mad")] <- argmax_direction(x, ratings$argmax)
+  }
+  frame
+}
+
+# The direction of the table rows `rows` (from 1), with the sample's median
+# and MAD along it, in the caller's frame: the table's are in the frame of
+# the sample times 2^exponent.
+argmax_direction <- function(fit, rows) {
+  scale <- 2^-(if (is.null(fit$exponent)) 0L else fit$exponent)
+  list(fit$table[rows, "angle"], fit$table[rows, "med"] * scale,
+       fit$table[rows, "mad"] * scale)
 }
 
 outliers <- function(fit, cutoff = 1 / (1 + sqrt(qchisq(0.975, 2)) / qnorm(0.75))) {

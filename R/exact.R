@@ -17,7 +17,8 @@ exact_call <- function(routine, ...) .C(getNativeSymbolInfo(routine, "TolvaneExa
 
 # One tolvane_exact_sample call, and a second with room for the rows it
 # reported when the first guess of the table's size was short.  Returns the
-# depths as dep and the exact table.
+# depths as dep, the library's outlyingness, the table row (from 1) that
+# attains each, the exact table and its frame's exponent.
 exact_sample_call <- function(x, y, n, arg) {
   capacity <- 8L * n + 16L
   repeat {
@@ -32,18 +33,41 @@ exact_sample_call <- function(x, y, n, arg) {
   if (out$status == exact_status[["no_memory"]])
     fail("'", arg, "' has ", n, " points: the exact sweep could not obtain its working memory")
   rows <- out$rows
-  list(dep = out$dep,
+  list(dep = out$dep, outlyingness = out$outlyingness, argmax = out$argmax,
+       exponent = out$exponent,
        table = matrix(out$table[seq_len(rows * length(exact_columns))], rows,
                       dimnames = list(NULL, exact_columns)))
 }
 
 # One tolvane_exact_points call for all points: a few microseconds each.
-rate_exact <- function(fit, points) {
+# `value` is "depth", "outlyingness" or "argmax" (the table row from 1).
+rate_exact <- function(fit, points, value = "depth") {
   count <- nrow(points)
   exact_call("tolvane_exact_points", px = points[, 1], py = points[, 2], count = count,
              x = fit$sample[, 1], y = fit$sample[, 2], n = fit$n, table = as.vector(fit$table),
              rows = nrow(fit$table), threads = 1L, outlyingness = double(count),
-             depth = double(count), argmax = integer(count), status = integer(1))$depth
+             depth = double(count), argmax = integer(count), status = integer(1))[[value]]
+}
+
+# The library's exact outlyingness of the sample points, and the table row
+# (from 1) attaining each, as kept at the fit; a fit saved before they were
+# kept has its points rated again against its table.
+sample_ratings <- function(fit) {
+  if (!is.null(fit$outlyingness)) return(list(outlyingness = fit$outlyingness, argmax = fit$argmax))
+  list(outlyingness = rate_exact(fit, fit$sample, "outlyingness"),
+       argmax = rate_exact(fit, fit$sample, "argmax"))
+}
+
+# The geometry and the estimators rest on the exact depth's form, the
+# largest ratio over the table's rows.  A fit over the critical directions
+# rates further points over other directions than its sample points, so its
+# regions would flag other points than outliers() does: it is refused.
+require_exact <- function(fit, arg, what) {
+  check_fit(fit, arg)
+  if (fit_directions(fit) != "all")
+    fail(what, " needs the exact depth: '", arg, "' is a fit over the critical directions; ",
+         "fit the sample with directions = \"all\" (the default of tolvane())")
+  invisible(fit)
 }
 
 # Which depth a fit holds; fits saved before there was a choice hold the
@@ -73,6 +97,26 @@ check_exact_table <- function(table, n, altered) {
   if (any(codes != round(codes)) || any(abs(codes) > n) ||
       any(table[, c("median1", "median2")] < 1) || any(codes[, c("mad1", "mad2")] == 0))
     altered("its exact 'table' refers to points outside the sample of ", n)
+}
+
+# What the fit kept of the library's ratings of its points, and the table's
+# frame; a fit saved before they were kept has none of them.
+check_exact_ratings <- function(fit, altered) {
+  n <- fit$n
+  kept <- c(outlyingness = !is.null(fit$outlyingness), argmax = !is.null(fit$argmax),
+            exponent = !is.null(fit$exponent))
+  if (!any(kept)) return(invisible())
+  outlyingness <- fit$outlyingness
+  if (!is.double(outlyingness) || length(outlyingness) != n || anyNA(outlyingness) ||
+      any(outlyingness < 0))
+    altered("its 'outlyingness' must hold ", n, " outlyingness values")
+  argmax <- fit$argmax
+  if (!is.integer(argmax) || length(argmax) != n || anyNA(argmax) || any(argmax < 1) ||
+      any(argmax > nrow(fit$table)))
+    altered("its 'argmax' must hold ", n, " row numbers of its exact table")
+  exponent <- fit$exponent
+  if (!is.integer(exponent) || length(exponent) != 1 || is.na(exponent))
+    altered("its 'exponent' must be the whole number of its table's frame")
 }
 
 check_exact_memory <- function(arg, n) {

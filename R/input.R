@@ -228,6 +228,7 @@ check_fit <- function(fit, arg) {
   table <- fit$table
   if (fit_directions(fit) == "all") {
     check_exact_table(table, n, altered)
+    check_exact_ratings(fit, altered)
   } else {
     if (!is.list(table))
       altered("its 'table' must be a data frame of columns angle, med and mad")

@@ -62,7 +62,8 @@ fit_sample <- function(points, arg, terms = NULL, directions = "all") {
   sample <- matrix(c(points[, 1], points[, 2]), n, 2,
                    dimnames = list(NULL, colnames(points)))
   fit <- structure(list(sample = sample, depth = out$dep, table = out$table,
-                        n = n, row.names = attr(points, "rows"),
+                        outlyingness = out$outlyingness, argmax = out$argmax,
+                        exponent = out$exponent, n = n, row.names = attr(points, "rows"),
                         na.action = attr(points, "na.action"),
                         variables = if (isTRUE(attr(points, "named"))) colnames(points),
                         terms = terms, directions = directions),
@@ -100,14 +101,25 @@ predict.tolvane <- function(object, newdata, type = c("depth", "outlyingness"), 
   check_fit(object, "object")
   type <- check_choice(type, c("depth", "outlyingness"), "type")
   if (missing(newdata) || is.null(newdata)) {
+    if (type == "outlyingness") return(fitted_outlyingness(object))
     depth <- fitted(object)
   } else {
     points <- new_points(object, newdata, "newdata")
     # checked here: an exact fit's rating never reads it
     cores <- check_cores(cores)
+    if (type == "outlyingness" && fit_directions(object) == "all")
+      return(rate_exact(object, points, "outlyingness"))
     depth <- rate_points(object, points, cores, "object")
   }
   if (type == "outlyingness") outlyingness_of(depth) else depth
+}
+
+# The sample points' outlyingness in sample order, padded as fitted() pads
+# the depths: the library's own for an exact fit.
+fitted_outlyingness <- function(fit) {
+  value <- if (fit_directions(fit) == "all") sample_ratings(fit)$outlyingness else
+    outlyingness_of(fit$depth)
+  stats::napredict(fit$na.action, value)
 }
 
 # Outlyingness from depth, depth = 1 / (1 + outlyingness); a depth of 0 is an

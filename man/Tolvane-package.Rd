@@ -48,6 +48,8 @@
     \code{\link[=plot.tolvane]{plot}}, \code{autoplot} \tab the sample
       coloured by depth, with depth contours \cr
     \code{\link{ddplot}} \tab the DD-plot of two samples \cr
+    \code{\link{stahel_donoho}}, \code{\link{depth_trimmed_mean}} \tab
+      location and scatter weighted by the exact outlyingness \cr
   }
   The computations run in two small C++ libraries shipped with the package,
   which use nothing of R's API and are called through \code{\link{.C}}. The

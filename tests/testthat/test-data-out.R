@@ -4,13 +4,15 @@
 test_that("as.data.frame() gives the sample with depth and outlyingness", {
   fit <- tolvane(faithful[1:30, ])
   table <- as.data.frame(fit)
-  expect_identical(names(table), c("eruptions", "waiting", "depth", "outlyingness"))
+  expect_identical(names(table), c("eruptions", "waiting", "depth", "outlyingness",
+                                   "argmax_angle", "argmax_median", "argmax_mad"))
   expect_identical(rownames(table), rownames(faithful)[1:30])
   expect_identical(table$depth, fitted(fit))
   expect_equal(table$depth, 1 / (1 + table$outlyingness))
   expect_identical(outlyingness(fit), table$outlyingness)
-  expect_identical(predict(fit, c(3, 70), type = "outlyingness"),
-                   1 / predict(fit, c(3, 70)) - 1)
+  # the library's own outlyingness, from which the depth is formed
+  expect_equal(predict(fit, c(3, 70), type = "outlyingness"), 1 / predict(fit, c(3, 70)) - 1,
+               tolerance = 1e-15)
   expect_identical(predict(fit, c(3, 70), type = "out"), outlyingness(fit, c(3, 70)))
   for (type in list("depths", "", NA, 1, c("depth", "outlyingness", "x")))
     expect_error(predict(fit, c(3, 70), type = type),

@@ -1,0 +1,122 @@
+\name{stahel_donoho}
+\alias{stahel_donoho}
+\alias{print.stahel_donoho}
+\title{Stahel-Donoho Estimate of Location and Scatter from the Exact Outlyingness}
+\description{
+  The weighted mean and covariance of the sample, each point weighted by
+  its exact projection outlyingness: the Stahel--Donoho estimator, with the
+  weights of \pkg{rrcov}'s \code{CovSde} by default, or a smooth weight of
+  the depth from the projection-depth literature.
+}
+\usage{
+stahel_donoho(fit, weight = c("sde", "depth"), tune = 0.95, k = 3)
+
+\method{print}{stahel_donoho}(x, digits = getOption("digits") - 3, \dots)
+}
+\arguments{
+  \item{fit}{an exact fit from \code{\link{tolvane}} (the default,
+    \code{directions = "all"}).}
+  \item{weight}{\code{"sde"} for the weights of \code{CovSde}, or
+    \code{"depth"} for the depth weights of Zuo, Cui and He (2004); see
+    Details.}
+  \item{tune}{for \code{weight = "sde"}: the cutoff is
+    \eqn{c = \sqrt{\chi^2_{2; tune}}}{c = sqrt(qchisq(tune, 2))}, as
+    \code{CovSde}'s argument of that name.}
+  \item{k}{for \code{weight = "depth"}: the steepness \eqn{K} of the weight.}
+  \item{x}{an object of class \code{"stahel_donoho"}.}
+  \item{digits}{significant digits to print.}
+  \item{\dots}{unused.}
+}
+\details{
+  The outlyingness of each sample point is its exact outlyingness over all
+  directions (see \code{\link{tolvane}}) with the MAD scaled to consistency
+  at the normal: the raw MAD divided by \code{qnorm(0.75)}, so
+  \eqn{r_i = O_i \Phi^{-1}(3/4)}{r_i = O_i qnorm(0.75)}, where \eqn{O_i} is
+  the outlyingness over the raw MAD. For a bivariate normal sample
+  \eqn{r_i} is then about the Mahalanobis distance of the point.
+
+  With \code{weight = "sde"} (the default), the weight of \code{CovSde}:
+  \eqn{w_i = 1} for \eqn{r_i \le 0.8 c}, \eqn{w_i = 0} for \eqn{r_i \ge c},
+  and \eqn{w_i = (1 - x^2)^2} with \eqn{x = (r_i - 0.8 c) / (0.2 c)}
+  between, where \eqn{c = \sqrt{\chi^2_{2; 0.95}}}{c = sqrt(qchisq(0.95, 2))}
+  = 2.448 by default. The location is
+  \eqn{\sum w_i z_i / \sum w_i}; the scatter is
+  \eqn{\sum w_i^2 (z_i - m)(z_i - m)^T / \sum w_i^2}, with the weights
+  squared, rescaled by the median of the squared Mahalanobis distances of
+  the sample under it (what \code{\link{mahalanobis}} returns) over
+  \eqn{\chi^2_{2; 0.5}}{qchisq(0.5, 2)}, so that it is consistent at the
+  normal.
+
+  With \code{weight = "depth"}, the weight of the depth \eqn{D_i} of Zuo,
+  Cui and He (2004): \eqn{w_i = 1} for \eqn{D_i \ge C} and
+  \eqn{w_i = (e^{-K (1 - D_i / C)^2} - e^{-K}) / (1 - e^{-K})}{w_i =
+  (exp(-K (1 - D_i / C)^2) - exp(-K)) / (1 - exp(-K))} below, where \eqn{C}
+  is the median depth of the sample and \eqn{K} = \code{k}: smooth, 1 for
+  the deeper half and falling to 0 at depth 0. The location is the weighted
+  mean; the scatter is the covariance weighted by \eqn{w_i} (Zuo and Cui,
+  2005), rescaled to consistency in the same way.
+
+  The estimate is affine equivariant, as the exact outlyingness is affine
+  invariant. It will not equal \code{CovSde}'s, which approximates the
+  outlyingness by the supremum over the normals of lines through pairs of
+  points (\code{nsamp = 0}: all pairs) and takes the MAD at ranks one above
+  the usual ones (137 and 138 of 272 for \code{faithful}). Measured on
+  \code{faithful}: \code{CovSde(nsamp = 0)} differs from this estimate by
+  0.07 percent in location and about 1 percent in scatter, and takes about
+  1.25 s, where the exact outlyingness of the sample comes with the fit
+  (about 0.03 s) and the estimate from it in a millisecond.
+
+  Points of depth 0 (off a line that holds more than half of the sample)
+  have infinite outlyingness and weight 0. When the points of positive
+  weight lie on one line the scatter is singular: it is returned without
+  the rescaling, with a warning. When every weight is 0 there is no
+  estimate, and an error says so. A fit over the critical directions is
+  refused with an error that names \code{directions = "all"}.
+}
+\value{
+  An object of class \code{"stahel_donoho"}, a list with
+  \item{center}{the location, named as the sample's coordinates.}
+  \item{cov}{the \eqn{2 \times 2}{2 x 2} scatter matrix.}
+  \item{weights}{the weight of each sample point.}
+  \item{outlyingness}{each point's outlyingness \eqn{r_i} with the
+    consistent MAD.}
+  \item{weight}{\code{"sde"} or \code{"depth"}.}
+  \item{cutoff}{\eqn{c} for \code{"sde"}, the median depth \eqn{C} for
+    \code{"depth"}.}
+  \item{n}{the sample size.}
+}
+\references{
+  Stahel, W. A. (1981). \emph{Robuste Schätzungen: infinitesimale
+  Optimalität und Schätzungen von Kovarianzmatrizen}. PhD thesis, ETH
+  Zürich.
+
+  Donoho, D. L. (1982). \emph{Breakdown properties of multivariate
+  location estimators}. Qualifying paper, Harvard University.
+
+  Maronna, R. A. and Yohai, V. J. (1995). The behavior of the
+  Stahel--Donoho robust multivariate estimator. \emph{Journal of the
+  American Statistical Association}, \bold{90}(429), 330--341.
+
+  Zuo, Y., Cui, H. and He, X. (2004). On the Stahel--Donoho estimator and
+  depth-weighted means of multivariate data. \emph{The Annals of
+  Statistics}, \bold{32}(1), 167--188.
+
+  Zuo, Y. and Cui, H. (2005). Depth weighted scatter estimators.
+  \emph{The Annals of Statistics}, \bold{33}(1), 381--413.
+
+  Todorov, V. and Filzmoser, P. (2009). An object-oriented framework for
+  robust multivariate analysis. \emph{Journal of Statistical Software},
+  \bold{32}(3), 1--47. (The \pkg{rrcov} package and its \code{CovSde}.)
+}
+\seealso{\code{\link{depth_trimmed_mean}}, \code{\link{tolvane}},
+  \code{\link{outliers}}.}
+\examples{
+fit <- tolvane(faithful)
+sde <- stahel_donoho(fit)
+sde
+stahel_donoho(fit, weight = "depth")$center
+# the points it leaves out
+head(faithful[sde$weights == 0, ])
+}
+\keyword{multivariate}
+\keyword{robust}
