@@ -39,14 +39,34 @@ exact_sample_call <- function(x, y, n, arg) {
                       dimnames = list(NULL, exact_columns)))
 }
 
-# One tolvane_exact_points call for all points: a few microseconds each.
-# `value` is "depth", "outlyingness" or "argmax" (the table row from 1).
+# The depth map of a fitted table: the rows that can attain the
+# outlyingness somewhere, and each one's row in the table (from 1).  Rating
+# a point against the map gives the table's bits.
+exact_map_call <- function(x, y, n, table, arg) {
+  rows <- nrow(table)
+  out <- exact_call("tolvane_exact_map", x = x, y = y, n = n, table = as.vector(table),
+                    rows = rows, capacity = rows, map = double(rows * length(exact_columns)),
+                    map_rows = integer(1), index = integer(rows), status = integer(1))
+  if (out$status == exact_status[["no_memory"]])
+    fail("'", arg, "' has ", n, " points: its depth map could not obtain its working memory")
+  kept <- out$map_rows
+  list(map = matrix(out$map[seq_len(kept * length(exact_columns))], kept,
+                    dimnames = list(NULL, exact_columns)),
+       index = out$index[seq_len(kept)])
+}
+
+# One tolvane_exact_points call for all points, against the depth map (or
+# the table of a fit saved without one): a few microseconds each.  `value`
+# is "depth", "outlyingness" or "argmax" (the table row from 1).
 rate_exact <- function(fit, points, value = "depth") {
   count <- nrow(points)
-  exact_call("tolvane_exact_points", px = points[, 1], py = points[, 2], count = count,
-             x = fit$sample[, 1], y = fit$sample[, 2], n = fit$n, table = as.vector(fit$table),
-             rows = nrow(fit$table), threads = 1L, outlyingness = double(count),
-             depth = double(count), argmax = integer(count), status = integer(1))[[value]]
+  rows <- if (is.null(fit$map)) fit$table else fit$map
+  out <- exact_call("tolvane_exact_points", px = points[, 1], py = points[, 2], count = count,
+                    x = fit$sample[, 1], y = fit$sample[, 2], n = fit$n,
+                    table = as.vector(rows), rows = nrow(rows), threads = 1L,
+                    outlyingness = double(count), depth = double(count),
+                    argmax = integer(count), status = integer(1))[[value]]
+  if (value == "argmax" && !is.null(fit$map)) fit$map_index[out] else out
 }
 
 # The library's exact outlyingness of the sample points, and the table row
@@ -88,15 +108,27 @@ exact_bytes <- function(n) 2 * 8 * length(exact_columns) * (8 * n + 16) + 200 * 
 
 # The exact table as tolvane() made it.  The library reads the point numbers
 # of its rows as positions in the sample, so every one is checked.
-check_exact_table <- function(table, n, altered) {
+check_exact_table <- function(table, n, altered, name = "exact 'table'", least = 2) {
   if (!is.matrix(table) || !is.double(table) || ncol(table) != length(exact_columns) ||
-      nrow(table) < 2 || !all(is.finite(table)))
-    altered("its exact 'table' must be a finite double matrix of ", length(exact_columns),
-            " columns and at least 2 rows")
-  codes <- table[, c("key1", "key2", "key3", "key4", "median1", "median2", "mad1", "mad2")]
+      nrow(table) < least || !all(is.finite(table)))
+    altered("its ", name, " must be a finite double matrix of ", length(exact_columns),
+            " columns and at least ", least, if (least == 1) " row" else " rows")
+  codes <- table[, c("key1", "key2", "key3", "key4", "median1", "median2", "mad1", "mad2"),
+                 drop = FALSE]
   if (any(codes != round(codes)) || any(abs(codes) > n) ||
-      any(table[, c("median1", "median2")] < 1) || any(codes[, c("mad1", "mad2")] == 0))
-    altered("its exact 'table' refers to points outside the sample of ", n)
+      any(codes[, c("median1", "median2")] < 1) || any(codes[, c("mad1", "mad2")] == 0))
+    altered("its ", name, " refers to points outside the sample of ", n)
+}
+
+# The depth map as tolvane() made it: rows of the table in table order.  A
+# fit saved before the map was kept has none, and is rated against its table.
+check_exact_map <- function(fit, altered) {
+  if (is.null(fit$map) && is.null(fit$map_index)) return(invisible())
+  check_exact_table(fit$map, fit$n, altered, "depth 'map'", 1)
+  index <- fit$map_index
+  if (!is.integer(index) || length(index) != nrow(fit$map) || anyNA(index) ||
+      any(index < 1) || any(index > nrow(fit$table)) || any(diff(index) <= 0))
+    altered("its 'map_index' must number the rows of its depth map in its table")
 }
 
 # What the fit kept of the library's ratings of its points, and the table's

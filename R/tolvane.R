@@ -55,6 +55,7 @@ fit_sample <- function(points, arg, terms = NULL, directions = "all") {
   n <- nrow(points)
   if (directions == "all") {
     out <- exact_sample_call(points[, 1], points[, 2], n, arg)
+    out[c("map", "map_index")] <- exact_map_call(points[, 1], points[, 2], n, out$table, arg)
   } else {
     out <- sample_call(points[, 1], points[, 2], n, arg)
     out$table <- data.frame(angle = out$angle, med = out$med, mad = out$mad)
@@ -63,7 +64,8 @@ fit_sample <- function(points, arg, terms = NULL, directions = "all") {
                    dimnames = list(NULL, colnames(points)))
   fit <- structure(list(sample = sample, depth = out$dep, table = out$table,
                         outlyingness = out$outlyingness, argmax = out$argmax,
-                        exponent = out$exponent, n = n, row.names = attr(points, "rows"),
+                        exponent = out$exponent, map = out$map, map_index = out$map_index,
+                        n = n, row.names = attr(points, "rows"),
                         na.action = attr(points, "na.action"),
                         variables = if (isTRUE(attr(points, "named"))) colnames(points),
                         terms = terms, directions = directions),

@@ -146,7 +146,21 @@ tolvane(data, y = NULL, na.action = na.fail, directions = c("all", "critical"))
   its \code{cos} and \code{sin}, the median \code{med} and the MAD
   \code{mad} along it) and the columns that describe the row exactly
   (\code{scale}, \code{key1} to \code{key4}, \code{median1},
-  \code{median2}, \code{mad1}, \code{mad2}: signed point numbers).
+  \code{median2}, \code{mad1}, \code{mad2}: signed point numbers). An
+  exact fit also holds
+  \item{outlyingness}{the library's exact outlyingness of each sample
+    point.}
+  \item{argmax}{the row of \code{table} at which each point's outlyingness
+    is attained (the first such row).}
+  \item{exponent}{the power of two \eqn{e} of the table's frame: its
+    \code{med} and \code{mad} are those of the sample times \eqn{2^e} (0
+    for coordinates of ordinary size).}
+  \item{map}{the depth map: the rows of \code{table} that attain the
+    outlyingness of some point of the plane (67 of the 1487 rows for
+    \code{faithful}), against which further points are rated, with the
+    same bits as against the whole table.}
+  \item{map_index}{the row of \code{table} of each row of \code{map}.}
+  Exact fits saved before these were kept rate against their whole table.
   \item{n}{the sample size.}
   \item{row.names}{the row names of the points fitted.}
   \item{na.action}{what \code{na.action} left out, or \code{NULL}.}

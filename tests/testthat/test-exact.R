@@ -91,3 +91,30 @@ test_that("print, summary and plot say which depth they show", {
   expect_identical(drawn$z[1, 1], predict(fit, c(drawn$x[1], drawn$y[1])))
   expect_identical(directions_title(fit), "Exact projection depth over all directions")
 })
+
+test_that("the fit keeps the depth map, which rates further points as the whole table does", {
+  u <- qnorm(((1:200) - 0.5) / 200)
+  samples <- list(faithful = faithful, awkward = awkward_sample, one = cbind(2, -3),
+                  normal = cbind(u, 0.6 * u + 0.8 * u[(37 * (1:200)) %% 200 + 1]))
+  for (name in names(samples)) {
+    fit <- tolvane(samples[[name]])
+    expect_identical(fit$map, fit$table[fit$map_index, , drop = FALSE], label = name)
+    whole <- fit
+    whole[c("map", "map_index")] <- NULL
+    span <- apply(fit$sample, 2, range)
+    points <- rbind(fit$sample, cbind(seq(span[1, 1] - 1, span[2, 1] + 1, length.out = 500),
+                                      seq(span[2, 2] + 1, span[1, 2] - 1, length.out = 500)))
+    for (type in c("depth", "outlyingness"))
+      expect_identical(predict(fit, points, type = type), predict(whole, points, type = type),
+                       label = paste(name, type))
+    expect_identical(Tolvane:::rate_exact(fit, points, "argmax"),
+                     Tolvane:::rate_exact(whole, points, "argmax"), label = name)
+  }
+  expect_lt(nrow(tolvane(samples$normal)$map), 0.2 * nrow(tolvane(samples$normal)$table))
+  broken <- tolvane(faithful[1:30, ])
+  broken$map_index <- rev(broken$map_index)
+  expect_error(predict(broken, c(3, 70)), "'object' has been altered: its 'map_index'")
+  broken$map_index <- NULL
+  broken$map[1, "mad1"] <- 0
+  expect_error(predict(broken, c(3, 70)), "'object' has been altered: its depth 'map' refers")
+})
