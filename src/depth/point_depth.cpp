@@ -54,6 +54,77 @@ double normal_through_point(double x, double y, double px, double py) {
   return pair_normal(x, y, px, py);
 }
 
+// The directions evaluated afresh: the sample's pair normals, then the
+// normals through p.
+void write_directions(const double* x, const double* y, std::ptrdiff_t n, double px, double py,
+                      std::ptrdiff_t pairs, double* directions) {
+  write_pair_normals(x, y, n, directions);
+  for (std::ptrdiff_t i = 0; i < n; ++i)
+    directions[pairs + i] = normal_through_point(x[i], y[i], px, py);
+}
+
+// The table rows take median and scale as they stand, so p is rated against
+// them in the table's frame.  That differs from this routine's frame only
+// when p alone lowered the bound, and p's first coordinate there may be 0 or
+// negative.
+fast::PolarPoint in_table_frame(const CallFrame& frame, double table_bound, double caller_px,
+                                const fast::PolarPoint& p, double py) {
+  if (frame.shifted() && frame.bound() < table_bound) {
+    const double x_t = frame_shifts(table_bound) ? shift(table_bound, caller_px) : caller_px;
+    return {radius(x_t, py), polar_angle_anywhere(x_t, py)};
+  }
+  return p;
+}
+
+// The fast path's error bounds need finite, moderate coordinates.
+bool fast_bounds_hold(const double* x, const double* y, std::ptrdiff_t n, double px, double py,
+                      const fast::PolarPoint& in_table) {
+  return n >= 2 && fast::bounds_hold(x, y, n) && fast::bounds_hold(&px, &py, 1) &&
+         fast::bounds_hold(&in_table.radius, &py, 1);
+}
+
+// The directions afresh evaluated in angular order, and the table rows
+// rated with the cheap cosine first.
+void rate_point_fast(const double* x, const double* y, double px, double py,
+                     const PointWork& work, const PolarSample& sample, const Ranks& ranks,
+                     const DirectionScratch& scratch, const fast::PolarPoint& p,
+                     const fast::PolarPoint& in_table, const TableView& table,
+                     double& outlyingness) {
+  fast::rate_point_on_table(in_table, table, 2 * sample.n * sample.n, outlyingness);
+  fast::rate_point_afresh(x, y, px, py, sample, p, ranks, scratch, work.directions.data(),
+                          ranks.pairs + sample.n, outlyingness,
+                          {{work.sorted_x.data(), work.sorted_y.data(), work.sorted_cheap.data(),
+                            work.sorted_point.data()},
+                           work.direction_order.data(), work.direction_bucket.data()});
+}
+
+// The sample's pair normals and the normals through p evaluated afresh in
+// this routine's frame, each median and scale kept for its own update; then
+// the table rows.
+void rate_point_straightforward(const PointWork& work, const PolarSample& sample,
+                                const Ranks& ranks, const DirectionScratch& scratch,
+                                const fast::PolarPoint& p, const fast::PolarPoint& in_table,
+                                const TableView& table, double& outlyingness) {
+  const auto rate_afresh = [&](const double* thetas, std::ptrdiff_t count, double* meds,
+                               double* mads) {
+    for (std::ptrdiff_t t = 0; t < count; ++t) {
+      const Spread spread = evaluate_direction(thetas[t], sample, ranks, scratch);
+      meds[t] = spread.med;
+      mads[t] = spread.mad;
+      raise_point_outlyingness(p.radius, p.polar_angle, thetas[t], {meds[t], mads[t]},
+                               outlyingness);
+    }
+  };
+  const double* const sample_normals = work.directions.data();
+  rate_afresh(sample_normals, ranks.pairs, work.pair_medians.data(), work.pair_scales.data());
+  rate_afresh(sample_normals + ranks.pairs, sample.n, work.medians_through_p.data(),
+              work.scales_through_p.data());
+  const std::ptrdiff_t rows = 2 * sample.n * sample.n;
+  for (std::ptrdiff_t r = 0; r < rows; ++r)
+    raise_point_outlyingness(in_table.radius, in_table.polar_angle, table.angle[r],
+                             {table.med[r], table.mad[r]}, outlyingness);
+}
+
 }  // namespace
 
 void point_depth(double* p, double* x, const double* y, std::int32_t size, double& dep,
@@ -69,66 +140,26 @@ void point_depth(double* p, double* x, const double* y, std::int32_t size, doubl
                          work.saved.data()});
   const double px = p[0];
   const double py = p[1];
-  const double p_angle = polar_angle(px, py);
-  const double p_radius = radius(px, py);
+  const fast::PolarPoint in_call_frame{radius(px, py), polar_angle(px, py)};
   dep = 0.0;
 
-  const std::ptrdiff_t pairs = ranks.pairs;
-  double* const sample_normals = work.directions.data();
-  double* const normals_through_p = sample_normals + pairs;
-  write_pair_normals(x, y, n, sample_normals);
-  for (std::ptrdiff_t i = 0; i < n; ++i)
-    normals_through_p[i] = normal_through_point(x[i], y[i], px, py);
-
+  write_directions(x, y, n, px, py, ranks.pairs, work.directions.data());
   const PolarSample sample{work.polar_angles.data(), work.radii.data(), n};
   const DirectionScratch scratch{work.selection.data(), work.sample_order.data(),
                                  work.index.data(), work.pair_difference.data(),
                                  work.fallback_index.data()};
-  // The table rows take median and scale as they stand, so p is rated in
-  // the table's frame.  That differs from this routine's frame only when p
-  // alone lowered the bound, and p's first coordinate there may be 0 or
-  // negative.
-  fast::PolarPoint in_table_frame{p_radius, p_angle};
-  if (frame.shifted() && frame.bound() < table_bound) {
-    const double x_t = frame_shifts(table_bound) ? shift(table_bound, caller_px) : caller_px;
-    in_table_frame = {radius(x_t, py), polar_angle_anywhere(x_t, py)};
-  }
-  const std::ptrdiff_t rows = 2 * n * n;
-  // The fast path's error bounds need finite, moderate coordinates.
-  if (n < 2 || !fast::bounds_hold(x, y, n) || !fast::bounds_hold(&px, &py, 1) ||
-      !fast::bounds_hold(&in_table_frame.radius, &py, 1))
-    path = Path::straightforward;
+  const fast::PolarPoint in_table =
+      in_table_frame(frame, table_bound, caller_px, in_call_frame, py);
+  if (!fast_bounds_hold(x, y, n, px, py, in_table)) path = Path::straightforward;
 
-  // The outlyingness is a maximum, so the order of the three passes is free.
+  // The outlyingness is a maximum, so the order of the passes is free.
   double outlyingness = 0.0;
-  if (path == Path::fast) {
-    fast::rate_point_on_table(in_table_frame, table, rows, outlyingness);
-    fast::rate_point_afresh(x, y, px, py, sample, {p_radius, p_angle}, ranks, scratch,
-                            sample_normals, pairs + n, outlyingness,
-                            {{work.sorted_x.data(), work.sorted_y.data(), work.sorted_cheap.data(),
-                              work.sorted_point.data()},
-                             work.direction_order.data(), work.direction_bucket.data()});
-  } else {
-    // The sample's pair normals and the normals through p are evaluated
-    // afresh in this routine's frame, each median and scale kept for its own
-    // update; then the table rows.
-    const auto rate_afresh = [&](const double* thetas, std::ptrdiff_t count, double* meds,
-                                 double* mads) {
-      for (std::ptrdiff_t t = 0; t < count; ++t) {
-        const Spread spread = evaluate_direction(thetas[t], sample, ranks, scratch);
-        meds[t] = spread.med;
-        mads[t] = spread.mad;
-        raise_point_outlyingness(p_radius, p_angle, thetas[t], {meds[t], mads[t]},
-                                 outlyingness);
-      }
-    };
-    rate_afresh(sample_normals, pairs, work.pair_medians.data(), work.pair_scales.data());
-    rate_afresh(normals_through_p, n, work.medians_through_p.data(),
-                work.scales_through_p.data());
-    for (std::ptrdiff_t r = 0; r < rows; ++r)
-      raise_point_outlyingness(in_table_frame.radius, in_table_frame.polar_angle,
-                               table.angle[r], {table.med[r], table.mad[r]}, outlyingness);
-  }
+  if (path == Path::fast)
+    rate_point_fast(x, y, px, py, work, sample, ranks, scratch, in_call_frame, in_table, table,
+                    outlyingness);
+  else
+    rate_point_straightforward(work, sample, ranks, scratch, in_call_frame, in_table, table,
+                               outlyingness);
 
   dep = 1.0 / (outlyingness + 1.0);
   frame.give_back();

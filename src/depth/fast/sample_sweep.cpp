@@ -107,112 +107,181 @@ class CheckCalendar {
   std::ptrdiff_t reached_ = -1;     // the bucket of the current visit
 };
 
+// The table rows and the pair normals as one run of directions: t < rows
+// is row t, the rest the pair normals.
+class Directions {
+ public:
+  Directions(const DirectionTable& table, const double* pair_normals, std::ptrdiff_t n)
+      : table_(table), pair_normals_(pair_normals), n_(n), rows_(2 * n * n) {}
+
+  std::ptrdiff_t rows() const { return rows_; }
+  double operator()(std::ptrdiff_t t) const {
+    return t < rows_ ? table_.angle[t] : pair_normals_[t - rows_];
+  }
+
+  // For even n the two rows of a point or pair select the same rank, so one
+  // evaluation serves both, unless the two selections returned zeros of
+  // opposite signs (and so opposite verticals).
+  bool twin(std::ptrdiff_t r) const {
+    return n_ % 2 == 0 && r % 2 == 0 && same_bits(table_.angle[r], table_.angle[r + 1]);
+  }
+  bool evaluated(std::ptrdiff_t t) const { return t >= rows_ || t % 2 == 0 || !twin(t - 1); }
+
+  // In angular order the rows come at random: the sweep fetches a later
+  // one's memory while it evaluates this one (written here, as the compiler
+  // drops a prefetch-only function call).
+  void fetch(std::int32_t t) const {
+    if (t < rows_) {
+      __builtin_prefetch(table_.angle + t);
+      __builtin_prefetch(table_.med + t, 1);
+      __builtin_prefetch(table_.mad + t, 1);
+    } else {
+      __builtin_prefetch(pair_normals_ + (t - rows_));
+    }
+  }
+
+  // Writes the spread into row t and its twin; a pair normal has no row.
+  void write(std::int32_t t, const Spread& spread) const {
+    if (t >= rows_) return;
+    table_.med[t] = spread.med;
+    table_.mad[t] = spread.mad;
+    if (twin(t)) {
+      table_.med[t + 1] = spread.med;
+      table_.mad[t + 1] = spread.mad;
+    }
+  }
+
+ private:
+  const DirectionTable& table_;
+  const double* pair_normals_;
+  std::ptrdiff_t n_;
+  std::ptrdiff_t rows_;
+};
+
+// The directions each evaluation serves, in angular order, into
+// arrays.order; returns their count.
+std::ptrdiff_t order_directions(const Directions& directions, const Ranks& ranks,
+                                const AngularBuckets& buckets,
+                                const SampleSweepArrays& arrays) {
+  const std::ptrdiff_t count = group_by_bucket(
+      buckets, directions.rows() + ranks.pairs, directions,
+      [&](std::ptrdiff_t t) { return directions.evaluated(t); }, arrays.bucket, arrays.order);
+  sort_runs(arrays.bucket, buckets.count(), directions, arrays.order);
+  return count;
+}
+
+// A first look along directions spread over the half-turn brings every
+// point's maximum close to its final value, so that the sweep's checks fall
+// due rarely even where a ratio climbs over a long stretch of it.
+// Evaluating a direction twice leaves a maximum as it is.
+void take_first_look(const Directions& directions, const std::int32_t* order,
+                     std::ptrdiff_t count, const PolarSample& sample, const Ranks& ranks,
+                     const DirectionScratch& scratch, double* outlyingness) {
+  for (std::ptrdiff_t j = 0; j < kFirstLooks; ++j) {
+    const double theta = directions(order[j * count / kFirstLooks]);
+    const Spread spread = evaluate_direction(theta, sample, ranks, scratch);
+    raise_sample_outlyingness(spread.mad, scratch.sample_order, outlyingness, sample.n);
+  }
+}
+
+// The sweep's rating of one direction: the spread along it from the error
+// bands, and the ratios of the points due there.
+class DueRating {
+ public:
+  DueRating(const double* x, const double* y, const PolarSample& sample, const Ranks& ranks,
+            const DirectionScratch& scratch, double* outlyingness,
+            const SampleSweepArrays& arrays, const AngularBuckets& buckets)
+      : x_(x), y_(y), sample_(sample), ranks_(ranks), scratch_(scratch),
+        outlyingness_(outlyingness), reach_(arrays.reach), buckets_(buckets),
+        error_(projection_error(sample.radius, sample.n)), deviation_error_(2.0 * error_),
+        bound_(x, y, sample.n, error_), sorted_(x, y, sample.n, arrays.sorted),
+        calendar_(arrays.bucket, arrays.next_due, buckets.count(), sample.n) {
+    for (std::ptrdiff_t i = 0; i < sample.n; ++i) reach_[i] = bound_.reach_of(x[i], y[i]);
+  }
+
+  // Whether a point is due at theta: a pair normal at which none is can
+  // raise no maximum.
+  bool due_at(double theta) const { return calendar_.due_by(buckets_.of(theta)); }
+
+  // The spread along theta, every due point's maximum raised to its ratio
+  // there.
+  Spread rate(double theta) {
+    sorted_.turn_to(theta);
+    if (const auto found = exact_spread(sorted_, theta, sample_, ranks_, error_)) {
+      const Spread spread = *found;
+      calendar_.visit_due(buckets_.of(theta),
+                          [&](std::int32_t i) { check_due(i, theta, spread); });
+      return spread;
+    }
+    // Every point rated from the exact deviations; the due points stay due.
+    const Spread spread = evaluate_direction(theta, sample_, ranks_, scratch_);
+    raise_sample_outlyingness(spread.mad, scratch_.sample_order, outlyingness_, sample_.n);
+    return spread;
+  }
+
+ private:
+  // A due point's exact ratio only when its cheap deviation might beat its
+  // running maximum; either way its deviation here bounds how far the
+  // direction may turn before it is due again.
+  void check_due(std::int32_t i, double theta, const Spread& spread) {
+    double& best = outlyingness_[i];
+    double offset = std::fabs(cheap_projection(x_[i], y_[i], sorted_.cosine(), sorted_.sine()) -
+                              spread.med) + 2.0 * deviation_error_;
+    if (!(offset <= best * spread.mad * (1.0 - kRatioMargin))) {
+      offset = exact_deviation(sample_, i, theta, spread.med);
+      const double r = offset / spread.mad;
+      if (r > best) best = r;
+    }
+    if (best == std::numeric_limits<double>::infinity()) return;  // it can rise no further
+    const double turn = bound_.safe_turn(reach_[i], error_, offset, spread.mad, best);
+    calendar_.file(i, turn >= 0.0 ? buckets_.of(theta + turn) : -1);
+  }
+
+  const double* x_;
+  const double* y_;
+  const PolarSample& sample_;
+  const Ranks& ranks_;
+  const DirectionScratch& scratch_;
+  double* outlyingness_;
+  double* reach_;
+  const AngularBuckets& buckets_;
+  const double error_;
+  // A cheap deviation lies within this of the exact one.
+  const double deviation_error_;
+  const TurnBound bound_;
+  SortedSample sorted_;
+  CheckCalendar calendar_;
+};
+
 }  // namespace
 
 void rate_sample_in_angular_order(const double* x, const double* y, const PolarSample& sample,
                                   const Ranks& ranks, const DirectionScratch& scratch,
                                   const DirectionTable& table, const double* pair_normals,
                                   double* outlyingness, const SampleSweepArrays& arrays) {
-  const std::ptrdiff_t n = sample.n;
-  const std::ptrdiff_t rows = 2 * n * n;
-  // For even n the two rows of a point or pair select the same rank, so one
-  // evaluation serves both, unless the two selections returned zeros of
-  // opposite signs (and so opposite verticals).
-  const auto twin = [&](std::ptrdiff_t r) {
-    return n % 2 == 0 && r % 2 == 0 && same_bits(table.angle[r], table.angle[r + 1]);
-  };
-  const auto direction = [&](std::ptrdiff_t t) {
-    return t < rows ? table.angle[t] : pair_normals[t - rows];
-  };
-  const AngularBuckets buckets(sample_sweep_buckets(n));
-  const std::ptrdiff_t count = group_by_bucket(
-      buckets, rows + ranks.pairs, direction,
-      [&](std::ptrdiff_t t) { return t >= rows || t % 2 == 0 || !twin(t - 1); }, arrays.bucket,
-      arrays.order);
-  sort_runs(arrays.bucket, buckets.count(), direction, arrays.order);
+  const Directions directions(table, pair_normals, sample.n);
+  const AngularBuckets buckets(sample_sweep_buckets(sample.n));
+  const std::ptrdiff_t count = order_directions(directions, ranks, buckets, arrays);
+  take_first_look(directions, arrays.order, count, sample, ranks, scratch, outlyingness);
 
-  const double error = projection_error(sample.radius, n);
-  // A cheap deviation lies within this of the exact one.
-  const double deviation_error = 2.0 * error;
-  const TurnBound bound(x, y, n, error);
-  for (std::ptrdiff_t i = 0; i < n; ++i) arrays.reach[i] = bound.reach_of(x[i], y[i]);
-
-  // A first look along directions spread over the half-turn brings every
-  // point's maximum close to its final value, so that the sweep's checks
-  // fall due rarely even where a ratio climbs over a long stretch of it.
-  // Evaluating a direction twice leaves a maximum as it is.
-  for (std::ptrdiff_t j = 0; j < kFirstLooks; ++j) {
-    const double theta = direction(arrays.order[j * count / kFirstLooks]);
-    const Spread spread = evaluate_direction(theta, sample, ranks, scratch);
-    raise_sample_outlyingness(spread.mad, scratch.sample_order, outlyingness, n);
-  }
-
-  SortedSample sorted(x, y, n, arrays.sorted);
-  CheckCalendar calendar(arrays.bucket, arrays.next_due, buckets.count(), n);
-  // The spread along theta, every point's maximum raised to its ratio there.
-  const auto rate = [&](double theta) {
-    sorted.turn_to(theta);
-    if (const auto found = exact_spread(sorted, theta, sample, ranks, error)) {
-      const Spread spread = *found;
-      // A due point's exact ratio only when its cheap deviation might beat
-      // its running maximum; either way its deviation here bounds how far
-      // the direction may turn before it is due again.
-      calendar.visit_due(buckets.of(theta), [&](std::int32_t i) {
-        double& best = outlyingness[i];
-        double offset = std::fabs(cheap_projection(x[i], y[i], sorted.cosine(), sorted.sine()) -
-                                  spread.med) + 2.0 * deviation_error;
-        if (!(offset <= best * spread.mad * (1.0 - kRatioMargin))) {
-          offset = exact_deviation(sample, i, theta, spread.med);
-          const double r = offset / spread.mad;
-          if (r > best) best = r;
-        }
-        if (best == std::numeric_limits<double>::infinity()) return;  // it can rise no further
-        const double turn = bound.safe_turn(arrays.reach[i], error, offset, spread.mad, best);
-        calendar.file(i, turn >= 0.0 ? buckets.of(theta + turn) : -1);
-      });
-      return spread;
-    }
-    // Every point rated from the exact deviations; the due points stay due.
-    const Spread spread = evaluate_direction(theta, sample, ranks, scratch);
-    raise_sample_outlyingness(spread.mad, scratch.sample_order, outlyingness, n);
-    return spread;
-  };
+  DueRating rating(x, y, sample, ranks, scratch, outlyingness, arrays, buckets);
   Spread spread{};
   double previous = 0.0;
   for (std::ptrdiff_t k = 0; k < count; ++k) {
-    // In angular order the rows come at random: fetch a later one's memory
-    // while this one is evaluated (written here, as the compiler drops a
-    // prefetch-only function call).
-    if (k + kLookAhead < count) {
-      const std::int32_t ahead = arrays.order[k + kLookAhead];
-      if (ahead < rows) {
-        __builtin_prefetch(table.angle + ahead);
-        __builtin_prefetch(table.med + ahead, 1);
-        __builtin_prefetch(table.mad + ahead, 1);
-      } else {
-        __builtin_prefetch(pair_normals + (ahead - rows));
-      }
-    }
+    if (k + kLookAhead < count) directions.fetch(arrays.order[k + kLookAhead]);
     const std::int32_t t = arrays.order[k];
-    const double theta = direction(t);
+    const double theta = directions(t);
     // Many rows share their direction with a pair normal or another row: a
     // direction with the bits of the last one evaluated has the same median,
     // scale and ratios, so only its rows are written.  A pair normal at which
-    // no point is due can raise no maximum and writes no row: it is passed
-    // over (the next turn repairs the order from where it stands).
+    // no point is due is passed over (the next turn repairs the order from
+    // where it stands).
     if (k == 0 || !same_bits(theta, previous)) {
-      if (t >= rows && !calendar.due_by(buckets.of(theta))) continue;
-      spread = rate(theta);
+      if (t >= directions.rows() && !rating.due_at(theta)) continue;
+      spread = rating.rate(theta);
       previous = theta;
     }
-    if (t < rows) {
-      table.med[t] = spread.med;
-      table.mad[t] = spread.mad;
-      if (twin(t)) {
-        table.med[t + 1] = spread.med;
-        table.mad[t + 1] = spread.mad;
-      }
-    }
+    directions.write(t, spread);
   }
 }
 
