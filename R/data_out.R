@@ -43,6 +43,12 @@ outliers <- function(fit, cutoff = 1 / (1 + sqrt(qchisq(0.975, 2)) / qnorm(0.75)
       cutoff > 1)
     fail("'cutoff' must be a single depth above 0 and at most 1")
   rows <- which(fit$depth < cutoff)
+  if (length(rows) > fit$n / 2)
+    warning("the cutoff ", format(cutoff), " flags ", length(rows), " of the ", fit$n,
+            " points, more than half of the sample: it is a depth (points less deep are ",
+            "flagged), not a quantile; the default, ", format(default_cutoff, digits = 3),
+            ", is the depth at the 97.5 percent quantile of the Mahalanobis distance ",
+            "under a normal distribution", call. = FALSE)
   data.frame(index = original_positions(fit)[rows], fit$sample[rows, , drop = FALSE],
              depth = fit$depth[rows], row.names = sample_row_names(fit)[rows],
              check.names = FALSE)

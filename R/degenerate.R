@@ -1,8 +1,10 @@
 # Samples with more than half of their points on one line.  Along the
 # normal of that line the projections of those points agree, so the MAD is 0
-# in exact arithmetic; rounding leaves it at about 1e-16 of the coordinates
-# instead, the zero-MAD fallback does not apply, and every point off the line
-# gets an outlyingness of order 1e15: depths near 0 that measure rounding.
+# in exact arithmetic.  Over the critical directions rounding decides it:
+# it comes out as 0 (and the zero-MAD fallback applies) or as about 1e-16 of
+# the coordinates, and then every point off the line gets an outlyingness of
+# order 1e15, a depth that measures rounding.  The exact depth decides it
+# exactly: depth 0 off the line.
 
 # Two directions closer than this (radians) are taken as one line.
 line_tolerance <- 1e-10
@@ -10,45 +12,110 @@ line_tolerance <- 1e-10
 # Depths below this are of the rounding kind: a point 1e8 MADs out.
 rounding_depth <- 1e-8
 
-# Warns once, with the count of points on the line and of those it affects.
+# Warns once, naming the cause: more than half of the sample at one point,
+# the whole sample on one line, or lines that hold more than half of it.
 warn_degenerate <- function(fit) {
   n <- fit$n
   if (n < 2) return(invisible())
-  on_line <- largest_collinear(fit$sample)
-  if (on_line <= n / 2) return(invisible())
-  tiny <- sum(fit$depth < rounding_depth)
-  why <- if (n <= 3)
-    paste0("a sample of ", n, " points has ", on_line, " of them on one line, ",
-           "more than half of it") else
-    paste0(on_line, " of the ", n, " points lie on one line (as with ties in a coordinate)")
-  effect <- if (on_line == n)
-    "every projection onto its normal is the same up to rounding, so the depths are not meaningful" else
-    paste0("the MAD along its normal is 0 up to rounding, so ", tiny, " of the ", n - on_line,
-           " points off the line get depths below ", format(rounding_depth),
-           " that measure rounding, not outlyingness")
-  warning(why, ": ", effect, " (see 'Degenerate samples' in ?tolvane)", call. = FALSE)
+  exact <- fit_directions(fit) == "all"
+  sample <- fit$sample
+  depth <- fit$depth
+  # an exact depth is 0 only off such a line or point
+  if (exact && !any(depth == 0)) return(invisible())
+  coincident <- largest_coincident(sample)
+  if (coincident == n) return(invisible())  # one point: depth 1 everywhere
+  if (coincident > n / 2) {
+    return(degenerate_warning(
+      coincident, " of the ", n, " points coincide, so the MAD is 0 along every direction: ",
+      if (exact) c("the other ", n - coincident, " points have depth 0") else
+        c("every depth comes from the zero-MAD fallback, not from the spread of the sample ",
+          "(over all directions, directions = \"all\", the other ", n - coincident,
+          " points have depth 0)")))
+  }
+  lines <- dominant_lines(sample)
+  if (exact) {
+    zero <- sum(depth == 0)
+    if (!length(lines))
+      return(degenerate_warning(zero, " of the ", n, " points have depth 0: more than half ",
+                                "of the sample lies on a line, along whose normal the MAD is 0"))
+    off <- off_lines(lines, n)
+    rounded <- sum(depth[!off] == 0)
+    return(degenerate_warning(
+      lines_phrase(lines, n), ": along ", if (length(lines) == 1) "its normal" else "their normals",
+      " the MAD is 0, so any point off ", if (length(lines) == 1) "it" else "one of them",
+      " has depth 0, as ", zero, " of the ", n, " points do",
+      if (rounded) c(", ", rounded, " of them on ", if (length(lines) == 1) "it" else "one",
+                     " up to the rounding of their coordinates but off in exact arithmetic")))
+  }
+  if (!length(lines)) return(invisible())
+  if (length(lines) == 1 && length(lines[[1]]) == n)
+    return(degenerate_warning(
+      "all ", n, " points lie on one line: their projections onto its normal agree up to ",
+      "rounding, so the ratios along it are ratios of rounding errors and no depth is ",
+      "meaningful; ", decided_exactly))
+  off <- off_lines(lines, n)
+  tiny <- sum(depth[off] < rounding_depth)
+  degenerate_warning(
+    lines_phrase(lines, n), ": along ", if (length(lines) == 1) "its normal" else "their normals",
+    " the MAD is 0 in exact arithmetic, and rounding decides whether it comes out as 0 or as ",
+    "about 1e-16 of the coordinates, which gives points off ",
+    if (length(lines) == 1) "the line" else "such a line", " depths below ",
+    format(rounding_depth), " that measure rounding and those on it ratios of rounding ",
+    "errors: here ", tiny, " of the ", sum(off), " points off ",
+    if (length(lines) == 1) "it" else "one of them", " have such depths; ", decided_exactly)
 }
 
-# The most sample points on one line through two of them (coinciding points
-# count on every line through them).  If more than half of the points share
-# a line, one of the first n/2 + 1 points is on it, so only those are tried
-# as the line's anchor.
-largest_collinear <- function(sample) {
+decided_exactly <- "directions = \"all\" decides it exactly"
+
+degenerate_warning <- function(...) {
+  warning(..., " (see 'Degenerate samples' in ?tolvane)", call. = FALSE)
+}
+
+# "m of the n points lie on one line", or for several such lines their count
+# and sizes.
+lines_phrase <- function(lines, n) {
+  sizes <- lengths(lines)
+  if (length(lines) == 1)
+    return(paste0(sizes, " of the ", n, " points lie on one line (as with ties in a coordinate)"))
+  sizes <- if (length(unique(sizes)) == 1) sizes[1] else
+    paste(paste(sizes[-length(sizes)], collapse = ", "), "and", sizes[length(sizes)])
+  paste0(length(lines), " lines hold more than half of the ", n, " points each (",
+         sizes, " of them)",
+         if (n == 3) ", as in any three points not on one line" else "")
+}
+
+# Which points are off at least one of the lines.
+off_lines <- function(lines, n) {
+  Reduce(`|`, lapply(lines, function(line) !seq_len(n) %in% line))
+}
+
+# The size of the largest group of coinciding points.
+largest_coincident <- function(sample) {
+  key <- paste(sprintf("%a", sample[, 1] + 0), sprintf("%a", sample[, 2] + 0))
+  max(tabulate(match(key, key)))
+}
+
+# The lines through sample points that hold more than half of the sample,
+# each as the positions of its points (coinciding points count on every line
+# through them).  Such a line holds one of any n %/% 2 + 1 points, so only
+# the first n %/% 2 + 1 are tried as its anchor.
+dominant_lines <- function(sample) {
   n <- nrow(sample)
-  best <- 1
+  lines <- list()
   for (i in seq_len(n %/% 2 + 1)) {
-    dx <- sample[-i, 1] - sample[i, 1]
-    dy <- sample[-i, 2] - sample[i, 2]
+    others <- seq_len(n)[-i]
+    dx <- sample[others, 1] - sample[i, 1]
+    dy <- sample[others, 2] - sample[i, 2]
     same <- dx == 0 & dy == 0
+    away <- others[!same]
+    if (!length(away)) next
     angle <- atan2(dy[!same], dx[!same]) %% pi
     angle[angle > pi - line_tolerance] <- 0
-    run <- 0
-    if (length(angle)) {
-      angle <- sort(angle)
-      run <- max(tabulate(cumsum(c(TRUE, diff(angle) > line_tolerance))))
-    }
-    best <- max(best, 1 + sum(same) + run)
-    if (best > n / 2) break
+    order <- order(angle)
+    run <- cumsum(c(TRUE, diff(angle[order]) > line_tolerance))
+    anchored <- c(i, others[same])
+    for (r in which(tabulate(run) + length(anchored) > n / 2))
+      lines[[length(lines) + 1]] <- sort(c(anchored, away[order][run == r]))
   }
-  best
+  unique(lines)
 }

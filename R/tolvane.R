@@ -70,8 +70,7 @@ fit_sample <- function(points, arg, terms = NULL, directions = "all") {
                         variables = if (isTRUE(attr(points, "named"))) colnames(points),
                         terms = terms, directions = directions),
                    class = "tolvane")
-  # The exact depth decides a zero MAD exactly: no rounding to warn of.
-  if (directions == "critical") warn_degenerate(fit)
+  warn_degenerate(fit)
   fit
 }
 

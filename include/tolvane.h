@@ -1,6 +1,8 @@
 /*
- * Tolvane: exact bivariate projection depth over a finite set of critical
- * directions derived from the sample.
+ * Tolvane: bivariate projection depth over a finite set of critical
+ * directions derived from the sample: the outlyingness is the largest ratio
+ * over them.  The exact depth, with the supremum over all directions, is
+ * the other library's (src/exact/tolvane_exact.h).
  *
  * Every argument is the address of a caller-owned array; a single value is
  * an array of one element.  Integers are 32-bit signed, values IEEE doubles,

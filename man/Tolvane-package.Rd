@@ -33,20 +33,15 @@
 }
 \details{
   \tabular{ll}{
-    \code{\link{tolvane}} \tab fits a sample: depth of every sample point and
-      the exact table (or the critical direction table) \cr
-    \code{\link[=predict.tolvane]{predict}} \tab depth of further points
-      against a fitted sample \cr
+    \code{\link{tolvane}} \tab fits a sample: depth of every sample point and the exact table (or the critical direction table) \cr
+    \code{\link[=predict.tolvane]{predict}} \tab depth of further points against a fitted sample \cr
     \code{\link{projection_depth}} \tab both in one call \cr
     \code{\link{deepest}} \tab the deepest sample point(s) \cr
     \code{\link{outliers}} \tab the sample points below a depth cutoff \cr
     \code{\link{outlyingness}} \tab outlyingness instead of depth \cr
-    \code{\link[=as.data.frame.tolvane]{as.data.frame}} \tab the sample
-      with its depths \cr
-    \code{\link{depth_grid}}, \code{\link{depth_contours}} \tab depths over a
-      grid, and their contour lines \cr
-    \code{\link[=plot.tolvane]{plot}}, \code{autoplot} \tab the sample
-      coloured by depth, with depth contours \cr
+    \code{\link[=as.data.frame.tolvane]{as.data.frame}} \tab the sample with its depths \cr
+    \code{\link{depth_grid}}, \code{\link{depth_contours}} \tab depths over a grid, and their contour lines \cr
+    \code{\link[=plot.tolvane]{plot}}, \code{autoplot} \tab the sample coloured by depth, with depth contours \cr
     \code{\link{ddplot}} \tab the DD-plot of two samples \cr
     \code{\link{stahel_donoho}}, \code{\link{depth_trimmed_mean}} \tab
       location and scatter weighted by the exact outlyingness \cr

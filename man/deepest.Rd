@@ -35,7 +35,7 @@ deepest(fit)
 \examples{
 deepest(tolvane(faithful[1:40, ]))
 
-# two coinciding points tie
-deepest(tolvane(cbind(c(0, 2, 1, 1, 0, 2), c(0, 0, 1, 1, 2, 2))))
+# an eruption recorded twice: both copies are deepest, with the same depth
+deepest(tolvane(faithful[c(1:40, 29), ]))
 }
 \keyword{multivariate}

@@ -11,7 +11,8 @@ outliers(fit, cutoff = 1 / (1 + sqrt(qchisq(0.975, 2)) / qnorm(0.75)))
 \arguments{
   \item{fit}{an object of class \code{"tolvane"}, from \code{\link{tolvane}}.}
   \item{cutoff}{a depth above 0 and at most 1; points of smaller depth are
-    returned.}
+    returned. It is a depth, not a quantile or a probability: a cutoff of
+    0.975 flags every point less deep than 0.975, as a rule all of them.}
 }
 \details{
   The default cutoff, about 0.199, is the depth that a point at the 97.5
@@ -25,17 +26,21 @@ outliers(fit, cutoff = 1 / (1 + sqrt(qchisq(0.975, 2)) / qnorm(0.75)))
   \eqn{1 / (1 + \sqrt{\chi^2_{2; 0.975}} / \Phi^{-1}(3/4))}{1 / (1 +
   sqrt(qchisq(0.975, 2)) / qnorm(0.75))}: about 2.5 percent of a normal
   sample falls below it. This is the Stahel--Donoho outlier rule in the
-  depth's terms.
+  depth's terms. A cutoff that flags more than half of the sample (one above
+  its median depth) gets a warning: an outlier rule flags few points.
 
   Two cautions. For a fit over the critical directions
   (\code{directions = "critical"}) the outlyingness is the largest ratio
   over the directions derived from the sample, not the supremum over all
   directions, so it can be smaller than the exact one and the depth larger:
   fewer points fall below the cutoff than the normal theory says. (The
-  exact depth, the default, takes the supremum.) And a sample that is far from normal (several clusters, long tails) has
-  many points of low depth that are not outliers in any useful sense: for
-  the two clusters of \code{faithful}, the points of the smaller cluster
-  come close to the cutoff. See the vignette for a contaminated example.
+  exact depth, the default, takes the supremum.) And a sample that is far
+  from normal (several clusters, long tails) has many points of low depth
+  that are not outliers in any useful sense: the depth measures every point
+  from one centre, between the two clusters of \code{faithful}, so the
+  default cutoff flags 23 of its 272 eruptions, 21 of them among the 97
+  short ones, the smaller cluster (whose depths run from 0.18 to 0.32). See
+  the vignette for a contaminated example.
 }
 \value{
   A data frame with one row per point below the cutoff, in sample order,
@@ -61,9 +66,15 @@ outliers(fit, cutoff = 1 / (1 + sqrt(qchisq(0.975, 2)) / qnorm(0.75)))
   \code{\link{outlyingness}}, \code{\link{ddplot}}.
 }
 \examples{
-u <- qnorm(((1:60) - 0.5) / 60)
-sample <- rbind(cbind(u, 0.5 * u + 0.8 * rev(u)), c(4, -4), c(-5, 5))
-outliers(tolvane(sample))
+# a correlated normal sample of 100 points (normal scores, so that it is
+# the same everywhere) and three points planted away from it: the planted
+# 101 to 103 are found, and one point of the rim of the normal cloud
+u <- qnorm(((1:100) - 0.5) / 100)
+clean <- cbind(x = u, y = 0.6 * u + 0.8 * u[(37 * (1:100)) \%\% 100 + 1])
+outliers(tolvane(rbind(clean, c(4, -4), c(-5, 5), c(6, 6))))
+
+# two clusters: the rim of the smaller one falls below the cutoff
+nrow(outliers(tolvane(faithful)))
 }
 \keyword{multivariate}
 \keyword{robust}

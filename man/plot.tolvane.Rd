@@ -1,6 +1,7 @@
 \name{plot.tolvane}
 \alias{plot.tolvane}
 \alias{autoplot.tolvane}
+\alias{autoplot}
 \title{Depth Contours of a Fitted Sample}
 \description{
   Draws the sample coloured by depth over filled depth bands with labelled

@@ -72,7 +72,7 @@ tolvane(data, y = NULL, na.action = na.fail, directions = c("all", "critical"))
   an error that gives the figures: the library ends the process when it
   cannot obtain its storage, so no call that would not fit is made.
 
-  Over the critical directions the time grows with \eqn{n^3}: about 0.2 s for n = 272 and 3 s for
+  Over the critical directions the time grows with \eqn{n^3}: about 0.15 s for n = 272 and 3 s for
   n = 1000. The caller's objects are never modified. For long fits, see the
   section Long fits.
 }
@@ -84,17 +84,29 @@ tolvane(data, y = NULL, na.action = na.fail, directions = c("all", "critical"))
   where the MAD is 0 along a direction, a point whose projection is off the
   median is infinitely outlying (depth 0), so that points off a line that
   holds more than half of the sample get depth 0, decided exactly rather
-  than by rounding (no warning is given). An angular sweep finds the
+  than by rounding (see Degenerate samples). An angular sweep finds the
   directions where the median's or the MAD's defining points change, the
   only candidates for the supremum, with exact geometric decisions; they form
   the exact table, of about 4.5 n to 6.2 n rows, from the package's second
   shared object \code{TolvaneExact}. The time grows with \eqn{n^2 \log n}
-  (0.02 s for n = 272, 0.15 s for n = 1000) and the memory with n. The
-  exact depth is never larger than the depth over the critical directions,
-  and often smaller. The input is checked in the same way, with the memory
-  estimate of the exact table. Fits made before the default changed, over
-  the critical directions, keep working: a fit without a \code{directions}
-  field is taken as one over the critical directions.
+  (0.03 s for n = 272, 0.15 s for n = 1000, measured from R) and the memory
+  with n. In exact arithmetic the exact depth is never larger than the depth
+  over the critical directions, and often smaller. As computed, it can
+  exceed it by the critical path's rounding, which grows with the
+  coordinates' size against their spread: that path projects the
+  coordinates themselves, with an error of a few \eqn{u |z|}
+  (\eqn{u = 2^{-53}}), and divides by a MAD. The relative excess stays below
+  \eqn{8 u G / m}, with \eqn{G} the largest \eqn{|x| + |y|} of the sample
+  and \eqn{m} the smallest MAD over all directions
+  (\code{min(table[, "mad"])} of the exact fit): measured up to
+  \eqn{1.7 u G / m}, that is \eqn{2 \times 10^{-14}}{2e-14} on
+  \code{faithful} and \eqn{7 \times 10^{-10}}{7e-10} on \code{faithful +
+  1e6}. Where a MAD is 0 in exact arithmetic (see Degenerate samples)
+  rounding decides the critical depth and no bound holds. The input is
+  checked in the same way, with the memory estimate of the exact table.
+  Fits made before the default changed, over the critical directions, keep
+  working: a fit without a \code{directions} field is taken as one over the
+  critical directions.
 }
 \section{Long fits}{
   A fit over the critical directions is one call of the library, which R cannot interrupt. Where the
@@ -118,20 +130,30 @@ tolvane(data, y = NULL, na.action = na.fail, directions = c("all", "critical"))
   several thousand points.
 }
 \section{Degenerate samples}{
-  Over the critical directions, when more than half of the sample lies on one line (ties in one
+  When more than half of the sample lies on one line (ties in one
   coordinate, as in the petal widths of \code{iris} setosa, or any other
   line), the projections of those points onto the line's normal agree, so
-  their MAD along that normal is 0 in exact arithmetic. Rounding leaves it
-  at about \eqn{10^{-16}} of the coordinates instead, so the zero-MAD
-  fallback does not apply, and every point off the line gets an
-  outlyingness of order \eqn{10^{15}}: depths below \eqn{10^{-8}} that
-  measure rounding, not how outlying the points are. Such depths only say
-  "off the line that holds most of the sample". A sample of two or three
-  points always has more than half of its points on one line, and when all
-  points are on one line no depth is meaningful. \code{tolvane} warns once
-  in each of these cases, with the number of points affected. The exact
-  depth decides a zero MAD exactly: the points off such a line have depth
-  0, and no warning is given.
+  their MAD along that normal is 0 in exact arithmetic. The exact depth
+  (\code{directions = "all"}) decides this exactly: every point off the line
+  is infinitely outlying along the normal and has depth 0 (21 of the 50
+  setosa petals). Over the critical directions rounding decides it: the MAD
+  comes out as 0, and the zero-MAD fallback applies, or as about
+  \eqn{10^{-16}} of the coordinates, and then every point off the line gets
+  an outlyingness of order \eqn{10^{15}}, a depth below \eqn{10^{-8}} that
+  measures rounding, while the points on it get ratios of two rounding
+  errors (two tied points of the \code{\link{deepest}} example get depth 0.5
+  where their exact depth is 1). Any three points not on one line are three
+  such lines, one through each pair. When more than half of the sample
+  coincides at one point, the MAD is exactly 0 along every direction: the
+  exact depth of every other point is 0, and over the critical directions
+  every depth comes from the zero-MAD fallback. When the whole sample lies
+  on one line, no depth over the critical directions is meaningful.
+
+  \code{tolvane} warns once in each of these cases, naming the cause and
+  counting the points it affects: for the exact depth when some depths are
+  0, for the depth over the critical directions whenever such a line or
+  point exists (then with the number of depths below \eqn{10^{-8}} among
+  the points off the line).
 }
 \value{
   \code{tolvane} returns an object of class \code{"tolvane"}, a list with
@@ -203,9 +225,11 @@ tolvane(~ eruptions + waiting, data = faithful[1:40, ])
 air <- tolvane(~ Ozone + Temp, data = airquality[1:60, ], na.action = na.exclude)
 deepest(air)   # named by its row in airquality
 
-# over the critical directions: never less deep than the exact depth
+# the exact depth (the default) is no deeper than over the critical
+# directions, up to their rounding (see Exact depth)
 critical <- tolvane(faithful[1:40, ], directions = "critical")
-all(fitted(fit) <= fitted(critical) + 1e-12)
+G <- max(abs(faithful[1:40, 1]) + abs(faithful[1:40, 2]))
+all(fitted(fit) <= fitted(critical) * (1 + 8 * 2^-53 * G / min(fit$table[, "mad"])))
 }
 \keyword{multivariate}
 \keyword{nonparametric}

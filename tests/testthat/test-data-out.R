@@ -33,7 +33,12 @@ test_that("outliers() finds the points planted in a normal sample at its default
   expect_identical(names(found), c("index", "x", "y", "depth"))
   expect_true(all(found$depth < 0.199))
   expect_equal(eval(formals(outliers)$cutoff), 0.199, tolerance = 1e-3)
-  expect_identical(nrow(outliers(fit, cutoff = 1)), 103L - sum(fitted(fit) == 1))
+  expect_warning(all <- outliers(fit, cutoff = 1),
+                 "^the cutoff 1 flags [0-9]+ of the 103 points, more than half of the sample: it is a depth")
+  expect_identical(nrow(all), 103L - sum(fitted(fit) == 1))
+  expect_warning(outliers(fit, cutoff = 0.975), "flags 103 of the 103 points")
+  expect_no_warning(outliers(fit, cutoff = sort(fitted(fit))[52]))
+  expect_warning(outliers(fit, cutoff = sort(fitted(fit))[53]), "flags 52 of the 103 points")
   for (cutoff in list(0, -1, 2, NA, "0.2", c(0.1, 0.2)))
     expect_error(outliers(fit, cutoff = cutoff), "'cutoff' must be a single depth",
                  label = deparse(cutoff))
@@ -95,21 +100,39 @@ test_that("autoplot() draws the bands, contours and sample with ggplot2", {
   expect_error(ggplot2::autoplot(fit, palette = "no such palette"), "'palette' must be")
 })
 
-test_that("over the critical directions, most of a sample on one line gets one warning", {
+test_that("a degenerate sample gets one warning that names its cause, for either depth", {
   setosa <- iris[iris$Species == "setosa", c("Petal.Length", "Petal.Width")]
+  six <- rbind(matrix(1, 6, 2), cbind(c(0, 3, 5, 2), c(4, 1, 7, 9)))
+  tie <- cbind(c(0, 2, 1, 1, 0, 2), c(0, 0, 1, 1, 2, 2))
+  triangle <- cbind(c(0, 1, 3), c(0, 2, 1))
+  # sample, depth, the warning (NA: none)
   cases <- list(
-    list(setosa, "29 of the 50 points lie on one line \\(as with ties in a coordinate\\): the MAD along its normal is 0 up to rounding, so 21 of the 21 points off the line get depths below 1e-08"),
-    list(cbind(c(0, 1, 3), c(0, 2, 1)), "a sample of 3 points has 2 of them on one line, more than half of it"),
-    list(cbind(c(0, 1), c(0, 1)), "a sample of 2 points has 2 of them on one line.*the depths are not meaningful"),
-    list(cbind(1:5, 3 - 0.1 * (1:5)), "5 of the 5 points lie on one line"))
+    list(setosa, "critical", "^29 of the 50 points lie on one line \\(as with ties in a coordinate\\): along its normal the MAD is 0 in exact arithmetic, and rounding decides .*: here 21 of the 21 points off it have such depths"),
+    list(setosa, "all", "^29 of the 50 points lie on one line .*: along its normal the MAD is 0, so any point off it has depth 0, as 21 of the 50 points do \\(see"),
+    list(six, "critical", "^6 of the 10 points coincide, so the MAD is 0 along every direction: every depth comes from the zero-MAD fallback"),
+    list(six, "all", "^6 of the 10 points coincide, so the MAD is 0 along every direction: the other 4 points have depth 0 \\(see"),
+    list(tie, "critical", "^2 lines hold more than half of the 6 points each \\(4 of them\\): .*here 4 of the 4 points off one of them have such depths"),
+    list(tie, "all", "^2 lines hold more than half of the 6 points each \\(4 of them\\): .* as 4 of the 6 points do \\(see"),
+    list(triangle, "critical", "^3 lines hold more than half of the 3 points each \\(2 of them\\), as in any three points not on one line: .*here 3 of the 3 points"),
+    list(triangle, "all", "^3 lines hold .* as 3 of the 3 points do"),
+    list(cbind(c(0, 1), c(0, 1)), "critical", "^all 2 points lie on one line: .*no depth is meaningful"),
+    list(cbind(c(0, 1), c(0, 1)), "all", NA),
+    list(cbind(c(0, 1, 2, 3, 1, 2), c(0, 1, 2, 3, 3, -1)), "all", "^4 of the 6 points lie on one line .* as 2 of the 6 points do \\(see"),
+    list(matrix(2, 5, 2), "critical", NA),
+    list(matrix(2, 5, 2), "all", NA),
+    list(cbind(1, 2), "critical", NA),
+    list(faithful[1:30, ], "critical", NA),
+    list(faithful[1:30, ], "all", NA))
   for (case in cases) {
-    expect_warning(tolvane(case[[1]], directions = "critical"), case[[2]],
-                   label = deparse(case[[1]]))
-    # the exact depth decides a zero MAD exactly
-    expect_no_warning(tolvane(case[[1]]))
+    warnings <- character()
+    withCallingHandlers(tolvane(case[[1]], directions = case[[2]]), warning = function(w) {
+      warnings <<- c(warnings, conditionMessage(w))
+      invokeRestart("muffleWarning")
+    })
+    label <- paste(deparse1(case[[1]]), case[[2]])
+    expect_length(warnings, if (is.na(case[[3]])) 0 else 1)
+    if (!is.na(case[[3]])) expect_match(warnings, case[[3]], label = label)
   }
-  expect_no_warning(tolvane(faithful[1:30, ], directions = "critical"))
-  expect_no_warning(tolvane(cbind(1, 2), directions = "critical"))
 })
 
 test_that("print() and summary() speak of directions derived from the sample", {

@@ -29,6 +29,21 @@ test_that("further points and the one-call form agree with the fit", {
   expect_identical(predict(restored, points), predict(fit, points))
 })
 
+test_that("the exact depth exceeds the critical one by no more than the critical path's rounding", {
+  # the critical path's relative error grows with the coordinates' size G
+  # against the smallest MAD m: 8 u G / m bounds it (measured up to 1.7)
+  gauss <- cbind(qnorm(((1:60) - 0.5) / 60), qnorm(((37 * (1:60)) %% 60 + 0.5) / 60))
+  samples <- list(faithful = faithful[1:80, ], shifted = faithful[1:80, ] + 1e6,
+                  negative = faithful[1:80, ] - 1e9, gauss = gauss + 1e7)
+  for (name in names(samples)) {
+    s <- as.matrix(samples[[name]])
+    exact <- tolvane(s, directions = "all")
+    critical <- tolvane(s, directions = "critical")
+    bound <- 8 * 2^-53 * max(abs(s[, 1]) + abs(s[, 2])) / min(exact$table[, "mad"])
+    expect_true(all(fitted(exact) <= fitted(critical) * (1 + bound)), label = name)
+  }
+})
+
 test_that("degenerate samples: one point, a line holding most of the sample", {
   one <- tolvane(cbind(1, 2), directions = "all")
   expect_identical(fitted(one), 1)
@@ -36,7 +51,7 @@ test_that("degenerate samples: one point, a line holding most of the sample", {
   # Four of six points on the line y = x: off it the MAD vanishes along the
   # line's normal, so the depth there is 0.
   line <- cbind(c(0, 1, 2, 3, 1, 2), c(0, 1, 2, 3, 3, -1))
-  fit <- tolvane(line, directions = "all")
+  expect_warning(fit <- tolvane(line, directions = "all"), "as 2 of the 6 points do")
   expect_identical(fitted(fit)[5:6], c(0, 0))
   expect_true(all(fitted(fit)[1:4] > 0))
   expect_identical(predict(fit, c(1.5, 1.6)), 0)

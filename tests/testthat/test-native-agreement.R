@@ -8,7 +8,7 @@ test_that("tolvane() and fitted() give pdsample_'s depths and table bit for bit"
     s <- samples[[name]]
     out <- native_fit(s[[1]], s[[2]])
     if (name == "collinear")
-      expect_warning(fit <- tolvane(s, directions = "critical"), "6 of the 6 points lie on one line")
+      expect_warning(fit <- tolvane(s, directions = "critical"), "all 6 points lie on one line")
     else fit <- tolvane(s, directions = "critical")
     expect_identical(fitted(fit), out$dep, label = name)
     expect_identical(fit$table$angle, out$angle, label = name)
@@ -107,7 +107,7 @@ test_that("deepest() returns every sample point of the largest depth", {
   # coinciding points have the same projections everywhere, so they tie
   expect_warning(centred <- tolvane(cbind(c(0, 2, 1, 1, 0, 2), c(0, 0, 1, 1, 2, 2)),
                                     directions = "critical"),
-                 "4 of the 6 points lie on one line")
+                 "2 lines hold more than half of the 6 points")
   expect_identical(deepest(centred)$index, 3:4)
 })
 
