@@ -64,7 +64,7 @@ depth_grid <- function(fit, n = default_grid, xlim = NULL, ylim = NULL, cores = 
 # and the memory of the grid itself.
 grid_points <- function(fit, size, arg, xlim, ylim, cores) {
   if (is.data.frame(size)) {
-    check_grid(size, arg)
+    check_grid(size, arg, fit)
     return(size)
   }
   size <- check_grid_size(size, arg)
@@ -86,7 +86,13 @@ grid_points <- function(fit, size, arg, xlim, ylim, cores) {
   gx <- seq(xlim[1], xlim[2], length.out = size[1])
   gy <- seq(ylim[1], ylim[2], length.out = size[2])
   nodes <- cbind(rep(gx, times = size[2]), rep(gy, each = size[1]))
-  data.frame(x = nodes[, 1], y = nodes[, 2], depth = predict(fit, nodes, cores = cores))
+  grid_frame(fit, nodes[, 1], nodes[, 2], predict(fit, nodes, cores = cores))
+}
+
+# Grid points and their depths, the coordinates named after the sample's.
+grid_frame <- function(fit, x, y, depth) {
+  structure(list(x, y, depth), names = c(colnames(fit$sample), "depth"),
+            row.names = seq_along(depth), class = "data.frame")
 }
 
 check_grid_size <- function(size, arg) {
@@ -115,30 +121,37 @@ depth_contours <- function(fit, levels = 5, n = default_grid, xlim = NULL, ylim 
   check_fit(fit, "fit")
   check_levels(levels)
   if (is.null(grid)) grid <- grid_points(fit, n, "n", xlim, ylim, check_cores(cores))
-  check_grid(grid, "grid")
-  contour_pieces(grid, resolve_levels(levels, grid$depth, fit$depth))
+  check_grid(grid, "grid", fit)
+  contour_pieces(fit, grid, resolve_levels(levels, grid[[3]], fit$depth))
 }
 
 # The contour lines of a depth grid as one data frame: each piece a closed
-# ring, or a line cut by the grid's edge.
-contour_pieces <- function(grid, levels) {
-  gx <- unique(grid$x)
-  gy <- unique(grid$y)
-  lines <- grDevices::contourLines(gx, gy, matrix(grid$depth, length(gx), length(gy)),
+# ring, or a line cut by the grid's edge; the vertices' coordinates named
+# after the sample's.
+contour_pieces <- function(fit, grid, levels) {
+  gx <- unique(grid[[1]])
+  gy <- unique(grid[[2]])
+  lines <- grDevices::contourLines(gx, gy, matrix(grid[[3]], length(gx), length(gy)),
                                    levels = levels)
-  pieces <- lapply(seq_along(lines), function(k) {
-    data.frame(level = lines[[k]]$level, piece = k, x = lines[[k]]$x, y = lines[[k]]$y)
-  })
-  if (!length(pieces))
-    return(data.frame(level = double(), piece = integer(), x = double(), y = double()))
-  do.call(rbind, pieces)
+  level <- unlist(lapply(lines, function(line) rep(line$level, length(line$x))))
+  piece <- rep(seq_along(lines), vapply(lines, function(line) length(line$x), integer(1)))
+  structure(list(as.double(level), piece, as.double(unlist(lapply(lines, `[[`, "x"))),
+                 as.double(unlist(lapply(lines, `[[`, "y")))),
+            names = c("level", "piece", colnames(fit$sample)), row.names = seq_along(piece),
+            class = "data.frame")
 }
 
-check_grid <- function(grid, arg) {
-  ok <- is.data.frame(grid) && all(c("x", "y", "depth") %in% names(grid)) &&
-    is.numeric(grid$depth) && length(unique(grid$x)) * length(unique(grid$y)) == nrow(grid) &&
-    identical(grid$x, rep(unique(grid$x), times = length(unique(grid$y))))
-  if (!ok) fail("'", arg, "' must be a depth grid as depth_grid() returns it")
+# A depth grid of this fit: its first two columns the sample's coordinates
+# (the first varying fastest), its third the depths.
+check_grid <- function(grid, arg, fit) {
+  names <- c(colnames(fit$sample), "depth")
+  ok <- is.data.frame(grid) && ncol(grid) == 3 && identical(names(grid), names) &&
+    all(vapply(grid, is.numeric, logical(1))) &&
+    length(unique(grid[[1]])) * length(unique(grid[[2]])) == nrow(grid) &&
+    identical(grid[[1]], rep(unique(grid[[1]]), times = length(unique(grid[[2]]))))
+  if (!ok)
+    fail("'", arg, "' must be a depth grid of this fit as depth_grid() returns it, with the ",
+         "columns ", paste(names, collapse = ", "))
 }
 
 # Contour levels as depths strictly between 0 and 1, or as a count of levels

@@ -53,10 +53,10 @@ plot.tolvane <- function(x, grid = default_grid, levels = seq(0.1, 0.9, by = 0.1
 # x, y and a depth matrix, the levels and bands, each band's colours, the
 # band of each sample point, the contour pieces and the deepest points.
 plot_layers <- function(fit, depths, levels, palette) {
-  gx <- unique(depths$x)
-  gy <- unique(depths$y)
-  z <- matrix(depths$depth, length(gx), length(gy))
-  levels <- resolve_levels(levels, depths$depth, fit$depth)
+  gx <- unique(depths[[1]])
+  gy <- unique(depths[[2]])
+  z <- matrix(depths[[3]], length(gx), length(gy))
+  levels <- resolve_levels(levels, depths[[3]], fit$depth)
   breaks <- c(0, levels, 1)
   colours <- band_colours(palette, length(breaks) - 1)
   band <- findInterval(fit$depth, breaks, rightmost.closed = TRUE, left.open = TRUE)
@@ -64,7 +64,7 @@ plot_layers <- function(fit, depths, levels, palette) {
   list(grid = list(x = gx, y = gy, z = z), xlim = range(gx), ylim = range(gy),
        levels = levels, breaks = breaks, colours = colours,
        fill = adjustcolor(colours, alpha.f = 0.45), band = band,
-       contours = contour_pieces(depths, levels), deepest = deepest(fit))
+       contours = contour_pieces(fit, depths, levels), deepest = deepest(fit))
 }
 
 # The colours of `count` bands from a palette of hcl.pals() or a function of
@@ -89,7 +89,7 @@ draw_contours <- function(drawing, sample) {
   pieces <- drawing$contours
   for (k in unique(pieces$piece)) {
     piece <- pieces[pieces$piece == k, ]
-    lines(piece$x, piece$y, col = "grey20", lwd = 1)
+    lines(piece[[3]], piece[[4]], col = "grey20", lwd = 1)
   }
   usr <- par("usr")
   inches <- par("pin") / c(diff(usr[1:2]), diff(usr[3:4]))
@@ -97,21 +97,22 @@ draw_contours <- function(drawing, sample) {
     on_level <- pieces[pieces$level == level, ]
     longest <- names(which.max(table(on_level$piece)))
     piece <- on_level[on_level$piece == as.integer(longest), ]
+    px <- piece[[3]]
+    py <- piece[[4]]
     label <- format(level)
     width <- strwidth(label, cex = 0.8) * 0.65
     height <- graphics::strheight(label, cex = 0.8) * 0.9
-    clearance <- vapply(seq_len(nrow(piece)), function(i) {
-      min(sqrt(((sample[, 1] - piece$x[i]) * inches[1])^2 +
-                 ((sample[, 2] - piece$y[i]) * inches[2])^2))
+    clearance <- vapply(seq_along(px), function(i) {
+      min(sqrt(((sample[, 1] - px[i]) * inches[1])^2 + ((sample[, 2] - py[i]) * inches[2])^2))
     }, double(1))
     # a label keeps inside the plot region
-    inside <- piece$x - width > usr[1] & piece$x + width < usr[2] &
-      piece$y - height > usr[3] & piece$y + height < usr[4]
+    inside <- px - width > usr[1] & px + width < usr[2] & py - height > usr[3] &
+      py + height < usr[4]
     if (any(inside)) clearance[!inside] <- -Inf
     at <- which.max(clearance)
-    rect(piece$x[at] - width, piece$y[at] - height, piece$x[at] + width,
-         piece$y[at] + height, col = "white", border = NA)
-    text(piece$x[at], piece$y[at], label, cex = 0.8, col = "grey10")
+    rect(px[at] - width, py[at] - height, px[at] + width, py[at] + height, col = "white",
+         border = NA)
+    text(px[at], py[at], label, cex = 0.8, col = "grey10")
   }
 }
 
@@ -154,6 +155,7 @@ autoplot.tolvane <- function(object, grid = default_grid,
   depths <- grid_points(object, grid, "grid", xlim, ylim, cores)
   drawing <- plot_layers(object, depths, levels, palette)
   names <- colnames(object$sample)
+  names(depths)[1:2] <- c("x", "y")
   band_names <- sprintf("%s - %s", format(drawing$breaks[-length(drawing$breaks)]),
                         format(drawing$breaks[-1]))
   depths$band <- factor(findInterval(depths$depth, drawing$breaks, rightmost.closed = TRUE,

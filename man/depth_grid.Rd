@@ -38,12 +38,15 @@ depth_contours(fit, levels = 5, n = 60, xlim = NULL, ylim = NULL, cores = 1,
   is cut at the grid's edge otherwise.
 }
 \value{
-  \code{depth_grid}: a data frame with columns \code{x}, \code{y} (the grid
-  point, first coordinate varying fastest) and \code{depth}.
+  \code{depth_grid}: a data frame with the grid point's two coordinates,
+  named as the sample's (\code{eruptions} and \code{waiting} for
+  \code{faithful}, \code{x} and \code{y} for a sample without names), the
+  first varying fastest, and \code{depth}.
 
   \code{depth_contours}: a data frame with columns \code{level} (the
   depth), \code{piece} (a number for each separate line, unique over all
-  levels) and \code{x}, \code{y} (its vertices in order).
+  levels) and the two coordinates of its vertices in order, named as the
+  sample's.
 }
 \references{
   Zuo, Y. and Serfling, R. (2000). General notions of statistical depth
@@ -66,7 +69,7 @@ depth_contours(fit, levels = 5, n = 60, xlim = NULL, ylim = NULL, cores = 1,
 fit <- tolvane(faithful[1:40, ])
 grid <- depth_grid(fit, n = 8)
 head(grid)
-contour(unique(grid$x), unique(grid$y), matrix(grid$depth, 8, 8))
+contour(unique(grid$eruptions), unique(grid$waiting), matrix(grid$depth, 8, 8))
 head(depth_contours(fit, levels = c(0.2, 0.4), grid = grid))
 }
 \keyword{multivariate}

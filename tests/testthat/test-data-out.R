@@ -47,14 +47,20 @@ test_that("outliers() finds the points planted in a normal sample at its default
 test_that("depth_grid() and depth_contours() give data frames of the documented shape", {
   fit <- tolvane(faithful[1:30, ])
   grid <- depth_grid(fit, n = c(5, 4), cores = 2)
-  expect_identical(names(grid), c("x", "y", "depth"))
+  # the coordinates are named after the sample's
+  expect_identical(names(grid), c("eruptions", "waiting", "depth"))
   expect_identical(nrow(grid), 20L)
-  expect_identical(grid$x[1:5], seq(min(grid$x), max(grid$x), length.out = 5))
-  expect_identical(grid$depth, predict(fit, cbind(grid$x, grid$y)))
-  expect_identical(depth_grid(fit, n = 3, xlim = c(0, 6), ylim = c(40, 100))$x[1:3], c(0, 3, 6))
+  expect_identical(grid$eruptions[1:5], seq(min(grid$eruptions), max(grid$eruptions), length.out = 5))
+  expect_identical(grid$depth, predict(fit, grid[1:2]))
+  expect_identical(depth_grid(fit, n = 3, xlim = c(0, 6), ylim = c(40, 100))$eruptions[1:3],
+                   c(0, 3, 6))
+  expect_identical(names(depth_grid(tolvane(cbind(1:5, c(2, 1, 4, 3, 5))), n = 2)),
+                   c("x", "y", "depth"))
 
   contours <- depth_contours(fit, levels = c(0.2, 0.4), grid = depth_grid(fit, n = 12))
-  expect_identical(names(contours), c("level", "piece", "x", "y"))
+  expect_identical(names(contours), c("level", "piece", "eruptions", "waiting"))
+  expect_identical(names(depth_contours(fit, levels = 0.99, n = 4)),
+                   c("level", "piece", "eruptions", "waiting"))
   expect_setequal(unique(contours$level), c(0.2, 0.4))
   expect_length(unique(depth_contours(fit, levels = 3, n = 8)$level), 3)
   expect_identical(nrow(depth_contours(fit, levels = 0.99, n = 4)), 0L)
@@ -67,7 +73,9 @@ test_that("depth_grid() and depth_contours() give data frames of the documented 
     list(quote(depth_grid(fit, xlim = 1)), "'xlim' must be two finite increasing numbers"),
     list(quote(depth_contours(fit, levels = c(0, 0.5))), "'levels' must be depths strictly between 0 and 1, or a count"),
     list(quote(depth_contours(fit, levels = 2.5)), "'levels' must be"),
-    list(quote(depth_contours(fit, grid = faithful)), "'grid' must be a depth grid"),
+    list(quote(depth_contours(fit, grid = faithful)), "'grid' must be a depth grid of this fit as depth_grid\\(\\) returns it, with the columns eruptions, waiting, depth"),
+    list(quote(depth_contours(fit, grid = depth_grid(tolvane(cbind(1:5, c(2, 1, 4, 3, 5))), n = 2))),
+         "'grid' must be a depth grid of this fit"),
     list(quote(plot(fit, grid = faithful)), "'grid' must be a depth grid"))
   for (case in cases) expect_error(eval(case[[1]]), case[[2]], label = deparse(case[[1]]))
 })
