@@ -87,7 +87,7 @@ tolvane(data, y = NULL, na.action = na.fail, directions = c("all", "critical"))
   than by rounding (see Degenerate samples). An angular sweep finds the
   directions where the median's or the MAD's defining points change, the
   only candidates for the supremum, with exact geometric decisions; they form
-  the exact table, of about 4.5 n to 6.2 n rows, from the package's second
+  the exact table, of about 4.1 n to 4.5 n rows, from the package's second
   shared object \code{TolvaneExact}. The time grows with \eqn{n^2 \log n}
   (0.03 s for n = 272, 0.15 s for n = 1000, measured from R) and the memory
   with n. In exact arithmetic the exact depth is never larger than the depth

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <numeric>
 
@@ -19,13 +20,47 @@ Combination end_key() {
   return k;
 }
 
+namespace {
+
+// Whether sum c_i z_i over the first list equals the sum over the second,
+// exactly: every term is a power of two times a coordinate, so the
+// expansions hold the two sums without rounding.
+bool same_vector(std::initializer_list<IndexTerm> left, std::initializer_list<IndexTerm> right,
+                 const Sample& sample) {
+  Expansion x, y;
+  for (const IndexTerm& t : left) {
+    x.add(t.coefficient * sample.x[t.index]);
+    y.add(t.coefficient * sample.y[t.index]);
+  }
+  for (const IndexTerm& t : right) {
+    x.add(-t.coefficient * sample.x[t.index]);
+    y.add(-t.coefficient * sample.y[t.index]);
+  }
+  return x.is_zero() && y.is_zero();
+}
+
+}  // namespace
+
 bool same_forms(const ArcForms& a, const ArcForms& b, const Sample& sample) {
   auto same_point = [&](std::int32_t i, std::int32_t j) {
     return i == j || (sample.x[i] == sample.x[j] && sample.y[i] == sample.y[j]);
   };
-  return same_point(a.median_low, b.median_low) && same_point(a.median_high, b.median_high) &&
-         same_point(a.mad_low, b.mad_low) && same_point(a.mad_high, b.mad_high) &&
-         a.mad_low_side == b.mad_low_side && a.mad_high_side == b.mad_high_side;
+  if (same_point(a.median_low, b.median_low) && same_point(a.median_high, b.median_high) &&
+      same_point(a.mad_low, b.mad_low) && same_point(a.mad_high, b.mad_high) &&
+      a.mad_low_side == b.mad_low_side && a.mad_high_side == b.mad_high_side)
+    return true;
+  // Other points may give the same functions: 2m = z_a + z_b and
+  // 4w = 2 s_c z_c + 2 s_d z_d - (s_c + s_d) 2m.
+  if (!same_vector({{a.median_low, 1}, {a.median_high, 1}},
+                   {{b.median_low, 1}, {b.median_high, 1}}, sample))
+    return false;
+  const std::int32_t ma = -(a.mad_low_side + a.mad_high_side);
+  const std::int32_t mb = -(b.mad_low_side + b.mad_high_side);
+  return same_vector({{a.mad_low, 2 * a.mad_low_side}, {a.mad_high, 2 * a.mad_high_side},
+                      {a.median_low, ma}, {a.median_high, ma}},
+                     {{b.mad_low, 2 * b.mad_low_side}, {b.mad_high, 2 * b.mad_high_side},
+                      {b.median_low, mb}, {b.median_high, mb}},
+                     sample);
 }
 
 AngularSweep::AngularSweep(const Sample& sample)
@@ -47,7 +82,7 @@ AngularSweep::AngularSweep(const Sample& sample)
   });
   for (std::ptrdiff_t r = 0; r < n; ++r) rank_[order_[r]] = static_cast<std::int32_t>(r);
   while (leaves_ < n - 1) leaves_ *= 2;
-  tree_.assign(2 * leaves_, Node{std::numeric_limits<double>::infinity(), kNone});
+  tree_.assign(2 * leaves_, kEmpty);
   for (std::ptrdiff_t s = 0; s + 1 < n; ++s) refresh_slot(s);
   for (std::ptrdiff_t node = leaves_ - 1; node >= 1; --node)
     tree_[node] = earlier(tree_[2 * node], tree_[2 * node + 1]);
@@ -108,7 +143,7 @@ AngularSweep::Key AngularSweep::slot_key(std::int32_t slot) const {
   k.combination.add(left, -1);
   k.approximation = approximate_difference(sample_.x[right], sample_.y[right], sample_.x[left],
                                            sample_.y[left]);
-  k.angle = pseudo_angle_of_difference(k.approximation.x, k.approximation.y);
+  k.angle = tree_[leaves_ + slot].angle;
   return k;
 }
 
@@ -128,13 +163,11 @@ void AngularSweep::refresh_slot(std::ptrdiff_t slot) {
   if (slot < 0 || slot + 1 >= sample_.n) return;
   const std::int32_t left = order_[slot], right = order_[slot + 1];
   const bool due = sample_.x[left] < sample_.x[right];
-  Node& leaf = tree_[leaves_ + slot];
-  if (due) {
-    const double kx = sample_.x[right] - sample_.x[left], ky = sample_.y[right] - sample_.y[left];
-    leaf = {pseudo_angle(kx, ky), static_cast<std::int32_t>(slot)};
-  } else {
-    leaf = {std::numeric_limits<double>::infinity(), kNone};
-  }
+  tree_[leaves_ + slot] =
+      due ? Node{pseudo_angle_of_difference(sample_.x[right] - sample_.x[left],
+                                            sample_.y[right] - sample_.y[left]),
+                 static_cast<std::int32_t>(slot)}
+          : kEmpty;
 }
 
 void AngularSweep::update_tree(std::ptrdiff_t first_slot, std::ptrdiff_t last_slot) {
@@ -190,13 +223,16 @@ int AngularSweep::sign_after(const Combination& form) const {
   return value != 0 ? value : -dot_sign(f, k);
 }
 
-// Moves the window until no deviation just outside it is smaller, just
-// after the current direction, than the one at its opposite end; ties keep
-// it.  Then takes the end with the larger deviation.
+// Moves the window until it holds the size smallest deviations just after
+// the current direction, then takes the end with the larger deviation.
+// Deviations that are the same function of t (coincident points, or points
+// mirrored in the median) are ordered by side, the one below the median
+// first, so that the window and its defining end depend on the direction
+// alone, not on the way the sweep came there.
 void AngularSweep::repair(Window& w) const {
   const std::ptrdiff_t n = sample_.n;
   for (;;) {
-    if (w.first > 0 && sign_after(deviation_gap(w.first - 1, w.last())) < 0) {
+    if (w.first > 0 && sign_after(deviation_gap(w.first - 1, w.last())) <= 0) {
       --w.first;
     } else if (w.last() + 1 < n && sign_after(deviation_gap(w.last() + 1, w.first)) < 0) {
       ++w.first;
@@ -204,7 +240,7 @@ void AngularSweep::repair(Window& w) const {
       break;
     }
   }
-  w.last_defines = sign_after(deviation_gap(w.first, w.last())) < 0;
+  w.last_defines = sign_after(deviation_gap(w.first, w.last())) <= 0;
 }
 
 // A form f positive just after the current direction turns negative next at
@@ -251,7 +287,14 @@ void AngularSweep::update_forms() {
   defining(windows_.back(), forms_.mad_high, forms_.mad_high_side);
 }
 
+// The row of a stop names its direction by one key, the same whatever the
+// sweep's history: the first crossing at that direction, by rank, among
+// those at the median's ranks or the windows' ends and just outside them;
+// without one, the window's form that turns there.
 bool AngularSweep::advance() {
+  // The key of the queue's first slot, once read for the direction before.
+  Key first_key;
+  bool first_known = false;
   for (;;) {
     const bool crossing_due = next_slot() != kNone;
     if (!crossing_due && !window_event_) {
@@ -260,34 +303,38 @@ bool AngularSweep::advance() {
       return false;
     }
     const ArcForms before = forms_;
-    bool touched = false;
     Key next;
-    bool crossing_first = crossing_due;
+    bool crossing_first = crossing_due, window_here = !crossing_due;
     if (crossing_due) {
-      next = slot_key(next_slot());
+      next = first_known ? first_key : slot_key(next_slot());
+      first_known = false;
       if (window_event_) {
         const int c = compare(next, window_key_);
         if (c > 0) crossing_first = false;
-        touched = c >= 0;
+        window_here = c >= 0;
       }
     }
-    if (!crossing_first) {
-      next = window_key_;
-      touched = true;
-    }
-    direction_ = next.combination;
-    if (crossing_first) {
-      const std::int32_t slot = next_slot();
-      touched = touched || touches_forms(slot);
+    if (!crossing_first) next = window_key_;
+    bool touched = window_here, named = false;
+    auto cross = [&](std::int32_t slot, const Key& key) {
+      if (touches_forms(slot)) {
+        touched = true;
+        if (!named) direction_ = key.combination;
+        named = true;
+      }
       swap_slot(slot);
-    }
-    // Every other crossing at the same direction, including those of pairs
-    // that become adjacent on the way.
-    while (next_slot() != kNone && compare(slot_key(next_slot()), next) == 0) {
+    };
+    if (crossing_first) cross(next_slot(), next);
+    // Every other crossing at this direction, including those of pairs that
+    // become adjacent on the way.
+    while (next_slot() != kNone) {
       const std::int32_t slot = next_slot();
-      touched = touched || touches_forms(slot);
-      swap_slot(slot);
+      first_key = slot_key(slot);
+      first_known = compare(first_key, next) != 0;
+      if (first_known) break;
+      cross(slot, first_key);
     }
+    if (!named) direction_ = next.combination;
     if (touched) {
       for (Window& w : windows_) repair(w);
       find_window_event();

@@ -108,21 +108,21 @@ class AngularSweep {
   // -1 when a comes first, 0 for the same direction, +1 when b comes first.
   int compare(const Key& a, const Key& b) const;
   Key make_key(const Combination& combination) const;
+  // The key of a queued slot, with the interval of its leaf.
   Key slot_key(std::int32_t slot) const;
 
-  // A node of the tournament tree: a queued slot with the pseudo-angle of
-  // its key, rounded (within kPseudoAngleError of it, relatively), or kNone
-  // with +infinity.
+  // A node of the tournament tree: a queued slot with an interval around
+  // the pseudo-angle of its key (within kPseudoAngleError of the rounded
+  // value, relatively), or kNone with the empty interval at +infinity,
+  // which every queued slot's interval lies below.
   struct Node {
-    double angle;
+    PseudoAngle angle;
     std::int32_t slot;
   };
   // The node whose crossing comes first; crossings at one direction by slot.
   Node earlier(const Node& a, const Node& b) const {
-    const double error_a = kPseudoAngleError * std::fabs(a.angle);
-    const double error_b = kPseudoAngleError * std::fabs(b.angle);
-    if (a.angle + error_a < b.angle - error_b) return a;
-    if (b.angle + error_b < a.angle - error_a) return b;
+    if (a.angle.high < b.angle.low) return a;
+    if (b.angle.high < a.angle.low) return b;
     return earlier_exactly(a, b);
   }
   Node earlier_exactly(const Node& a, const Node& b) const;
@@ -149,6 +149,9 @@ class AngularSweep {
   // tree_[leaves_ + s] is slot s when queued; every inner node holds the
   // earlier of its children.
   static constexpr std::int32_t kNone = -1;
+  static constexpr Node kEmpty{{std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::infinity()},
+                               kNone};
   std::ptrdiff_t leaves_;
   std::vector<Node> tree_;
   bool window_event_ = false;
