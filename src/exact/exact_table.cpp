@@ -1,9 +1,13 @@
 #include "exact/exact_table.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
-#include <cstring>
+#include <vector>
 
+#include "exact/parallel.h"
 #include "exact/tolvane_exact.h"
+#include "sweep/arc_split.h"
 
 namespace tolvane::exact {
 namespace {
@@ -36,14 +40,14 @@ Vector four_mad(const Sample& sample, std::int32_t a, std::int32_t b, std::int32
   return v;
 }
 
+using Row = std::array<double, TOLVANE_EXACT_COLUMNS>;
+
 struct RowWriter {
   const Sample& sample;
-  double* table;
-  std::ptrdiff_t capacity;
-  std::ptrdiff_t rows = 0;
+  std::vector<Row>& rows;
 
-  // Writes the row of direction `key` for the arc with `forms`; returns its
-  // SCALE, 0 exactly where the MAD vanishes at that direction.
+  // Appends the row of direction `key` for the arc with `forms`; returns
+  // its SCALE, 0 exactly where the MAD vanishes at that direction.
   double write(const Combination& key, const ArcForms& forms) {
     const Vector k = sweep::resolve(key, sample);
     const double kx = sweep::exact_x(k).estimate(), ky = sweep::exact_y(k).estimate();
@@ -57,30 +61,57 @@ struct RowWriter {
                                        forms.mad_low, forms.mad_low_side, forms.mad_high,
                                        forms.mad_high_side))
             .estimate();
-    if (rows < capacity) {
-      auto column = [&](int c) -> double& { return table[c * capacity + rows]; };
-      const double ux = -ky / norm, uy = kx / norm;
-      column(TOLVANE_EXACT_ANGLE) = std::atan2(uy, ux);
-      column(TOLVANE_EXACT_COS) = ux;
-      column(TOLVANE_EXACT_SIN) = uy;
-      column(TOLVANE_EXACT_MED) = med;
-      column(TOLVANE_EXACT_MAD) = std::fabs(scale) / (4.0 * norm);
-      column(TOLVANE_EXACT_SCALE) = scale;
-      for (int t = 0; t < 4; ++t) {
-        double code = 0.0;
-        if (t < key.count && key.term[t].index != sweep::kUnitY)
-          code = key.term[t].coefficient * (key.term[t].index + 1.0);
-        column(TOLVANE_EXACT_KEY1 + t) = code;
-      }
-      column(TOLVANE_EXACT_MEDIAN1) = forms.median_low + 1.0;
-      column(TOLVANE_EXACT_MEDIAN2) = forms.median_high + 1.0;
-      column(TOLVANE_EXACT_MAD1) = forms.mad_low_side * (forms.mad_low + 1.0);
-      column(TOLVANE_EXACT_MAD2) = forms.mad_high_side * (forms.mad_high + 1.0);
+    Row& row = rows.emplace_back();
+    const double ux = -ky / norm, uy = kx / norm;
+    row[TOLVANE_EXACT_ANGLE] = std::atan2(uy, ux);
+    row[TOLVANE_EXACT_COS] = ux;
+    row[TOLVANE_EXACT_SIN] = uy;
+    row[TOLVANE_EXACT_MED] = med;
+    row[TOLVANE_EXACT_MAD] = std::fabs(scale) / (4.0 * norm);
+    row[TOLVANE_EXACT_SCALE] = scale;
+    for (int t = 0; t < 4; ++t) {
+      double code = 0.0;
+      if (t < key.count && key.term[t].index != sweep::kUnitY)
+        code = key.term[t].coefficient * (key.term[t].index + 1.0);
+      row[TOLVANE_EXACT_KEY1 + t] = code;
     }
-    ++rows;
+    row[TOLVANE_EXACT_MEDIAN1] = forms.median_low + 1.0;
+    row[TOLVANE_EXACT_MEDIAN2] = forms.median_high + 1.0;
+    row[TOLVANE_EXACT_MAD1] = forms.mad_low_side * (forms.mad_low + 1.0);
+    row[TOLVANE_EXACT_MAD2] = forms.mad_high_side * (forms.mad_high + 1.0);
     return scale;
   }
 };
+
+// Arcs per thread: more arcs than threads even out what the work count
+// cannot see (exact fallbacks, other load on the machine).
+constexpr int kArcsPerThread = 4;
+
+// Below this many crossings an arc is not worth its own sort and split.
+constexpr double kCrossingsPerArc = 4096.0;
+
+// A row for t = 0 in the first arc, one for each direction inside the arc
+// where the median's or the MAD's function changes, with the arc that ends
+// there, and one for t = pi in the last arc.  Where the MAD vanishes at such
+// a direction the ratio of a point on the line of the coinciding
+// projections is the limit along each arc, which may differ on the two
+// sides: the arc that starts there gets a row of its own too.
+std::vector<Row> arc_rows(const Sample& sample, const std::vector<sweep::SplitDirection>& splits,
+                          std::ptrdiff_t arc) {
+  const std::ptrdiff_t arcs = static_cast<std::ptrdiff_t>(splits.size()) + 1;
+  const sweep::SplitDirection* start = arc > 0 ? &splits[arc - 1] : nullptr;
+  const sweep::SplitDirection* end = arc + 1 < arcs ? &splits[arc] : nullptr;
+  sweep::AngularSweep sweep(sample, start, end);
+  std::vector<Row> rows;
+  RowWriter writer{sample, rows};
+  if (start == nullptr) writer.write(sweep.direction(), sweep.forms());
+  while (sweep.advance()) {
+    if (writer.write(sweep.direction(), sweep.forms_before()) == 0.0)
+      writer.write(sweep.direction(), sweep.forms());
+  }
+  if (end == nullptr) writer.write(sweep.direction(), sweep.forms());
+  return rows;
+}
 
 std::int32_t point_of(double code) { return static_cast<std::int32_t>(std::fabs(code)) - 1; }
 std::int32_t side_of(double code) { return code < 0.0 ? -1 : 1; }
@@ -103,26 +134,35 @@ RowVectors row_vectors(const TableView& table, std::ptrdiff_t row, const Sample&
   return v;
 }
 
-// A row for t = 0, one for each direction where the arc's median or MAD
-// changes, with the arc that ends there, and one for t = pi.  Where the MAD
-// vanishes at such a direction the ratio of a point on the line of the
-// coinciding projections is the limit along each arc, which may differ on
-// the two sides: the arc that starts there gets a row of its own too.
-std::ptrdiff_t build_table(const Sample& sample, double* table, std::ptrdiff_t capacity) {
-  sweep::AngularSweep sweep(sample);
-  RowWriter writer{sample, table, capacity};
-  writer.write(sweep.direction(), sweep.forms());
-  while (sweep.advance()) {
-    if (writer.write(sweep.direction(), sweep.forms_before()) == 0.0)
-      writer.write(sweep.direction(), sweep.forms());
-  }
-  writer.write(sweep.direction(), sweep.forms());
-  const std::ptrdiff_t rows = writer.rows;
-  if (rows < capacity) {
-    for (int c = 1; c < TOLVANE_EXACT_COLUMNS; ++c)
-      std::memmove(table + c * rows, table + c * capacity, sizeof(double) * rows);
+std::ptrdiff_t build_arcs(const Sample& sample, const std::vector<sweep::SplitDirection>& splits,
+                          std::ptrdiff_t first, std::ptrdiff_t count, int threads, double* table,
+                          std::ptrdiff_t capacity) {
+  std::vector<std::vector<Row>> arcs(count);
+  run_parallel(count, threads,
+               [&](std::ptrdiff_t k) { arcs[k] = arc_rows(sample, splits, first + k); });
+  std::ptrdiff_t rows = 0;
+  for (const std::vector<Row>& arc : arcs) rows += static_cast<std::ptrdiff_t>(arc.size());
+  if (rows > capacity) return rows;
+  std::ptrdiff_t r = 0;
+  for (const std::vector<Row>& arc : arcs) {
+    for (const Row& row : arc) {
+      for (int c = 0; c < TOLVANE_EXACT_COLUMNS; ++c) table[c * rows + r] = row[c];
+      ++r;
+    }
   }
   return rows;
+}
+
+std::ptrdiff_t build_table(const Sample& sample, int threads, double* table,
+                           std::ptrdiff_t capacity) {
+  const double crossings =
+      0.5 * static_cast<double>(sample.n) * static_cast<double>(sample.n - 1);
+  const double most = std::max(1.0, std::floor(crossings / kCrossingsPerArc));
+  const int arcs = threads <= 1 ? 1
+                                : static_cast<int>(std::min<double>(
+                                      static_cast<double>(kArcsPerThread) * threads, most));
+  const std::vector<sweep::SplitDirection> splits = sweep::balanced_splits(sample, arcs);
+  return build_arcs(sample, splits, 0, arcs, threads, table, capacity);
 }
 
 }  // namespace tolvane::exact

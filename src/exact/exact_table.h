@@ -4,6 +4,7 @@
 #define TOLVANE_EXACT_EXACT_TABLE_H
 
 #include <cstddef>
+#include <vector>
 
 #include "sweep/angular_sweep.h"
 
@@ -23,12 +24,23 @@ struct RowVectors {
 };
 RowVectors row_vectors(const TableView& table, std::ptrdiff_t row, const sweep::Sample& sample);
 
-// Runs the sweep and writes the rows into table[c * capacity + r] while they
-// fit, then moves the columns together to a stride of the row count.
-// Returns the row count, which may exceed the capacity (nothing usable is
-// written then).  Throws std::bad_alloc when the sweep's storage cannot be
-// obtained.
-std::ptrdiff_t build_table(const sweep::Sample& sample, double* table, std::ptrdiff_t capacity);
+// The rows of arcs first .. first + count - 1 (from 0) of the half-turn cut
+// at `splits` (arc a runs from split a - 1 to split a, t = 0 and t = pi at
+// the outer ends), swept on up to `threads` threads, written into
+// table[c * capacity + r] while they fit and then moved together to a
+// stride of the row count.  Returns the row count, which may exceed the
+// capacity (nothing usable is written then).  The rows of all arcs in
+// order are the canonical table, for any valid splits.  Throws
+// std::bad_alloc when the sweeps' storage cannot be obtained.
+std::ptrdiff_t build_arcs(const sweep::Sample& sample,
+                          const std::vector<sweep::SplitDirection>& splits, std::ptrdiff_t first,
+                          std::ptrdiff_t count, int threads, double* table,
+                          std::ptrdiff_t capacity);
+
+// The canonical table, swept in arcs balanced by work on up to `threads`
+// threads.
+std::ptrdiff_t build_table(const sweep::Sample& sample, int threads, double* table,
+                           std::ptrdiff_t capacity);
 
 }  // namespace tolvane::exact
 

@@ -39,6 +39,25 @@ bool same_vector(std::initializer_list<IndexTerm> left, std::initializer_list<In
   return x.is_zero() && y.is_zero();
 }
 
+PseudoAngle pseudo_angle_of_difference(double kx, double ky) {
+  const double p = pseudo_angle(kx, ky);
+  const double error = kPseudoAngleError * std::fabs(p);
+  return {p - error, p + error};
+}
+
+// For a key known within a box: the pseudo-angle grows with k.y and, for a
+// fixed k.y, is monotone in k.x, so its extremes over the box are at the
+// corners; 8u more covers the rounding of each evaluation.
+PseudoAngle pseudo_angle_of(const Approximation& a) {
+  const double x_low = a.x - a.error_x, x_high = a.x + a.error_x;
+  if (!(x_low > 0.0)) return {-1.0, 1.0};
+  const double y_low = a.y - a.error_y, y_high = a.y + a.error_y;
+  const double low = std::min(pseudo_angle(x_low, y_low), pseudo_angle(x_high, y_low));
+  const double high = std::max(pseudo_angle(x_low, y_high), pseudo_angle(x_high, y_high));
+  const double margin = 4.0 * std::numeric_limits<double>::epsilon();
+  return {low - margin * std::fabs(low), high + margin * std::fabs(high)};
+}
+
 }  // namespace
 
 bool same_forms(const ArcForms& a, const ArcForms& b, const Sample& sample) {
@@ -63,29 +82,47 @@ bool same_forms(const ArcForms& a, const ArcForms& b, const Sample& sample) {
                      sample);
 }
 
-AngularSweep::AngularSweep(const Sample& sample)
+Vector split_key(const SplitDirection& u) {
+  Vector k;
+  k.add(u.y, -u.x, 1.0);
+  return k;
+}
+
+AngularSweep::AngularSweep(const Sample& sample) : AngularSweep(sample, nullptr, nullptr) {}
+
+AngularSweep::AngularSweep(const Sample& sample, const SplitDirection* start,
+                           const SplitDirection* end)
     : sample_(sample),
       median_low_((sample.n + 1) / 2 - 1),
       median_high_((sample.n + 2) / 2 - 1),
       order_(sample.n),
-      rank_(sample.n),
       leaves_(1),
-      direction_(start_key()) {
+      direction_(start_key()),
+      current_(resolve(direction_, sample)) {
   const std::ptrdiff_t n = sample.n;
-  // Just above t = 0 the projections x cos t + y sin t are ordered by x,
-  // then by y; coincident points keep their sample order for good.
   std::iota(order_.begin(), order_.end(), 0);
-  std::sort(order_.begin(), order_.end(), [&](std::int32_t i, std::int32_t j) {
-    if (sample.x[i] != sample.x[j]) return sample.x[i] < sample.x[j];
-    if (sample.y[i] != sample.y[j]) return sample.y[i] < sample.y[j];
-    return i < j;
-  });
-  for (std::ptrdiff_t r = 0; r < n; ++r) rank_[order_[r]] = static_cast<std::int32_t>(r);
+  if (start == nullptr) {
+    // Just above t = 0 the projections x cos t + y sin t are ordered by x,
+    // then by y; coincident points keep their sample order for good.
+    std::sort(order_.begin(), order_.end(), [&](std::int32_t i, std::int32_t j) {
+      if (sample.x[i] != sample.x[j]) return sample.x[i] < sample.x[j];
+      if (sample.y[i] != sample.y[j]) return sample.y[i] < sample.y[j];
+      return i < j;
+    });
+  } else {
+    current_ = split_key(*start);
+    sort_at(*start);
+  }
   while (leaves_ < n - 1) leaves_ *= 2;
   tree_.assign(2 * leaves_, kEmpty);
   for (std::ptrdiff_t s = 0; s + 1 < n; ++s) refresh_slot(s);
   for (std::ptrdiff_t node = leaves_ - 1; node >= 1; --node)
     tree_[node] = earlier(tree_[2 * node], tree_[2 * node + 1]);
+  if (end != nullptr) {
+    has_end_ = true;
+    end_ = split_key(*end);
+    end_angle_ = pseudo_angle_of(approximate(end_));
+  }
 
   // One window for odd n, where both MAD ranks are the same.
   windows_.push_back({median_low_ + 1, 0, false});
@@ -94,33 +131,50 @@ AngularSweep::AngularSweep(const Sample& sample)
     w.first = (n - w.size) / 2;
     repair(w);
   }
+  if (start != nullptr) starts_at_event_ = starts_at_event_ || window_turns_here();
   find_window_event();
   update_forms();
   forms_before_ = forms_;
 }
 
-namespace {
-
-PseudoAngle pseudo_angle_of_difference(double kx, double ky) {
-  const double p = pseudo_angle(kx, ky);
-  const double error = kPseudoAngleError * std::fabs(p);
-  return {p - error, p + error};
+// The order at a split direction u by exact projections z . u: a rounded
+// projection settles most comparisons (the two products and the sum are
+// each within u of their values, so 4u (|x u.x| + |y u.y|) bounds its
+// error, doubled for the comparison's own roundings), the sign of
+// (z_j - z_i) . u computed exactly the rest.  Coincident points go by
+// sample number; other points with equal projections cross at u.
+void AngularSweep::sort_at(const SplitDirection& u) {
+  constexpr double kBound = 8.0 * std::numeric_limits<double>::epsilon();
+  constexpr double kTiny = 1e-280;  // below it, relative bounds may fail
+  const std::ptrdiff_t n = sample_.n;
+  std::vector<double> projection(n), error(n);
+  for (std::ptrdiff_t i = 0; i < n; ++i) {
+    const double a = sample_.x[i] * u.x, b = sample_.y[i] * u.y;
+    const double size = std::fabs(a) + std::fabs(b);
+    projection[i] = a + b;
+    error[i] = size > kTiny ? kBound * size : std::numeric_limits<double>::infinity();
+  }
+  Vector direction;
+  direction.add(u.x, u.y, 1.0);
+  auto sign = [&](std::int32_t i, std::int32_t j) {  // of (z_j - z_i) . u
+    if (projection[i] + error[i] < projection[j] - error[j]) return 1;
+    if (projection[j] + error[j] < projection[i] - error[i]) return -1;
+    Vector d;
+    d.add(sample_.x[j], sample_.y[j], 1.0);
+    d.add(sample_.x[i], sample_.y[i], -1.0);
+    return dot_sign(d, direction);
+  };
+  std::sort(order_.begin(), order_.end(), [&](std::int32_t i, std::int32_t j) {
+    const int s = sign(i, j);
+    return s != 0 ? s > 0 : i < j;
+  });
+  for (std::ptrdiff_t r = 0; r + 1 < n; ++r) {
+    const std::int32_t i = order_[r], j = order_[r + 1];
+    if (sign(i, j) == 0 && (sample_.x[i] != sample_.x[j] || sample_.y[i] != sample_.y[j]))
+      starts_at_event_ = true;
+  }
 }
 
-// For a key known within a box: the pseudo-angle grows with k.y and, for a
-// fixed k.y, is monotone in k.x, so its extremes over the box are at the
-// corners; 8u more covers the rounding of each evaluation.
-PseudoAngle pseudo_angle_of(const Approximation& a) {
-  const double x_low = a.x - a.error_x, x_high = a.x + a.error_x;
-  if (!(x_low > 0.0)) return {-1.0, 1.0};
-  const double y_low = a.y - a.error_y, y_high = a.y + a.error_y;
-  const double low = std::min(pseudo_angle(x_low, y_low), pseudo_angle(x_high, y_low));
-  const double high = std::max(pseudo_angle(x_low, y_high), pseudo_angle(x_high, y_high));
-  const double margin = 4.0 * std::numeric_limits<double>::epsilon();
-  return {low - margin * std::fabs(low), high + margin * std::fabs(high)};
-}
-
-}  // namespace
 
 AngularSweep::Key AngularSweep::make_key(const Combination& combination) const {
   const Approximation a = approximate(resolve(combination, sample_));
@@ -181,8 +235,6 @@ void AngularSweep::update_tree(std::ptrdiff_t first_slot, std::ptrdiff_t last_sl
 
 void AngularSweep::swap_slot(std::int32_t slot) {
   std::swap(order_[slot], order_[slot + 1]);
-  rank_[order_[slot]] = slot;
-  rank_[order_[slot + 1]] = slot + 1;
   refresh_slot(slot - 1);
   refresh_slot(slot);
   refresh_slot(slot + 1);
@@ -218,9 +270,29 @@ Combination AngularSweep::deviation_gap(std::ptrdiff_t r, std::ptrdiff_t q) cons
 // u' ~ -k.  Both 0 only for f = 0.
 int AngularSweep::sign_after(const Combination& form) const {
   const Vector f = resolve(form, sample_);
-  const Vector k = resolve(direction_, sample_);
-  const int value = cross_sign(k, f);
-  return value != 0 ? value : -dot_sign(f, k);
+  const int value = cross_sign(current_, f);
+  return value != 0 ? value : -dot_sign(f, current_);
+}
+
+bool AngularSweep::window_turns_here() const {
+  auto turns = [this](const Combination& form) {
+    const Vector f = resolve(form, sample_);
+    return cross_sign(current_, f) == 0 && dot_sign(f, current_) != 0;
+  };
+  const std::ptrdiff_t n = sample_.n;
+  for (const Window& w : windows_) {
+    if (w.first > 0 && turns(deviation_gap(w.first - 1, w.last()))) return true;
+    if (w.last() + 1 < n && turns(deviation_gap(w.last() + 1, w.first))) return true;
+    if (turns(deviation_gap(w.first, w.last()))) return true;
+  }
+  return false;
+}
+
+bool AngularSweep::before_end(const Key& key) const {
+  if (!has_end_) return true;
+  if (key.angle.high < end_angle_.low) return true;
+  if (end_angle_.high < key.angle.low) return false;
+  return cross_sign(resolve(key.combination, sample_), end_) > 0;
 }
 
 // Moves the window until it holds the size smallest deviations just after
@@ -297,11 +369,6 @@ bool AngularSweep::advance() {
   bool first_known = false;
   for (;;) {
     const bool crossing_due = next_slot() != kNone;
-    if (!crossing_due && !window_event_) {
-      direction_ = end_key();
-      forms_before_ = forms_;
-      return false;
-    }
     const ArcForms before = forms_;
     Key next;
     bool crossing_first = crossing_due, window_here = !crossing_due;
@@ -315,6 +382,11 @@ bool AngularSweep::advance() {
       }
     }
     if (!crossing_first) next = window_key_;
+    if ((!crossing_due && !window_event_) || !before_end(next)) {
+      direction_ = end_key();
+      forms_before_ = forms_;
+      return false;
+    }
     bool touched = window_here, named = false;
     auto cross = [&](std::int32_t slot, const Key& key) {
       if (touches_forms(slot)) {
@@ -336,6 +408,7 @@ bool AngularSweep::advance() {
     }
     if (!named) direction_ = next.combination;
     if (touched) {
+      current_ = resolve(direction_, sample_);
       for (Window& w : windows_) repair(w);
       find_window_event();
       update_forms();

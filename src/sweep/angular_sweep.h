@@ -61,8 +61,18 @@ inline double pseudo_angle(double kx, double ky) { return ky / (std::fabs(ky) + 
 // bounds the error of pseudo_angle.
 inline constexpr double kPseudoAngleError = 4.0 * std::numeric_limits<double>::epsilon();
 
-// Same coordinates and sides: the same median and MAD as functions of t.
+// A direction strictly inside the half-turn given exactly by a vector
+// u = (x, y) with y > 0, of any length: where an arc of the half-turn starts
+// or ends.
+struct SplitDirection {
+  double x, y;
+};
+
+// The same median and MAD as functions of t: 2m and 4w equal exactly.
 bool same_forms(const ArcForms& a, const ArcForms& b, const Sample& sample);
+
+// The key of a split direction u: (u.y, -u.x), turned a quarter-turn is u.
+Vector split_key(const SplitDirection& u);
 
 // The key of the direction t = 0, (1, 0), and of t = pi, (-1, 0).
 Combination start_key();
@@ -72,13 +82,23 @@ class AngularSweep {
  public:
   // Sorts the sample for t just above 0.  Allocates O(n) (std::bad_alloc).
   explicit AngularSweep(const Sample& sample);
+  // The sweep of one arc of the half-turn: from `start` (t = 0 when null),
+  // whose order it sorts afresh, to `end` (t = pi when null).  The arc's
+  // stops are those of the sweep from t = 0 that lie inside it, with the
+  // same forms and keys, when no event lies at `start` or `end`.
+  AngularSweep(const Sample& sample, const SplitDirection* start, const SplitDirection* end);
 
-  // Moves to the next direction at which the median's or the MAD's defining
-  // points change, processing every crossing up to it.  Returns false, with
-  // direction() at t = pi, when the half-turn is complete.
+  // Whether an event of the sweep (a crossing, or a form of a window that
+  // vanishes) lies at the start direction, which then cannot split the
+  // half-turn.  False for t = 0.
+  bool starts_at_event() const { return starts_at_event_; }
+
+  // Moves to the next direction at which the median's or the MAD's function
+  // changes, processing every crossing up to it.  Returns false at the end
+  // of the arc, with direction() at t = pi.
   bool advance();
 
-  // The current direction: t = 0 before the first advance().
+  // The current stop: t = 0 before the first advance() from t = 0.
   const Combination& direction() const { return direction_; }
   // The arc that ends at direction() and the one that starts there.
   const ArcForms& forms_before() const { return forms_before_; }
@@ -136,8 +156,15 @@ class AngularSweep {
 
   // The deviation of rank r minus that of rank q, as a combination of points.
   Combination deviation_gap(std::ptrdiff_t r, std::ptrdiff_t q) const;
+  // Orders the sample at a split direction, and notes a crossing there.
+  void sort_at(const SplitDirection& u);
   // Sign of a linear form just after the current direction.
   int sign_after(const Combination& form) const;
+  // Whether a form of a window vanishes at the current direction without
+  // being 0.
+  bool window_turns_here() const;
+  // Whether a direction comes before the end of the arc.
+  bool before_end(const Key& key) const;
   void repair(Window& window) const;
   void find_window_event();
   void update_forms();
@@ -145,7 +172,7 @@ class AngularSweep {
   Sample sample_;
   std::ptrdiff_t median_low_, median_high_;
   std::vector<Window> windows_;
-  std::vector<std::int32_t> order_, rank_;
+  std::vector<std::int32_t> order_;
   // tree_[leaves_ + s] is slot s when queued; every inner node holds the
   // earlier of its children.
   static constexpr std::int32_t kNone = -1;
@@ -157,6 +184,11 @@ class AngularSweep {
   bool window_event_ = false;
   Key window_key_{};
   Combination direction_;
+  Vector current_;  // the current direction's key, resolved
+  bool starts_at_event_ = false;
+  bool has_end_ = false;
+  Vector end_;  // the key of the end direction, when it is not t = pi
+  PseudoAngle end_angle_{};
   ArcForms forms_{}, forms_before_{};
 };
 

@@ -40,7 +40,8 @@ class SplitMix {
 };
 
 enum class Family { gaussian, heavy_tailed, integer_grid, duplicates, collinear,
-                    line_majority, nearly_collinear, nearly_collinear_far };
+                    line_majority, nearly_collinear, nearly_collinear_far, correlated,
+                    coincident_third };
 
 inline std::string name(Family f) {
   switch (f) {
@@ -52,6 +53,8 @@ inline std::string name(Family f) {
     case Family::line_majority: return "line_majority";
     case Family::nearly_collinear: return "nearly_collinear";
     case Family::nearly_collinear_far: return "nearly_collinear_far";
+    case Family::correlated: return "correlated";
+    case Family::coincident_third: return "coincident_third";
   }
   return "?";
 }
@@ -108,6 +111,17 @@ inline Points make(Family f, int n, std::uint64_t seed) {
         put(100.0 + t, 50.0 + 0.5 * t + 1e-12 * rng.normal());
         break;
       }
+      case Family::correlated: {  // correlation 0.9: the crossings crowd near one direction
+        const double x = rng.normal();
+        put(x, 0.9 * x + 0.4358898943540674 * rng.normal());
+        break;
+      }
+      case Family::coincident_third:  // every third point at (0.5, -0.25)
+        if (i % 3 == 0)
+          put(0.5, -0.25);
+        else
+          put(rng.normal(), rng.normal());
+        break;
     }
   }
   return s;

@@ -60,7 +60,8 @@ std::vector<Case> cases() {
   std::vector<Case> list;
   const Family families[] = {Family::gaussian,     Family::heavy_tailed,  Family::integer_grid,
                              Family::duplicates,   Family::collinear,     Family::line_majority,
-                             Family::nearly_collinear, Family::nearly_collinear_far};
+                             Family::nearly_collinear, Family::nearly_collinear_far,
+                             Family::correlated,   Family::coincident_third};
   const int sizes[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 13, 16, 17, 32, 33, 100, 101, 200};
   for (const Family f : families)
     for (const int n : sizes)
