@@ -96,6 +96,7 @@ AngularSweep::AngularSweep(const Sample& sample, const SplitDirection* start,
       median_low_((sample.n + 1) / 2 - 1),
       median_high_((sample.n + 2) / 2 - 1),
       order_(sample.n),
+      watched_(sample.n, false),
       leaves_(1),
       direction_(start_key()),
       current_(resolve(direction_, sample)) {
@@ -131,6 +132,7 @@ AngularSweep::AngularSweep(const Sample& sample, const SplitDirection* start,
     w.first = (n - w.size) / 2;
     repair(w);
   }
+  mark_ranks(true);
   if (start != nullptr) starts_at_event_ = starts_at_event_ || window_turns_here();
   find_window_event();
   update_forms();
@@ -241,13 +243,20 @@ void AngularSweep::swap_slot(std::int32_t slot) {
   update_tree(slot - 1, slot + 1);
 }
 
-bool AngularSweep::touches_forms(std::ptrdiff_t slot) const {
-  auto near = [slot](std::ptrdiff_t rank) { return rank == slot || rank == slot + 1; };
-  if (near(median_low_) || near(median_high_)) return true;
+// The ranks at which a crossing may change the forms: the median's, and
+// each window's ends and the ranks just outside them.
+void AngularSweep::mark_ranks(bool marked) {
+  auto mark = [&](std::ptrdiff_t rank) {
+    if (rank >= 0 && rank < sample_.n) watched_[rank] = marked;
+  };
+  mark(median_low_);
+  mark(median_high_);
   for (const Window& w : windows_) {
-    if (near(w.first - 1) || near(w.first) || near(w.last()) || near(w.last() + 1)) return true;
+    mark(w.first - 1);
+    mark(w.first);
+    mark(w.last());
+    mark(w.last() + 1);
   }
-  return false;
 }
 
 // With the median m = (z_a + z_b) / 2 and sides s_r = -1 up to the lower
@@ -409,7 +418,9 @@ bool AngularSweep::advance() {
     if (!named) direction_ = next.combination;
     if (touched) {
       current_ = resolve(direction_, sample_);
+      mark_ranks(false);
       for (Window& w : windows_) repair(w);
+      mark_ranks(true);
       find_window_event();
       update_forms();
     }

@@ -152,7 +152,8 @@ class AngularSweep {
   void refresh_slot(std::ptrdiff_t slot);
   void update_tree(std::ptrdiff_t first_slot, std::ptrdiff_t last_slot);
   void swap_slot(std::int32_t slot);
-  bool touches_forms(std::ptrdiff_t slot) const;
+  bool touches_forms(std::ptrdiff_t slot) const { return watched_[slot] || watched_[slot + 1]; }
+  void mark_ranks(bool marked);
 
   // The deviation of rank r minus that of rank q, as a combination of points.
   Combination deviation_gap(std::ptrdiff_t r, std::ptrdiff_t q) const;
@@ -173,6 +174,7 @@ class AngularSweep {
   std::ptrdiff_t median_low_, median_high_;
   std::vector<Window> windows_;
   std::vector<std::int32_t> order_;
+  std::vector<char> watched_;  // by rank: whether a crossing there may change the forms
   // tree_[leaves_ + s] is slot s when queued; every inner node holds the
   // earlier of its children.
   static constexpr std::int32_t kNone = -1;
