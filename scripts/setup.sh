@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Installs what the build, the tests and the R package need, when missing.
+# Installs what the build, the tests, the R package and the Python package
+# need, when missing.
 set -euo pipefail
 
 packages=(cmake g++ make binutils libgtest-dev libbenchmark-dev valgrind clang libclang-rt-dev
           r-base-core r-base-dev r-cran-testthat r-cran-ggplot2 r-cran-cli
-          r-cran-knitr r-cran-rmarkdown pandoc)
+          r-cran-knitr r-cran-rmarkdown pandoc
+          python3-venv python3-dev python3-setuptools python3-wheel python3-numpy pybind11-dev
+          python3-pytest python3-matplotlib python3-pandas)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,0 +1,70 @@
+"""The compiled layer of the tolvane package, built from the library's own
+sources in ../src with the library's flags.
+
+The exact predicates' two-product assumes that no multiplication and
+addition are fused, which GCC does by default where FMA is baseline, so every
+source is compiled with -ffp-contract=off; -ffast-math and -march=native
+would change results and are refused.
+"""
+import os
+import pathlib
+import re
+import shlex
+import sysconfig
+
+from setuptools import Extension, setup
+from setuptools.command.build_ext import build_ext
+
+here = pathlib.Path(__file__).resolve().parent
+root = here.parent
+
+forbidden_flags = ("-ffast-math", "-march=native", "-Ofast", "-funsafe-math-optimizations")
+
+
+def description_version():
+    text = (root / "DESCRIPTION").read_text(encoding="utf-8")
+    return re.search(r"^Version:\s*(\S+)", text, re.MULTILINE).group(1)
+
+
+def library_sources(variable):
+    """The sources CMakeLists.txt lists under `variable`, relative to here."""
+    text = (root / "CMakeLists.txt").read_text(encoding="utf-8")
+    found = re.search(r"set\(" + variable + r"\s+([^)]*)\)", text)
+    if found is None:
+        raise RuntimeError("CMakeLists.txt has no list " + variable)
+    return [os.path.relpath(root / source, here) for source in found.group(1).split()]
+
+
+def refuse_forbidden_flags():
+    given = " ".join(filter(None, (sysconfig.get_config_var("CFLAGS"),
+                                   os.environ.get("CFLAGS"), os.environ.get("CXXFLAGS"),
+                                   os.environ.get("CPPFLAGS"))))
+    bad = [flag for flag in shlex.split(given) if flag in forbidden_flags]
+    if bad:
+        raise RuntimeError("tolvane's results are fixed bit for bit and cannot be built with "
+                           + " ".join(bad))
+
+
+class ParallelBuildExt(build_ext):
+    """Compiles the sources side by side, on at most eight cores."""
+
+    def finalize_options(self):
+        super().finalize_options()
+        if self.parallel is None:
+            self.parallel = min(8, os.cpu_count() or 1)
+
+
+refuse_forbidden_flags()
+binding = ["src/module.cpp", "src/exact_calls.cpp", "src/critical_calls.cpp"]
+native = Extension(
+    "tolvane._native",
+    sources=binding + library_sources("TOLVANE_SOURCES") + library_sources("TOLVANE_EXACT_SOURCES"),
+    include_dirs=[str(root / "include"), str(root / "src"), str(root / "src" / "exact")],
+    extra_compile_args=["-std=c++17", "-ffp-contract=off", "-fvisibility=hidden",
+                        "-fvisibility-inlines-hidden"],
+    depends=[str(path) for path in (root / "src").rglob("*.h")] + [
+        str(path) for path in (here / "src").glob("*.h")],
+    language="c++",
+)
+setup(version=description_version(), ext_modules=[native],
+      cmdclass={"build_ext": ParallelBuildExt})

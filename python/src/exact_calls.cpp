@@ -1,0 +1,125 @@
+// The exact depth's entries (tolvane_exact.h) for Python: NumPy arrays in
+// and out, statuses turned into exceptions.  The Python layer has checked
+// the arguments as the R package does; a status other than OK here means a
+// case those checks do not foresee, and says so.
+#include "exact_calls.h"
+
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "buffers.h"
+#include "long_call.h"
+#include "tolvane_exact.h"
+
+namespace tolvane_python {
+namespace {
+
+// The first guess of the table's rows: about 4.5n for odd n, 6.2n for even
+// n in general position, so one call nearly always suffices.
+std::int32_t first_capacity(std::int32_t n) { return 8 * n + 16; }
+
+void raise_for(std::int32_t status, const char* entry) {
+  const std::string where = std::string(" (") + entry + ")";
+  switch (status) {
+    case TOLVANE_EXACT_OK: return;
+    case TOLVANE_EXACT_NO_MEMORY:
+      throw std::bad_alloc();
+    case TOLVANE_EXACT_BAD_SIZE:
+      throw py::value_error("a size, count or thread count is out of range" + where);
+    case TOLVANE_EXACT_BAD_VALUE:
+      throw py::value_error("a coordinate or level is NaN, infinite or out of range" + where);
+    case TOLVANE_EXACT_BAD_RANGE:
+      throw py::value_error("the sample's nonzero coordinates span more orders of magnitude "
+                            "than the exact predicates can take" + where);
+    case TOLVANE_EXACT_BAD_TABLE:
+      throw py::value_error("the table is not the exact table of this sample" + where);
+    default:
+      throw py::value_error("unexpected status " + std::to_string(status) + where);
+  }
+}
+
+std::int32_t size_of(const py::array_t<double>& values) {
+  return static_cast<std::int32_t>(values.size());
+}
+
+// One tolvane_exact_sample call, and a second with the room the first
+// reported when the guess was short; on a thread of its own.
+struct SampleCall {
+  Buffer<double> x, y;
+  std::int32_t n = 0, threads = 1;
+  Buffer<double> table, outlyingness, depth;
+  Buffer<std::int32_t> argmax;
+  std::int32_t rows = 0, exponent = 0, status = TOLVANE_EXACT_NO_MEMORY;
+
+  void run() {
+    std::int32_t capacity = first_capacity(n);
+    for (;;) {
+      try {
+        table = Buffer<double>(static_cast<std::size_t>(capacity) * TOLVANE_EXACT_COLUMNS);
+      } catch (const std::bad_alloc&) {
+        status = TOLVANE_EXACT_NO_MEMORY;
+        return;
+      }
+      tolvane_exact_sample(x.data(), y.data(), &n, &threads, &capacity, table.data(), &rows,
+                           &exponent, outlyingness.data(), depth.data(), argmax.data(), &status);
+      if (status != TOLVANE_EXACT_TABLE_FULL) return;
+      capacity = rows;
+    }
+  }
+};
+
+}  // namespace
+
+py::dict exact_sample(const Column& x, const Column& y,
+                      std::int32_t threads, bool waits) {
+  auto call = std::make_shared<SampleCall>();
+  call->n = size_of(x);
+  call->threads = threads;
+  call->x = copy_of(x);
+  call->y = copy_of(y);
+  const std::size_t n = static_cast<std::size_t>(call->n);
+  call->outlyingness = Buffer<double>(n);
+  call->depth = Buffer<double>(n);
+  call->argmax = Buffer<std::int32_t>(n);
+  run_interruptible(call, waits);
+  raise_for(call->status, "tolvane_exact_sample");
+  const py::ssize_t rows = call->rows;
+  py::dict out;
+  // Column by column as the library stores it: a Fortran-ordered NumPy
+  // array, handed back to the library as it is.
+  out["table"] = call->table.release_as({rows, TOLVANE_EXACT_COLUMNS},
+                                        {sizeof(double), rows * py::ssize_t{sizeof(double)}});
+  out["exponent"] = call->exponent;
+  out["outlyingness"] = call->outlyingness.release_as_vector(n);
+  out["depth"] = call->depth.release_as_vector(n);
+  out["argmax"] = call->argmax.release_as_vector(n);
+  return out;
+}
+
+py::tuple exact_points(const py::array_t<double>& px, const py::array_t<double>& py_,
+                       const Column& x, const Column& y,
+                       const FortranTable& table, std::int32_t threads) {
+  const std::int64_t count = px.size();
+  const std::int32_t n = size_of(x);
+  const std::int32_t rows = static_cast<std::int32_t>(table.shape(0));
+  const std::size_t total = static_cast<std::size_t>(count);
+  Buffer<double> outlyingness(total), depth(total);
+  Buffer<std::int32_t> argmax(total);
+  Strided first(px), second(py_);
+  std::int32_t status = TOLVANE_EXACT_OK;
+  in_chunks(count, rows, [&](std::int64_t start, std::int64_t length) {
+    if (status != TOLVANE_EXACT_OK) return;
+    const std::int32_t chunk = static_cast<std::int32_t>(length);
+    tolvane_exact_points(first.at(start, length), second.at(start, length), &chunk, x.data(),
+                         y.data(), &n, table.data(), &rows, &threads,
+                         outlyingness.data() + start, depth.data() + start,
+                         argmax.data() + start, &status);
+  });
+  raise_for(status, "tolvane_exact_points");
+  return py::make_tuple(outlyingness.release_as_vector(total), depth.release_as_vector(total),
+                        argmax.release_as_vector(total));
+}
+
+}  // namespace tolvane_python

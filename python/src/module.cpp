@@ -1,0 +1,24 @@
+// The compiled layer of the tolvane package: the library's C entries with
+// NumPy arrays in and out.  Everything else (the checks of the arguments,
+// the results' shapes and names) lives in the Python package.
+#include <pybind11/pybind11.h>
+
+#include "critical_calls.h"
+#include "exact_calls.h"
+
+PYBIND11_MODULE(_native, module) {
+  namespace py = pybind11;
+  using namespace tolvane_python;
+  module.doc() = "The Tolvane libraries' C entries; use the tolvane package instead.";
+  module.def("exact_sample", &exact_sample, py::arg("x"), py::arg("y"), py::arg("threads"),
+             py::arg("waits"),
+             "tolvane_exact_sample: the exact table and the sample points' depths.");
+  module.def("exact_points", &exact_points, py::arg("px"), py::arg("py"), py::arg("x"),
+             py::arg("y"), py::arg("table"), py::arg("threads"),
+             "tolvane_exact_points: further points' outlyingness, depth and attaining row.");
+  module.def("critical_sample", &critical_sample, py::arg("x"), py::arg("y"), py::arg("waits"),
+             "pdsample_: the sample points' depths and the critical direction table.");
+  module.def("critical_points", &critical_points, py::arg("px"), py::arg("py"), py::arg("x"),
+             py::arg("y"), py::arg("med"), py::arg("mad"), py::arg("angle"),
+             "pdpoint_ for each further point: its depth.");
+}

@@ -1,0 +1,22 @@
+# The R package's results on the fixtures the Python test wrote: for each
+# case directory holding sample.bin (n x 2 doubles, column by column) and
+# points.bin (m x 2), writes <directions>-depth.bin, -table.bin and
+# -predict.bin, the doubles' bits as R holds them.  Exits with status 3 when
+# the package is not installed.
+if (!requireNamespace("Tolvane", quietly = TRUE)) quit(status = 3)
+read_points <- function(path) {
+  values <- readBin(path, "double", n = file.size(path) / 8)
+  matrix(values, ncol = 2)
+}
+for (case in commandArgs(trailingOnly = TRUE)) {
+  sample <- read_points(file.path(case, "sample.bin"))
+  points <- read_points(file.path(case, "points.bin"))
+  for (directions in c("all", "critical")) {
+    fit <- suppressWarnings(Tolvane::tolvane(sample, directions = directions))
+    out <- function(what, values) writeBin(as.double(values),
+                                          file.path(case, paste0(directions, "-", what, ".bin")))
+    out("depth", fitted(fit))
+    out("table", if (directions == "all") fit$table else unlist(fit$table[c("angle", "med", "mad")]))
+    out("predict", predict(fit, points))
+  }
+}

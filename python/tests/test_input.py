@@ -1,0 +1,101 @@
+"""Bad input: the R package's checks and limits, as TypeError and ValueError
+naming the argument, raised before any library call."""
+
+import numpy as np
+import pytest
+
+import tolvane
+
+SQUARE = np.array([[0.0, 0.0], [1.0, 0.0], [0.0, 1.0], [1.0, 1.0], [0.4, 0.6]])
+
+FIT_CASES = [
+    # (arguments, keywords, exception, words of the message)
+    ((None,), {}, TypeError, "X must be an (n, 2) array of points, not None"),
+    ((np.array([["a", "b"]]),), {}, TypeError, "X must be numeric: X is of dtype <U1"),
+    (([[1, {}], [2, 3]],), {}, TypeError, "X must be numeric: X holds values that are not numbers"),
+    (([[1, None], [2, 3]],), {}, ValueError, "X has NaN or infinite values (row 0)"),
+    ((np.array([[True, False]]),), {}, TypeError, "X must be numeric: X is of dtype bool"),
+    ((np.array([[1 + 2j, 1]]),), {}, TypeError, "dtype complex128"),
+    ((np.zeros((4, 3)),), {}, ValueError, "X must have exactly two columns, not 3"),
+    ((np.zeros(4),), {}, ValueError, "X must be an (n, 2) array of points, not of shape (4,)"),
+    ((np.zeros((2, 2, 2)),), {}, ValueError, "not of shape (2, 2, 2)"),
+    ((np.zeros((0, 2)),), {}, ValueError, "X is empty: a sample needs at least one point"),
+    ((np.zeros((11586, 2)),), {}, ValueError, "X has 11586 points; the library supports at most 11585"),
+    ((np.array([[0, 1], [np.nan, 2], [3, np.inf]]),), {}, ValueError,
+     "X has NaN or infinite values (rows 1, 2)"),
+    ((np.array([[0, 1e151], [0, 2]]),), {}, ValueError,
+     "X has coordinates beyond 1e+150 in absolute value, whose squares the library cannot form (row 0)"),
+    (([1.0, 2.0], [1.0]), {}, ValueError, "X and y must have the same length (2 and 1)"),
+    ((SQUARE, [1.0]), {}, ValueError, "X must be one-dimensional (first coordinates) when y is given"),
+    (([1.0, 2.0], ["a", "b"]), {}, TypeError, "y must be numeric"),
+    ((SQUARE,), {"directions": "exact"}, ValueError, "directions must be \"all\" or \"critical\", not 'exact'"),
+    ((SQUARE,), {"directions": 1}, TypeError, "directions must be a string"),
+    ((SQUARE,), {"threads": 0}, ValueError, "threads must be from 1 to"),
+    ((SQUARE,), {"threads": 1.5}, TypeError, "threads must be a whole number"),
+    ((SQUARE,), {"threads": True}, TypeError, "threads must be a whole number"),
+]
+
+
+@pytest.mark.parametrize("args, kwargs, error, words", FIT_CASES,
+                         ids=[case[3][:40] for case in FIT_CASES])
+def test_fit_refuses(args, kwargs, error, words):
+    with pytest.raises(error) as caught:
+        tolvane.fit(*args, **kwargs)
+    assert words in str(caught.value)
+
+
+def test_frames_are_checked_by_column():
+    pd = pytest.importorskip("pandas")
+    cases = [
+        (pd.DataFrame({"a": [1.0, 2.0], "b": ["x", "y"]}), TypeError,
+         "X must be numeric: column 'b' holds values that are not numbers"),
+        (pd.DataFrame({"a": [1.0, 2.0], "b": [True, False]}), TypeError, "column 'b' is of dtype bool"),
+        (pd.DataFrame({"a": [1.0], "b": [2.0], "c": [3.0]}), ValueError, "exactly two columns, not 3"),
+        (pd.DataFrame({"a": [1.0, None], "b": [2.0, 3.0]}), ValueError, "NaN or infinite values (row 1)"),
+        (pd.DataFrame({"a": pd.array([1, None], dtype="Int64"), "b": [2.0, 3.0]}), ValueError,
+         "NaN or infinite values (row 1)"),
+    ]
+    for frame, error, words in cases:
+        with pytest.raises(error) as caught:
+            tolvane.fit(frame)
+        assert words in str(caught.value)
+
+
+@pytest.mark.parametrize("directions", ["all", "critical"])
+def test_predict_refuses(directions):
+    pd = pytest.importorskip("pandas")
+    fit = tolvane.fit(pd.DataFrame(SQUARE, columns=["u", "v"]), directions=directions)
+    cases = [
+        ([1.0, 2.0, 3.0], ValueError, "Z as a single point must have two coordinates, not 3"),
+        ([[np.nan, 1.0]], ValueError, "Z has NaN or infinite values (row 0)"),
+        (pd.DataFrame({"u": [1.0], "w": [2.0]}), ValueError, "Z has no column 'v' of the sample's coordinates"),
+        (np.zeros((3, 3)), ValueError, "Z must have exactly two columns"),
+        ("point", TypeError, "Z must be numeric"),
+    ]
+    for value, error, words in cases:
+        with pytest.raises(error) as caught:
+            fit.predict(value)
+        assert words in str(caught.value)
+    with pytest.raises(ValueError, match="what must be"):
+        fit.predict(SQUARE, what="distance")
+    for cutoff in (0, 1.5, "0.2", True):
+        with pytest.raises(ValueError, match="cutoff must be a single depth"):
+            fit.outliers(cutoff)
+
+
+@pytest.mark.parametrize("directions, words", [
+    ("all", "X has 1000 points: its exact table takes about"),
+    ("critical", "X has 1000 points: its critical direction table alone takes 48 MB (6n^2 doubles)"),
+])
+def test_memory_is_checked_before_the_library_is_called(directions, words):
+    sample = np.random.default_rng(1).normal(size=(1000, 2))
+    previous = tolvane.set_memory_limit(1e5)
+    try:
+        with pytest.raises(tolvane.MemoryLimitError) as caught:
+            tolvane.fit(sample, directions=directions)
+    finally:
+        tolvane.set_memory_limit(previous)
+    assert isinstance(caught.value, ValueError) and isinstance(caught.value, MemoryError)
+    assert words in str(caught.value) and "more than the 100 kB available" in str(caught.value)
+    with pytest.raises(ValueError, match="memory limit must be a positive number"):
+        tolvane.set_memory_limit(-1)

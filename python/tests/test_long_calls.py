@@ -1,0 +1,72 @@
+"""Long library calls: other Python threads run meanwhile (the GIL is
+released), and Ctrl-C ends the wait for a fit or a prediction long before
+the work would have ended."""
+
+import signal
+import subprocess
+import sys
+import threading
+import time
+
+import numpy as np
+import pytest
+
+import tolvane
+
+# Each child starts work that takes many seconds (an exact fit of the
+# largest sample, 10^6 further points, a critical fit of 1500 points), says
+# so, and is interrupted 0.3 s later.
+LONG_WORK = {
+    "exact fit": "tolvane.fit(rng.normal(size=(11585, 2)))",
+    "prediction": "fit = tolvane.fit(rng.normal(size=(272, 2)))\n"
+                  "points = rng.normal(size=(1000000, 2))\n"
+                  "print('started', flush=True)\nfit.predict(points)",
+    "critical fit": "tolvane.fit(rng.normal(size=(1500, 2)), directions='critical')",
+}
+
+CHILD = """
+import numpy as np, tolvane
+rng = np.random.default_rng(5)
+try:
+{work}
+except KeyboardInterrupt:
+    print('interrupted', flush=True)
+"""
+
+
+@pytest.mark.parametrize("name", list(LONG_WORK))
+def test_ctrl_c_ends_the_wait(name, tmp_path):
+    work = LONG_WORK[name]
+    if "started" not in work:
+        work = "print('started', flush=True)\n" + work
+    script = CHILD.format(work="\n".join("    " + line for line in work.splitlines()))
+    # Away from the source tree, whose tolvane/ has no compiled layer.
+    child = subprocess.Popen([sys.executable, "-c", script], stdout=subprocess.PIPE, text=True,
+                             cwd=tmp_path)
+    try:
+        assert child.stdout.readline().strip() == "started"
+        time.sleep(0.3)
+        child.send_signal(signal.SIGINT)
+        sent = time.monotonic()
+        # The work itself takes over five seconds on any machine this runs on.
+        output, _ = child.communicate(timeout=60)
+        waited = time.monotonic() - sent
+    finally:
+        child.kill()
+    assert output.strip() == "interrupted"
+    assert waited < 2.0, "the interrupt took %.1f s" % waited
+
+
+def test_other_threads_run_during_a_fit():
+    sample = np.random.default_rng(2).normal(size=(2000, 2))
+    worker = threading.Thread(target=tolvane.fit, args=(sample,))
+    worker.start()
+    time.sleep(0.05)
+    steps = 0
+    while worker.is_alive():
+        steps += 1
+        time.sleep(0.001)
+    worker.join()
+    # With the GIL held through the library call this thread would wake
+    # once or twice; without it, about once a millisecond.
+    assert steps > 50

@@ -1,0 +1,214 @@
+"""Fitting a sample and rating further points: the Python side of the exact
+entries and of pdsample_ and pdpoint_."""
+
+import numpy as np
+
+from . import _input, _memory, _native
+
+#: The columns of the exact table, as tolvane_exact.h numbers them.
+EXACT_COLUMNS = ("angle", "cos", "sin", "med", "mad", "scale", "key1", "key2", "key3", "key4",
+                 "median1", "median2", "mad1", "mad2")
+
+#: The depth of a point at the 97.5% quantile of the Mahalanobis distance of
+#: a bivariate normal, where its outlyingness with the raw MAD is
+#: sqrt(chi2_2(0.975)) / Phi^-1(0.75): the R package's value, bit for bit.
+DEFAULT_CUTOFF = 0.19892387592320371
+
+#: Fits estimated to take longer than this run where Ctrl-C can end the wait.
+LONG_CALL_SECONDS = 0.1
+
+
+def _frozen(array):
+    array.flags.writeable = False
+    return array
+
+
+def fit(X, y=None, *, directions="all", threads=1):
+    """Fits the projection depth of a bivariate sample.
+
+    Parameters
+    ----------
+    X : array_like of shape (n, 2), pandas.DataFrame, or array_like of shape (n,)
+        The sample: an (n, 2) array of points, a DataFrame with two numeric
+        columns (their names are kept and matched in ``predict``), or the
+        first coordinates when ``y`` gives the second.  1 to 11585 finite
+        points with coordinates at most 1e150 in absolute value.
+    y : array_like of shape (n,), optional
+        The second coordinates, when ``X`` holds the first.
+    directions : {"all", "critical"}
+        ``"all"``: the exact projection depth, whose outlyingness is the
+        supremum over all directions (an angular sweep; O(n^2 log n) time, a
+        table of about 4.5n to 6.2n rows).  ``"critical"``: the four
+        routines' depth, the maximum over the finite set of critical
+        directions derived from the sample (O(n^3) time, a table of 2n^2
+        rows); never smaller than the exact depth but for rounding.
+    threads : int
+        Worker threads of the exact sweep and rating; every count gives the
+        same bits.
+
+    Returns
+    -------
+    Fit
+
+    Raises
+    ------
+    TypeError
+        ``X`` or ``y`` is not numeric, ``threads`` not a whole number.
+    ValueError
+        Wrong shape, NaN or infinite values, too large coordinates, an empty
+        or too large sample, an unknown ``directions``.
+    MemoryLimitError
+        The fit would need more memory than is available.
+
+    Notes
+    -----
+    The library runs without the GIL; Ctrl-C interrupts the wait (the call
+    under way finishes on its own thread and its results are dropped).
+    """
+    directions = _input.check_directions(directions)
+    threads = _input.check_threads(threads)
+    points = _input.as_points(X, "X", y=y, y_arg="y")
+    _input.check_sample_size(points, "X", directions)
+    return Fit(points, directions, threads)
+
+
+class Fit:
+    """The projection depth of a sample, as :func:`fit` returns it.
+
+    Attributes
+    ----------
+    directions : str
+        ``"all"`` (exact) or ``"critical"``.
+    n : int
+        The sample size.
+    sample : ndarray of shape (n, 2)
+        The sample's points, read-only.
+    variables : tuple of str or None
+        The names of the sample's columns when it was a DataFrame.
+    depth : ndarray of shape (n,)
+        The depth 1 / (1 + outlyingness) of every sample point.
+    outlyingness : ndarray of shape (n,)
+        Every sample point's outlyingness (``inf`` possible for the exact
+        depth: off a line that holds more than half of the sample).
+    exponent : int or None
+        The exact table's frame: the sample times 2**exponent.
+    """
+
+    def __init__(self, points, directions, threads):
+        self.directions = directions
+        self.threads = threads
+        self.variables = points.names
+        self._x = _frozen(np.ascontiguousarray(points.x, dtype=np.float64).copy())
+        self._y = _frozen(np.ascontiguousarray(points.y, dtype=np.float64).copy())
+        self.n = int(self._x.shape[0])
+        # A fit that takes a while waits on a thread of its own, so that
+        # Ctrl-C ends the wait; a short one is not worth the thread.
+        waits = _input.fit_seconds(self.n, directions) > LONG_CALL_SECONDS
+        if directions == "all":
+            out = _native.exact_sample(self._x, self._y, threads, waits)
+            self._table = _frozen(out["table"])
+            self.exponent = out["exponent"]
+            self.depth = _frozen(out["depth"])
+            self.outlyingness = _frozen(out["outlyingness"])
+            self._argmax = _frozen(out["argmax"])
+        else:
+            depth, med, mad, angle = _native.critical_sample(self._x, self._y, waits)
+            self._columns = tuple(_frozen(c) for c in (angle, med, mad))
+            self.exponent = None
+            self.depth = _frozen(depth)
+            with np.errstate(divide="ignore"):
+                self.outlyingness = _frozen(1.0 / depth - 1.0)
+            self._argmax = None
+
+    @property
+    def sample(self):
+        return _frozen(np.column_stack((self._x, self._y)))
+
+    @property
+    def table(self):
+        """The direction table as a NumPy structured array, one record a row.
+
+        Exact fits: the columns of ``tolvane_exact.h`` (angle in [0, pi], cos,
+        sin, med, mad, scale, and the point numbers key1..mad2 that describe
+        the row exactly, from 1).  Critical fits: angle, med, mad, 2n^2 rows.
+        ``pandas.DataFrame(fit.table)`` makes it a frame.
+        """
+        if self.directions == "all":
+            names, columns = EXACT_COLUMNS, [self._table[:, c] for c in range(len(EXACT_COLUMNS))]
+        else:
+            names, columns = ("angle", "med", "mad"), self._columns
+        table = np.empty(columns[0].shape[0], dtype=[(name, np.float64) for name in names])
+        for name, column in zip(names, columns):
+            table[name] = column
+        return table
+
+    @property
+    def argmax(self):
+        """For an exact fit, the table row (from 0) at which each sample point's
+        outlyingness is attained, the first such row; None for a critical fit."""
+        return None if self._argmax is None else self._argmax - 1
+
+    def predict(self, Z, *, what="depth", threads=None):
+        """The depth (or outlyingness) of further points against the sample.
+
+        Parameters
+        ----------
+        Z : array_like of shape (m, 2), pandas.DataFrame, or array_like of shape (2,)
+            The points; a DataFrame's columns are matched by name to the
+            sample's when both have names.  One point of two coordinates gives
+            a float.
+        what : {"depth", "outlyingness"}
+        threads : int, optional
+            Threads for the exact rating; the fit's count by default.
+
+        Returns
+        -------
+        ndarray of shape (m,), or float for a single point.
+
+        Notes
+        -----
+        One call into the compiled layer rates all points, reading the table
+        in place; it runs without the GIL, in chunks of a few milliseconds
+        between which Ctrl-C is honoured.
+        """
+        if what not in ("depth", "outlyingness"):
+            raise ValueError("what must be \"depth\" or \"outlyingness\", not %r" % (what,))
+        threads = self.threads if threads is None else _input.check_threads(threads)
+        single = not _input._is_frame(Z) and np.ndim(Z) == 1
+        points = _input.as_points(Z, "Z", single_point=True, variables=self.variables)
+        if self.directions == "all":
+            outlyingness, depth, _ = _native.exact_points(points.x, points.y, self._x, self._y,
+                                                          self._table, threads)
+        else:
+            _memory.check_memory("Z", self.n, _input.critical_point_bytes(self.n),
+                                 "rating further points",
+                                 lambda: _input.critical_table_text(self.n))
+            angle, med, mad = self._columns
+            depth = _native.critical_points(points.x, points.y, self._x, self._y, med, mad, angle)
+            if what == "outlyingness":
+                with np.errstate(divide="ignore"):
+                    outlyingness = 1.0 / depth - 1.0
+        result = depth if what == "depth" else outlyingness
+        return float(result[0]) if single else result
+
+    def outliers(self, cutoff=DEFAULT_CUTOFF):
+        """Positions (from 0) of the sample points whose depth is below ``cutoff``.
+
+        The default cutoff is the depth of a point at the 97.5% quantile of
+        the Mahalanobis distance of a bivariate normal, as in the R package.
+        """
+        if isinstance(cutoff, bool) or not isinstance(cutoff, (int, float, np.number)) \
+                or not 0 < cutoff <= 1:
+            raise ValueError("cutoff must be a single depth above 0 and at most 1, not %r"
+                             % (cutoff,))
+        return np.flatnonzero(self.depth < cutoff)
+
+    def __repr__(self):
+        over = ("over all directions (exact), from the %d directions of its exact table"
+                % self._table.shape[0]) if self.directions == "all" else (
+                "over %d directions derived from the sample"
+                % (2 * self.n ** 2 + self.n * (self.n - 1) // 2))
+        names = ", ".join(self.variables) if self.variables else "x, y"
+        return ("<tolvane.Fit: projection depth of %d point%s (%s) %s; depths from %.4g to %.4g>"
+                % (self.n, "" if self.n == 1 else "s", names, over, self.depth.min(),
+                   self.depth.max()))

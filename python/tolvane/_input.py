@@ -1,0 +1,217 @@
+"""Checks of everything that reaches the library, the same as the R
+package's and with its limits, worded for Python's arguments.  The library
+checks little itself, so every argument is vetted here, before any native
+call, and each error names the argument at fault."""
+
+import operator
+import os
+
+import numpy as np
+
+from . import _memory
+
+#: The largest sample whose work arrays the library can size.
+MAX_SAMPLE_SIZE = 11585
+
+#: The library forms squared radii x^2 + y^2 of shifted coordinates; below
+#: this bound they stay finite.
+MAX_COORDINATE = 1e150
+
+DIRECTIONS = ("all", "critical")
+
+
+class Points:
+    """Two columns of float64 coordinates (views where the input's layout
+    allows) and the names of the input's columns, None when it has none."""
+
+    __slots__ = ("x", "y", "names")
+
+    def __init__(self, x, y, names):
+        self.x, self.y, self.names = x, y, names
+
+    def __len__(self):
+        return self.x.shape[0]
+
+
+def _is_frame(value):
+    return hasattr(value, "columns") and hasattr(value, "dtypes") and hasattr(value, "iloc")
+
+
+def _numeric(values, arg, what):
+    """values as a float64 array, or TypeError when they are not numbers."""
+    array = np.asarray(values)
+    if array.dtype == object:
+        try:
+            array = array.astype(np.float64)
+        except (TypeError, ValueError):
+            raise TypeError("%s must be numeric: %s holds values that are not numbers"
+                            % (arg, what)) from None
+    if array.dtype.kind not in "iuf":
+        raise TypeError("%s must be numeric: %s is of dtype %s" % (arg, what, array.dtype))
+    return array.astype(np.float64, copy=False)
+
+
+def _frame_columns(frame, arg, variables):
+    columns = list(frame.columns)
+    if variables is not None and all(isinstance(c, str) for c in columns):
+        missing = [v for v in variables if v not in columns]
+        if missing:
+            raise ValueError("%s has no column %s of the sample's coordinates (%s); its columns "
+                             "are %s. Arrays without column names are taken in the sample's "
+                             "order" % (arg, " or ".join(repr(m) for m in missing),
+                                        ", ".join(variables), ", ".join(map(repr, columns))))
+        columns = list(variables)
+    if len(columns) != 2:
+        raise ValueError("%s must have exactly two columns, not %d" % (arg, len(columns)))
+    values = []
+    for column in columns:
+        series = frame[column]
+        if series.dtype.kind not in "iuf" and series.dtype != object:
+            raise TypeError("%s must be numeric: column %r is of dtype %s"
+                            % (arg, column, series.dtype))
+        try:
+            values.append(series.to_numpy(dtype=np.float64, na_value=np.nan))
+        except (TypeError, ValueError):
+            raise TypeError("%s must be numeric: column %r holds values that are not numbers"
+                            % (arg, column)) from None
+    names = tuple(columns) if all(isinstance(c, str) for c in columns) else None
+    return values[0], values[1], names
+
+
+def _row_list(rows):
+    shown = ", ".join(str(r) for r in rows[:5])
+    more = " and %d more" % (len(rows) - 5) if len(rows) > 5 else ""
+    return ("row " if len(rows) == 1 else "rows ") + shown + more
+
+
+def as_points(value, arg, y=None, y_arg=None, single_point=False, variables=None):
+    """The points of `value` as the library takes them.
+
+    `value` is an (n, 2) array-like, a pandas DataFrame with two numeric
+    columns (matched by name against `variables` when both have names), the
+    first coordinates when `y` gives the second, or with `single_point` one
+    point of two coordinates.
+    """
+    if value is None:
+        raise TypeError("%s must be an (n, 2) array of points, not None" % arg)
+    names = None
+    if y is not None:
+        first = _numeric(value, arg, "%s" % arg)
+        second = _numeric(y, y_arg, "%s" % y_arg)
+        if first.ndim != 1:
+            raise ValueError("%s must be one-dimensional (first coordinates) when %s is given, "
+                             "not of shape %s" % (arg, y_arg, first.shape))
+        if second.ndim != 1:
+            raise ValueError("%s must be one-dimensional (second coordinates), not of shape %s"
+                             % (y_arg, second.shape))
+        if first.shape != second.shape:
+            raise ValueError("%s and %s must have the same length (%d and %d)"
+                             % (arg, y_arg, first.shape[0], second.shape[0]))
+    elif _is_frame(value):
+        first, second, names = _frame_columns(value, arg, variables)
+    else:
+        array = _numeric(value, arg, arg)
+        if single_point and array.ndim == 1:
+            if array.shape[0] != 2:
+                raise ValueError("%s as a single point must have two coordinates, not %d"
+                                 % (arg, array.shape[0]))
+            array = array.reshape(1, 2)
+        if array.ndim != 2:
+            raise ValueError("%s must be an (n, 2) array of points%s, not of shape %s"
+                             % (arg, ", or one point of two coordinates" if single_point else "",
+                                array.shape))
+        if array.shape[1] != 2:
+            raise ValueError("%s must have exactly two columns, not %d" % (arg, array.shape[1]))
+        first, second = array[:, 0], array[:, 1]
+    # One pass for the usual case: NaN compares false, inf is beyond the bound.
+    usable = (np.abs(first) <= MAX_COORDINATE) & (np.abs(second) <= MAX_COORDINATE)
+    if not usable.all():
+        bad = np.flatnonzero(~(np.isfinite(first) & np.isfinite(second)))
+        if bad.size:
+            raise ValueError("%s has NaN or infinite values (%s)" % (arg, _row_list(bad)))
+        raise ValueError("%s has coordinates beyond %g in absolute value, whose squares the "
+                         "library cannot form (%s)"
+                         % (arg, MAX_COORDINATE, _row_list(np.flatnonzero(~usable))))
+    return Points(first, second, names)
+
+
+def check_directions(directions):
+    if not isinstance(directions, str):
+        raise TypeError("directions must be a string, \"all\" or \"critical\", not %r"
+                        % (directions,))
+    if directions not in DIRECTIONS:
+        raise ValueError("directions must be \"all\" or \"critical\", not %r" % (directions,))
+    return directions
+
+
+_CORES = os.cpu_count() or 1
+
+
+def check_threads(threads):
+    """A thread count this machine can run: a whole number from 1 to its cores."""
+    most = _CORES
+    if isinstance(threads, bool):
+        raise TypeError("threads must be a whole number, not %r" % (threads,))
+    try:
+        count = operator.index(threads)
+    except TypeError:
+        raise TypeError("threads must be a whole number from 1 to %d, not %r"
+                        % (most, threads)) from None
+    if not 1 <= count <= most:
+        raise ValueError("threads must be from 1 to %d (the cores of this machine), not %d"
+                         % (most, count))
+    return count
+
+
+def table_bytes(n):
+    """Bytes of the critical direction table of n points: 6n^2 doubles."""
+    return 48 * n * n
+
+
+def critical_sample_bytes(n):
+    """What one pdsample_ call adds: the table, the depths and coordinates,
+    and a bound of the routine's work arrays (R/work_arrays.R lists them;
+    a test compares)."""
+    return table_bytes(n) + 24 * n + 27 * n * n + 200 * n + 64
+
+
+def critical_point_bytes(n):
+    """What pdpoint_ calls add while the fit is held: the copy of the first
+    coordinates and a bound of the routine's work arrays."""
+    return 8 * n + 33 * n * n + 128 * n + 64
+
+
+def exact_table_bytes(n):
+    """The exact table of n points at the size of the first guess, with the
+    sample's results; the sweep itself needs O(n)."""
+    return 8 * 14 * (8 * n + 16) + 200 * n
+
+
+def fit_seconds(n, directions):
+    """About how long fitting n points takes on one core: the exact sweep's
+    0.15 s at n = 1000 and 20 s at 11585, the critical fit's (R's estimate)
+    3 s at n = 1000 and 27 s at 2000."""
+    return 1.5e-7 * n * n if directions == "all" else 3.3e-9 * n ** 3
+
+
+def check_sample_size(points, arg, directions):
+    """A sample the library can take: at least one point, at most the
+    supported size, and memory for the table and the work arrays."""
+    n = len(points)
+    if n == 0:
+        raise ValueError("%s is empty: a sample needs at least one point" % arg)
+    if n > MAX_SAMPLE_SIZE:
+        raise ValueError("%s has %d points; the library supports at most %d"
+                         % (arg, n, MAX_SAMPLE_SIZE))
+    if directions == "all":
+        needed = exact_table_bytes(n)
+        _memory.check_memory(arg, n, needed, "fitting it",
+                             lambda: "its exact table takes about " + _memory.format_bytes(needed))
+    else:
+        _memory.check_memory(arg, n, critical_sample_bytes(n), "fitting it",
+                             lambda: critical_table_text(n))
+
+
+def critical_table_text(n):
+    return ("its critical direction table alone takes %s (6n^2 doubles)"
+            % _memory.format_bytes(table_bytes(n)))
