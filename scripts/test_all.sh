@@ -4,7 +4,7 @@
 # results bit for bit, the C++ tests under memcheck, eight threads under
 # ThreadSanitizer, a minute of fuzzing for each routine, the Windows DLL
 # cross-built and tested under Wine, then the R package: R CMD check and its
-# testthat tests.
+# testthat tests; then the Python package's pytest suite.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -46,4 +46,5 @@ echo "== fuzzing each routine (scripts/fuzz.sh SECONDS runs longer)"
 scripts/fuzz.sh 60
 scripts/test_windows.sh build/release
 scripts/r_check.sh
+scripts/python_check.sh
 echo "All tests passed."
