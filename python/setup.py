@@ -26,13 +26,11 @@ def description_version():
     return re.search(r"^Version:\s*(\S+)", text, re.MULTILINE).group(1)
 
 
-def library_sources(variable):
-    """The sources CMakeLists.txt lists under `variable`, relative to here."""
-    text = (root / "CMakeLists.txt").read_text(encoding="utf-8")
-    found = re.search(r"set\(" + variable + r"\s+([^)]*)\)", text)
-    if found is None:
-        raise RuntimeError("CMakeLists.txt has no list " + variable)
-    return [os.path.relpath(root / source, here) for source in found.group(1).split()]
+def library_sources(listing):
+    """The sources of a library's one list (src/<listing>, a path below src/
+    a line, as CMake and the R package read it), relative to here."""
+    lines = (root / "src" / listing).read_text(encoding="utf-8").splitlines()
+    return [os.path.relpath(root / "src" / line.strip(), here) for line in lines if line.strip()]
 
 
 def refuse_forbidden_flags():
@@ -58,7 +56,8 @@ refuse_forbidden_flags()
 binding = ["src/module.cpp", "src/exact_calls.cpp", "src/critical_calls.cpp"]
 native = Extension(
     "tolvane._native",
-    sources=binding + library_sources("TOLVANE_SOURCES") + library_sources("TOLVANE_EXACT_SOURCES"),
+    sources=binding + library_sources("tolvane_sources.txt")
+    + library_sources("tolvane_exact_sources.txt"),
     include_dirs=[str(root / "include"), str(root / "src"), str(root / "src" / "exact")],
     extra_compile_args=["-std=c++17", "-ffp-contract=off", "-fvisibility=hidden",
                         "-fvisibility-inlines-hidden"],

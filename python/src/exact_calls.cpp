@@ -45,35 +45,57 @@ std::int32_t size_of(const py::array_t<double>& values) {
 }
 
 // One tolvane_exact_sample call, and a second with the room the first
-// reported when the guess was short; on a thread of its own.
+// reported when the guess was short, then the depth map of the table; on a
+// thread of its own.
 struct SampleCall {
   Buffer<double> x, y;
   std::int32_t n = 0, threads = 1;
-  Buffer<double> table, outlyingness, depth;
-  Buffer<std::int32_t> argmax;
-  std::int32_t rows = 0, exponent = 0, status = TOLVANE_EXACT_NO_MEMORY;
+  Buffer<double> table, outlyingness, depth, map;
+  Buffer<std::int32_t> argmax, index;
+  std::int32_t rows = 0, exponent = 0, map_rows = 0, status = TOLVANE_EXACT_NO_MEMORY;
+  const char* entry = "tolvane_exact_sample";
 
   void run() {
+    try {
+      sweep();
+      if (status == TOLVANE_EXACT_OK) depth_map();
+    } catch (const std::bad_alloc&) {
+      status = TOLVANE_EXACT_NO_MEMORY;
+    }
+  }
+
+  void sweep() {
     std::int32_t capacity = first_capacity(n);
     for (;;) {
-      try {
-        table = Buffer<double>(static_cast<std::size_t>(capacity) * TOLVANE_EXACT_COLUMNS);
-      } catch (const std::bad_alloc&) {
-        status = TOLVANE_EXACT_NO_MEMORY;
-        return;
-      }
+      table = Buffer<double>(static_cast<std::size_t>(capacity) * TOLVANE_EXACT_COLUMNS);
       tolvane_exact_sample(x.data(), y.data(), &n, &threads, &capacity, table.data(), &rows,
                            &exponent, outlyingness.data(), depth.data(), argmax.data(), &status);
       if (status != TOLVANE_EXACT_TABLE_FULL) return;
       capacity = rows;
     }
   }
+
+  // The map has at most the table's rows.
+  void depth_map() {
+    entry = "tolvane_exact_map";
+    map = Buffer<double>(static_cast<std::size_t>(rows) * TOLVANE_EXACT_COLUMNS);
+    index = Buffer<std::int32_t>(static_cast<std::size_t>(rows));
+    tolvane_exact_map(x.data(), y.data(), &n, table.data(), &rows, &rows, map.data(), &map_rows,
+                      index.data(), &status);
+  }
 };
+
+// A table of `rows` rows in a block stored column by column, as a
+// Fortran-ordered NumPy array that the library is handed back as it is.
+py::array_t<double> release_table(Buffer<double>& block, std::int32_t rows) {
+  const py::ssize_t r = rows;
+  const py::ssize_t step = sizeof(double);
+  return block.release_as({r, TOLVANE_EXACT_COLUMNS}, {step, r * step});
+}
 
 }  // namespace
 
-py::dict exact_sample(const Column& x, const Column& y,
-                      std::int32_t threads, bool waits) {
+py::dict exact_sample(const Column& x, const Column& y, std::int32_t threads, bool waits) {
   auto call = std::make_shared<SampleCall>();
   call->n = size_of(x);
   call->threads = threads;
@@ -84,23 +106,21 @@ py::dict exact_sample(const Column& x, const Column& y,
   call->depth = Buffer<double>(n);
   call->argmax = Buffer<std::int32_t>(n);
   run_interruptible(call, waits);
-  raise_for(call->status, "tolvane_exact_sample");
-  const py::ssize_t rows = call->rows;
+  raise_for(call->status, call->entry);
   py::dict out;
-  // Column by column as the library stores it: a Fortran-ordered NumPy
-  // array, handed back to the library as it is.
-  out["table"] = call->table.release_as({rows, TOLVANE_EXACT_COLUMNS},
-                                        {sizeof(double), rows * py::ssize_t{sizeof(double)}});
+  out["table"] = release_table(call->table, call->rows);
   out["exponent"] = call->exponent;
   out["outlyingness"] = call->outlyingness.release_as_vector(n);
   out["depth"] = call->depth.release_as_vector(n);
   out["argmax"] = call->argmax.release_as_vector(n);
+  out["map"] = release_table(call->map, call->map_rows);
+  out["map_index"] = call->index.release_as_vector(static_cast<std::size_t>(call->map_rows));
   return out;
 }
 
 py::tuple exact_points(const py::array_t<double>& px, const py::array_t<double>& py_,
-                       const Column& x, const Column& y,
-                       const FortranTable& table, std::int32_t threads) {
+                       const Column& x, const Column& y, const FortranTable& table,
+                       std::int32_t threads) {
   const std::int64_t count = px.size();
   const std::int32_t n = size_of(x);
   const std::int32_t rows = static_cast<std::int32_t>(table.shape(0));

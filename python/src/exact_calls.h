@@ -16,16 +16,16 @@ namespace py = pybind11;
 // The exact table as the library stores it, column by column.
 using FortranTable = py::array_t<double, py::array::f_style | py::array::forcecast>;
 
-// The exact table of the sample (x, y), its frame exponent, and the
-// outlyingness, depth and attaining row (from 1) of every sample point.
-py::dict exact_sample(const Column& x, const Column& y,
-                      std::int32_t threads, bool waits);
+// The exact table of the sample (x, y), its frame exponent, the
+// outlyingness, depth and attaining row (from 1) of every sample point, and
+// the depth map with each map row's row in the table (from 1).
+py::dict exact_sample(const Column& x, const Column& y, std::int32_t threads, bool waits);
 
 // Outlyingness, depth and attaining row of the points (px, py) against the
 // sample and its table (or map).
 py::tuple exact_points(const py::array_t<double>& px, const py::array_t<double>& py_,
-                       const Column& x, const Column& y,
-                       const FortranTable& table, std::int32_t threads);
+                       const Column& x, const Column& y, const FortranTable& table,
+                       std::int32_t threads);
 
 }  // namespace tolvane_python
 

@@ -1,7 +1,7 @@
 # The R package's results on the fixtures the Python test wrote: for each
 # case directory holding sample.bin (n x 2 doubles, column by column) and
-# points.bin (m x 2), writes <directions>-depth.bin, -table.bin and
-# -predict.bin, the doubles' bits as R holds them.  Exits with status 3 when
+# points.bin (m x 2), writes <directions>-depth.bin, -outlyingness.bin,
+# -table.bin, -predict.bin and all-map.bin, the doubles' bits as R holds them.  Exits with status 3 when
 # the package is not installed.
 if (!requireNamespace("Tolvane", quietly = TRUE)) quit(status = 3)
 read_points <- function(path) {
@@ -16,7 +16,9 @@ for (case in commandArgs(trailingOnly = TRUE)) {
     out <- function(what, values) writeBin(as.double(values),
                                           file.path(case, paste0(directions, "-", what, ".bin")))
     out("depth", fitted(fit))
+    out("outlyingness", predict(fit, type = "outlyingness"))
     out("table", if (directions == "all") fit$table else unlist(fit$table[c("angle", "med", "mad")]))
     out("predict", predict(fit, points))
+    if (directions == "all") out("map", fit$map)
   }
 }

@@ -59,5 +59,8 @@ def test_depths_tables_and_predictions_equal_the_r_package_bit_for_bit(r_results
         table = fit._table.ravel(order="F") if directions == "all" else np.concatenate(
             fit._columns)
         assert np.array_equal(bits(fit.depth), bits(r(directions + "-depth")))
+        assert np.array_equal(bits(fit.outlyingness), bits(r(directions + "-outlyingness")))
         assert np.array_equal(bits(table), bits(r(directions + "-table")))
         assert np.array_equal(bits(fit.predict(points)), bits(r(directions + "-predict")))
+        if directions == "all":
+            assert np.array_equal(bits(fit._map.ravel(order="F")), bits(r("all-map")))

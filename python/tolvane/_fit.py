@@ -111,6 +111,10 @@ class Fit:
             self.depth = _frozen(out["depth"])
             self.outlyingness = _frozen(out["outlyingness"])
             self._argmax = _frozen(out["argmax"])
+            # The rows that can attain the outlyingness somewhere: further
+            # points are rated against them, with the table's bits.
+            self._map = _frozen(out["map"])
+            self._map_index = _frozen(out["map_index"])
         else:
             depth, med, mad, angle = _native.critical_sample(self._x, self._y, waits)
             self._columns = tuple(_frozen(c) for c in (angle, med, mad))
@@ -167,7 +171,8 @@ class Fit:
 
         Notes
         -----
-        One call into the compiled layer rates all points, reading the table
+        One call into the compiled layer rates all points, reading the depth
+        map (the table's rows that can attain an outlyingness, the same bits)
         in place; it runs without the GIL, in chunks of a few milliseconds
         between which Ctrl-C is honoured.
         """
@@ -178,7 +183,7 @@ class Fit:
         points = _input.as_points(Z, "Z", single_point=True, variables=self.variables)
         if self.directions == "all":
             outlyingness, depth, _ = _native.exact_points(points.x, points.y, self._x, self._y,
-                                                          self._table, threads)
+                                                          self._map, threads)
         else:
             _memory.check_memory("Z", self.n, _input.critical_point_bytes(self.n),
                                  "rating further points",
