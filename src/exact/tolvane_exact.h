@@ -134,6 +134,11 @@ TOLVANE_EXACT_API void tolvane_exact_check(const double *x, const double *y, con
  * The depth map: the rows of the table that can attain the outlyingness of
  * some point of the plane, within the rounding bound, in table order.
  * Rating a point against the map gives the same bits as against the table.
+ * It keeps every row whose exact ratio comes within a relative 2^-40 (and
+ * the rounding of the table's columns, measured per sample) of the largest
+ * at some point, and the first row, and every row whose MAD is 0; where
+ * that rounding leaves no margin it is the whole table.  About sqrt(n)
+ * rows for samples in general position (67 of faithful's 1487).
  *   capacity      rows the caller has room for in map and index
  *   map           written: *map_rows rows of TOLVANE_EXACT_COLUMNS, column
  *                 by column, a table in its own right
@@ -170,6 +175,16 @@ TOLVANE_EXACT_API void tolvane_exact_points(const double *px, const double *py,
  * from the map (or the table).  Each region is a convex polygon, its
  * vertices counterclockwise; a segment (2 vertices) or a point (1) where it
  * is degenerate; empty (0) above the largest depth.
+ * The largest depth is that of the median (tolvane_exact_median): at that
+ * level the region is the median alone, above it empty.  Below it, the
+ * polygon is the intersection of every row's strip |u . z - med| <= c mad,
+ * c = 1 / level - 1, in the table's rounded columns, decided exactly; each
+ * vertex is the crossing of two of its lines within a few units in the last
+ * place, so its outlyingness is c within 32u (c + (|vx| + |vy| + G) / m),
+ * u = 2^-53, G = max |x_i| + |y_i|, m the smallest positive MAD of the map.
+ * Where more than half of the sample lies on a line, the regions are
+ * segments of that line (outlyingness along it, rounded); where the
+ * points of finite outlyingness are one point, that point.
  *   levels        level_count doubles in (0, 1], read
  *   capacity      vertices the caller has room for in vx, vy (all levels)
  *   vx, vy        written: the vertices of level 1, then of level 2, ...
@@ -185,13 +200,26 @@ TOLVANE_EXACT_API void tolvane_exact_regions(const double *x, const double *y, c
 
 /*
  * The projection median: the location of maximum depth, unique where that
- * depth is positive.
+ * depth is positive.  In the plane it solves the linear program
+ * min c subject to |u . z - med| <= c mad for every row of the map, in the
+ * table's rounded columns: the crossing of the three active constraints,
+ * within a few units in the last place of that program's solution; its
+ * outlyingness and depth are those a further point at it gets.  On a line
+ * that holds more than half of the sample the median is on it, with the
+ * outlyingness along it (two active rows, one rising and one falling along
+ * the line); where only one point has finite outlyingness, that point (with
+ * the rows whose zero MAD puts it there).  Every depth is 0 when the lines
+ * of zero MAD share no point (three points in general position).
  *   median        2 doubles, written: the location, NaN when every depth is 0
  *   outlyingness  written: its outlyingness (+infinity when every depth is 0)
  *   depth         written
  *   active        3 int32, written: the certificate, the signed map rows
  *                 (from 1; - for the lower side of the row's strip) whose
- *                 constraints are tight at the median, 0 for none
+ *                 constraints are tight at the median, 0 for none: each
+ *                 signed ratio (u . z - med) / mad there is the
+ *                 outlyingness, and the origin lies in the triangle (or on
+ *                 the segment) of their signed u / mad, so no move of the
+ *                 point lowers them all
  */
 TOLVANE_EXACT_API void tolvane_exact_median(const double *x, const double *y, const int32_t *n,
                                             const double *map, const int32_t *map_rows,

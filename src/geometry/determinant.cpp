@@ -76,6 +76,10 @@ double determinant(const Point3& a, const Point3& b, const Point3& c) {
   return exact_determinant(a, b, c).estimate();
 }
 
+double product_difference(double a, double b, double c, double d) {
+  return exact_minor(a, b, c, d).estimate();
+}
+
 int barycentric_sum_sign(const Point3& x, const Point3& a, const Point3& b, const Point3& c,
                          double t) {
   const Rounded d0 = rounded_determinant(x, b, c), d1 = rounded_determinant(a, x, c);

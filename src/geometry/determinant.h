@@ -19,6 +19,9 @@ int determinant_sign(const Point3& a, const Point3& b, const Point3& c);
 // it is 0).
 double determinant(const Point3& a, const Point3& b, const Point3& c);
 
+// a b - c d within a few units in the last place.
+double product_difference(double a, double b, double c, double d);
+
 // The exact sign of det(x, b, c) + det(a, x, c) + det(a, b, x) - t det(a, b, c):
 // with det(a, b, c) > 0, whether x = l_a a + l_b b + l_c c has
 // l_a + l_b + l_c above, at or below t.

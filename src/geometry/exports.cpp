@@ -9,6 +9,9 @@
 #include "exact/exact_table.h"
 #include "exact/tolvane_exact.h"
 #include "geometry/depth_map.h"
+#include "geometry/finite_set.h"
+#include "geometry/median.h"
+#include "geometry/regions.h"
 
 extern "C" {
 
@@ -35,6 +38,78 @@ void tolvane_exact_map(const double* x, const double* y, const int32_t* n, const
   }
   tolvane::geometry::copy_rows(view, kept, map);
   for (std::size_t k = 0; k < kept.size(); ++k) index[k] = static_cast<int32_t>(kept[k] + 1);
+  *status = TOLVANE_EXACT_OK;
+}
+
+void tolvane_exact_regions(const double* x, const double* y, const int32_t* n, const double* map,
+                           const int32_t* map_rows, const double* levels,
+                           const int32_t* level_count, const int32_t* capacity, double* vx,
+                           double* vy, int32_t* vertices, int32_t* total, int32_t* status) {
+  if (*n < 1 || *map_rows < 1 || *level_count < 0 || *capacity < 0) {
+    *status = TOLVANE_EXACT_BAD_SIZE;
+    return;
+  }
+  for (int32_t l = 0; l < *level_count; ++l)
+    if (!(levels[l] > 0.0 && levels[l] <= 1.0)) {
+      *status = TOLVANE_EXACT_BAD_VALUE;
+      return;
+    }
+  const tolvane::sweep::Sample sample{x, y, *n};
+  const tolvane::exact::TableView view{map, *map_rows};
+  std::vector<std::vector<tolvane::geometry::Vertex>> regions;
+  try {
+    const tolvane::geometry::FiniteSet set = tolvane::geometry::finite_set(sample, view);
+    const tolvane::geometry::Median median = tolvane::geometry::projection_median(sample, view);
+    for (int32_t l = 0; l < *level_count; ++l)
+      regions.push_back(tolvane::geometry::depth_region(sample, view, set, median, levels[l]));
+  } catch (const std::bad_alloc&) {
+    *status = TOLVANE_EXACT_NO_MEMORY;
+    return;
+  }
+  std::size_t sum = 0;
+  for (const auto& region : regions) sum += region.size();
+  if (sum > static_cast<std::size_t>(std::numeric_limits<int32_t>::max())) {
+    *status = TOLVANE_EXACT_BAD_SIZE;
+    return;
+  }
+  *total = static_cast<int32_t>(sum);
+  if (*total > *capacity) {
+    *status = TOLVANE_EXACT_TABLE_FULL;
+    return;
+  }
+  std::size_t k = 0;
+  for (int32_t l = 0; l < *level_count; ++l) {
+    vertices[l] = static_cast<int32_t>(regions[l].size());
+    for (const tolvane::geometry::Vertex& v : regions[l]) {
+      vx[k] = v.x;
+      vy[k] = v.y;
+      ++k;
+    }
+  }
+  *status = TOLVANE_EXACT_OK;
+}
+
+void tolvane_exact_median(const double* x, const double* y, const int32_t* n, const double* map,
+                          const int32_t* map_rows, double* median, double* outlyingness,
+                          double* depth, int32_t* active, int32_t* status) {
+  if (*n < 1 || *map_rows < 1) {
+    *status = TOLVANE_EXACT_BAD_SIZE;
+    return;
+  }
+  const tolvane::sweep::Sample sample{x, y, *n};
+  tolvane::geometry::Median m;
+  try {
+    m = tolvane::geometry::projection_median(sample, tolvane::exact::TableView{map, *map_rows});
+  } catch (const std::bad_alloc&) {
+    *status = TOLVANE_EXACT_NO_MEMORY;
+    return;
+  }
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  median[0] = m.exists ? m.x : nan;
+  median[1] = m.exists ? m.y : nan;
+  *outlyingness = m.exists ? m.outlyingness : std::numeric_limits<double>::infinity();
+  *depth = 1.0 / (1.0 + *outlyingness);
+  for (int i = 0; i < 3; ++i) active[i] = m.active[i];
   *status = TOLVANE_EXACT_OK;
 }
 

@@ -73,6 +73,51 @@ inline Rated rate(const Points& s, const Table& t, const Points& p) {
   return r;
 }
 
+struct Vertex {
+  double x, y;
+};
+using Region = std::vector<Vertex>;
+
+// The regions of the given levels, from a table or a map.
+inline std::vector<Region> regions(const Points& s, const Table& t,
+                                   const std::vector<double>& levels) {
+  const std::int32_t n = size_of(s), count = static_cast<std::int32_t>(levels.size());
+  std::int32_t capacity = 0, total = 0, status = -1;
+  std::vector<double> vx, vy;
+  std::vector<std::int32_t> vertices(count, -1);
+  for (;;) {
+    vx.assign(capacity, 0.0);
+    vy.assign(capacity, 0.0);
+    tolvane_exact_regions(s.x.data(), s.y.data(), &n, t.data.data(), &t.rows, levels.data(),
+                          &count, &capacity, vx.data(), vy.data(), vertices.data(), &total,
+                          &status);
+    if (status != TOLVANE_EXACT_TABLE_FULL) break;
+    capacity = total;
+  }
+  std::vector<Region> result(count);
+  std::size_t k = 0;
+  for (std::int32_t l = 0; l < count && status == TOLVANE_EXACT_OK; ++l)
+    for (std::int32_t v = 0; v < vertices[l]; ++v, ++k) result[l].push_back({vx[k], vy[k]});
+  return result;
+}
+
+struct Median {
+  double x, y, outlyingness, depth;
+  std::int32_t active[3];
+  std::int32_t status;
+};
+
+inline Median median(const Points& s, const Table& t) {
+  const std::int32_t n = size_of(s);
+  Median m;
+  double location[2];
+  tolvane_exact_median(s.x.data(), s.y.data(), &n, t.data.data(), &t.rows, location,
+                       &m.outlyingness, &m.depth, m.active, &m.status);
+  m.x = location[0];
+  m.y = location[1];
+  return m;
+}
+
 }  // namespace exact_fit
 
 #endif

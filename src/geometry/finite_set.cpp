@@ -1,0 +1,99 @@
+#include "geometry/finite_set.h"
+
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include "exact/tolvane_exact.h"
+
+namespace tolvane::geometry {
+namespace {
+
+bool vanishes(const exact::TableView& table, std::ptrdiff_t r) {
+  return table.at(TOLVANE_EXACT_MAD, r) == 0.0 || table.at(TOLVANE_EXACT_SCALE, r) == 0.0;
+}
+
+struct Rounded {
+  double x, y;
+};
+
+Rounded rounded(const sweep::Vector& v, double factor) {
+  return {sweep::exact_x(v).estimate() * factor, sweep::exact_y(v).estimate() * factor};
+}
+
+// Whether z's projection onto the row's direction is the row's median:
+// k x (2z - 2m) = 0, exactly.
+bool on_line(const exact::RowVectors& v, double x, double y) {
+  sweep::Vector d = v.twice_median;
+  for (int t = 0; t < d.count; ++t) {
+    d.x[t] = -d.x[t];
+    d.y[t] = -d.y[t];
+  }
+  d.add(x, y, 2.0);
+  return sweep::exact_cross(v.key, d).is_zero();
+}
+
+}  // namespace
+
+// Each line holds more than half of the sample, so two of them share a
+// sample point, which is their crossing: the point is always a sample point.
+FiniteSet finite_set(const sweep::Sample& sample, const exact::TableView& table) {
+  std::vector<exact::RowVectors> lines;
+  std::ptrdiff_t first_row = -1;
+  std::array<std::ptrdiff_t, 2> defining{{-1, -1}};
+  bool found = false;
+  double px = 0.0, py = 0.0;
+  for (std::ptrdiff_t r = 0; r < table.rows; ++r) {
+    if (!vanishes(table, r)) continue;
+    const exact::RowVectors v = exact::row_vectors(table, r, sample);
+    lines.push_back(v);
+    if (first_row < 0) first_row = r;
+    if (found) continue;
+    if (sweep::exact_x(v.four_mad).is_zero() && sweep::exact_y(v.four_mad).is_zero()) {
+      // The MAD vanishes on a whole arc: more than half of the sample at m.
+      const Rounded m = rounded(v.twice_median, 0.5);
+      px = m.x, py = m.y, found = true;
+      defining = {r, -1};
+    } else if (sweep::cross_sign(v.key, lines.front().key) != 0) {
+      for (std::ptrdiff_t i = 0; i < sample.n && !found; ++i)
+        if (on_line(v, sample.x[i], sample.y[i]) &&
+            on_line(lines.front(), sample.x[i], sample.y[i]))
+          px = sample.x[i], py = sample.y[i], found = true;
+      if (!found) return {FiniteSet::Kind::none};
+      defining = {first_row, r};
+    }
+  }
+  if (lines.empty()) return {FiniteSet::Kind::plane};
+  if (found) {
+    for (const exact::RowVectors& v : lines)
+      if (!on_line(v, px, py)) return {FiniteSet::Kind::none};
+    return {FiniteSet::Kind::point, px, py, 0.0, 0.0, defining};
+  }
+  const Rounded k = rounded(lines.front().key, 1.0), m = rounded(lines.front().twice_median, 0.5);
+  const double norm = std::hypot(k.x, k.y);
+  return {FiniteSet::Kind::line, m.x, m.y, k.x / norm, k.y / norm, {first_row, -1}};
+}
+
+std::vector<LineRatio> line_ratios(const sweep::Sample& sample, const exact::TableView& table,
+                                   const FiniteSet& line) {
+  std::vector<LineRatio> ratios;
+  ratios.reserve(table.rows);
+  for (std::ptrdiff_t r = 0; r < table.rows; ++r) {
+    if (!vanishes(table, r)) {
+      const double ux = table.at(TOLVANE_EXACT_COS, r), uy = table.at(TOLVANE_EXACT_SIN, r);
+      const double mad = table.at(TOLVANE_EXACT_MAD, r);
+      ratios.push_back({(ux * line.dx + uy * line.dy) / mad,
+                        (ux * line.ox + uy * line.oy - table.at(TOLVANE_EXACT_MED, r)) / mad, r});
+      continue;
+    }
+    // The limit along the arc: (z - m) . w / |w|^2.
+    const exact::RowVectors v = exact::row_vectors(table, r, sample);
+    const Rounded w = rounded(v.four_mad, 0.25), m = rounded(v.twice_median, 0.5);
+    const double ww = w.x * w.x + w.y * w.y;
+    ratios.push_back({(line.dx * w.x + line.dy * w.y) / ww,
+                      ((line.ox - m.x) * w.x + (line.oy - m.y) * w.y) / ww, r});
+  }
+  return ratios;
+}
+
+}  // namespace tolvane::geometry

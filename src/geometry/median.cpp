@@ -1,0 +1,169 @@
+#include "geometry/median.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "exact/rating.h"
+#include "geometry/determinant.h"
+#include "geometry/dual.h"
+#include "geometry/finite_set.h"
+#include "geometry/hull.h"
+
+namespace tolvane::geometry {
+namespace {
+
+std::int32_t signed_row(std::ptrdiff_t row, bool lower) {
+  const std::int32_t number = static_cast<std::int32_t>(row + 1);
+  return lower ? -number : number;
+}
+
+void rate(Median& m, const sweep::Sample& sample, const exact::TableView& table) {
+  m.outlyingness =
+      exact::outlyingness(m.x, m.y, sample, table, exact::sample_magnitude(sample)).outlyingness;
+}
+
+// Solves A . (z, -1) = o for the three signed dual points A of a facet:
+// rows (A_x, A_y, -1), right-hand side A_q, by Cramer's rule on accurate
+// determinants.
+Median from_facet(const DualPoints& dual, const ConvexHull::Facet& f) {
+  std::array<Point3, 3> rows, rhs;
+  Median m;
+  for (int i = 0; i < 3; ++i) {
+    const Point3& a = dual.point[f.vertex[i]];
+    rows[i] = {a[0], a[1], -1.0};
+    m.active[i] = signed_row(dual.row[f.vertex[i] / 2], f.vertex[i] % 2 == 1);
+  }
+  const double det = determinant(rows[0], rows[1], rows[2]);
+  for (int c = 0; c < 2; ++c) {
+    rhs = rows;
+    for (int i = 0; i < 3; ++i) rhs[i][c] = dual.point[f.vertex[i]][2];
+    const double z = determinant(rhs[0], rhs[1], rhs[2]) / det;
+    (c == 0 ? m.x : m.y) = z + (c == 0 ? dual.centre_x : dual.centre_y);
+  }
+  m.exists = std::isfinite(m.x) && std::isfinite(m.y);
+  return m;
+}
+
+// All dual points on one plane through the origin: the outlyingness is 0
+// at the point whose direction (z, -1) is that plane's normal.
+Median from_plane(const DualPoints& dual) {
+  Median m;
+  const Point3& a = dual.point[0];
+  for (std::size_t k = 2; k < dual.point.size(); k += 2) {
+    const Point3& b = dual.point[k];
+    const double nx = a[1] * b[2] - a[2] * b[1], ny = a[2] * b[0] - a[0] * b[2];
+    const double nq = a[0] * b[1] - a[1] * b[0];
+    if (nq == 0.0) continue;
+    m.x = dual.centre_x - nx / nq;
+    m.y = dual.centre_y - ny / nq;
+    m.active = {signed_row(dual.row[0], false), signed_row(dual.row[k / 2], false), 0};
+    m.exists = std::isfinite(m.x) && std::isfinite(m.y);
+    return m;
+  }
+  return m;
+}
+
+// The lowest point of max |a s + b|: where the largest increasing and the
+// largest decreasing of the lines +-(a s + b) cross.  A ternary search on
+// the convex function narrows s, the crossing of the two lines that hold
+// the maximum there gives it.
+Median along_line(const std::vector<LineRatio>& ratios, const FiniteSet& line) {
+  struct Line {
+    double slope, offset;
+    std::ptrdiff_t row;
+    bool lower;
+  };
+  std::vector<Line> lines;
+  for (const LineRatio& r : ratios) {
+    lines.push_back({r.a, r.b, r.row, false});
+    lines.push_back({-r.a, -r.b, r.row, true});
+  }
+  auto value = [&lines](double s) {
+    double v = 0.0;
+    for (const Line& l : lines) v = std::max(v, l.slope * s + l.offset);
+    return v;
+  };
+  // Every ratio grows without bound along the line: the minimum lies where
+  // some line's value is below the value at 0.
+  const double at_zero = value(0.0);
+  double low = 0.0, high = 0.0;
+  for (const Line& l : lines)
+    if (l.slope != 0.0) {
+      const double s = (at_zero - l.offset) / l.slope;
+      low = std::min(low, s);
+      high = std::max(high, s);
+    }
+  for (int step = 0; step < 200 && low < high; ++step) {
+    const double a = low + (high - low) / 3, b = high - (high - low) / 3;
+    if (a == low || b == high) break;
+    if (value(a) < value(b))
+      high = b;
+    else
+      low = a;
+  }
+  const double s = low + (high - low) / 2;
+  const Line* up = nullptr;
+  const Line* down = nullptr;
+  for (const Line& l : lines) {
+    const double v = l.slope * s + l.offset;
+    if (l.slope > 0 && (!up || v > up->slope * s + up->offset)) up = &l;
+    if (l.slope < 0 && (!down || v > down->slope * s + down->offset)) down = &l;
+  }
+  Median m;
+  double at = s;
+  if (up && down) at = (down->offset - up->offset) / (up->slope - down->slope);
+  m.x = line.ox + at * line.dx;
+  m.y = line.oy + at * line.dy;
+  m.active = {up ? signed_row(up->row, up->lower) : 0, down ? signed_row(down->row, down->lower) : 0,
+              0};
+  m.exists = std::isfinite(m.x) && std::isfinite(m.y);
+  return m;
+}
+
+}  // namespace
+
+Median projection_median(const sweep::Sample& sample, const exact::TableView& table) {
+  const FiniteSet set = finite_set(sample, table);
+  Median m;
+  switch (set.kind) {
+    case FiniteSet::Kind::none:
+      m.outlyingness = std::numeric_limits<double>::infinity();
+      return m;
+    case FiniteSet::Kind::point:
+      m.x = set.ox;
+      m.y = set.oy;
+      m.exists = true;
+      for (int i = 0; i < 2; ++i)
+        if (set.rows[i] >= 0) m.active[i] = signed_row(set.rows[i], false);
+      break;
+    case FiniteSet::Kind::line:
+      // Points on the line rate infinite unless they are exactly on it: the
+      // outlyingness is the line's own.
+      {
+        const std::vector<LineRatio> ratios = line_ratios(sample, table, set);
+        m = along_line(ratios, set);
+        const double s = (m.x - set.ox) * set.dx + (m.y - set.oy) * set.dy;
+        m.outlyingness = 0.0;
+        for (const LineRatio& r : ratios)
+          m.outlyingness = std::max(m.outlyingness, std::fabs(r.a * s + r.b));
+        return m;
+      }
+    case FiniteSet::Kind::plane: {
+      const DualPoints dual = dual_points(sample, table);
+      const ConvexHull hull(dual.point);
+      if (hull.solid()) {
+        const std::int32_t f = hull.locate({0.0, 0.0, -1.0}, 0);
+        m = from_facet(dual, hull.facets()[f]);
+      } else {
+        m = from_plane(dual);
+      }
+      break;
+    }
+  }
+  if (m.exists) rate(m, sample, table);
+  return m;
+}
+
+}  // namespace tolvane::geometry

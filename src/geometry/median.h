@@ -1,0 +1,32 @@
+// The projection median: the location of maximum depth.  In the plane it is
+// the lowest point of the envelope of the rows' planes, read off the facet
+// of the dual hull (dual.h) that the axis (0, 0, -1) pierces: its three
+// vertices are the active constraints, and the origin lies in the triangle
+// of their directions over their MADs, so no move lowers all three.  Along
+// a line (finite_set.h) it is the lowest point of max |a s + b|.
+#ifndef TOLVANE_GEOMETRY_MEDIAN_H
+#define TOLVANE_GEOMETRY_MEDIAN_H
+
+#include <array>
+#include <cstdint>
+
+#include "exact/exact_table.h"
+
+namespace tolvane::geometry {
+
+struct Median {
+  bool exists = false;  // false when every depth is 0
+  double x = 0.0, y = 0.0;
+  // The exact outlyingness of (x, y), as a further point gets it.
+  double outlyingness = 0.0;
+  // The certificate: signed rows from 1 (- for the lower side of the
+  // row's strip) tight at the median; 0 for none.
+  std::array<std::int32_t, 3> active{{0, 0, 0}};
+};
+
+// From the table, or its map.  Throws std::bad_alloc.
+Median projection_median(const sweep::Sample& sample, const exact::TableView& table);
+
+}  // namespace tolvane::geometry
+
+#endif

@@ -1,0 +1,30 @@
+// Depth regions {z : depth(z) >= level}: in the plane the intersection of
+// the strips |u . z - med| <= c mad of the rows, c = 1 / level - 1, by a
+// sorted half-plane intersection whose every decision is the exact sign of
+// a determinant of the rounded constraints (determinant.h), parallel
+// constraints merged first, the vertices constructed after as exact
+// crossings of two rounded lines; along a line the interval of s where
+// every |a s + b| <= c.
+#ifndef TOLVANE_GEOMETRY_REGIONS_H
+#define TOLVANE_GEOMETRY_REGIONS_H
+
+#include <vector>
+
+#include "exact/exact_table.h"
+#include "geometry/finite_set.h"
+#include "geometry/median.h"
+
+namespace tolvane::geometry {
+
+struct Vertex {
+  double x, y;
+};
+
+// The vertices counterclockwise; two for a segment, one for a point, none
+// above the largest depth (that of the median).  Throws std::bad_alloc.
+std::vector<Vertex> depth_region(const sweep::Sample& sample, const exact::TableView& table,
+                                 const FiniteSet& set, const Median& median, double level);
+
+}  // namespace tolvane::geometry
+
+#endif

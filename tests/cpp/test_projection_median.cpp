@@ -1,0 +1,196 @@
+// The projection median against the depth of the sample and of a grid of
+// points, its certificate checked from the map's rows alone, its moves
+// under affine maps, and the degenerate samples.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "../../bench/faithful.h"
+#include "exact_fit.h"
+#include "exact_samples.h"
+#include "geometry_checks.h"
+
+namespace {
+
+using exact_oracle::Points;
+using exact_oracle::Quad;
+using exact_samples::Family;
+
+Points faithful() {
+  Points s;
+  for (const auto& eruption : tolvane_bench::kFaithful) {
+    s.x.push_back(eruption.first);
+    s.y.push_back(eruption.second);
+  }
+  return s;
+}
+
+struct Case {
+  std::string what;
+  Points sample;
+};
+
+std::vector<Case> cases() {
+  std::vector<Case> table = {{"faithful", faithful()}};
+  const struct {
+    Family family;
+    int n;
+  } drawn[] = {{Family::gaussian, 4},        {Family::gaussian, 11},  {Family::gaussian, 200},
+               {Family::heavy_tailed, 30},   {Family::integer_grid, 40},
+               {Family::nearly_collinear, 20}, {Family::duplicates, 15}};
+  for (const auto& d : drawn)
+    table.push_back({exact_samples::name(d.family) + " n=" + std::to_string(d.n),
+                     exact_samples::make(d.family, d.n, 70 + d.n)});
+  return table;
+}
+
+TEST(ProjectionMedian, DeeperThanTheSampleAndAGrid) {
+  for (const Case& c : cases()) {
+    SCOPED_TRACE(c.what);
+    const Points& s = c.sample;
+    const exact_fit::Fit f = exact_fit::fit(s);
+    const exact_fit::Median m = exact_fit::median(s, f.map);
+    ASSERT_EQ(m.status, TOLVANE_EXACT_OK);
+    ASSERT_TRUE(std::isfinite(m.x) && std::isfinite(m.y));
+    EXPECT_EQ(m.depth, geometry_checks::depth_at(s, f.map, m.x, m.y)) << "as a further point";
+    for (std::size_t i = 0; i < s.size(); ++i)
+      EXPECT_GE(m.depth, f.depth[i] * (1 - 1e-12)) << "sample point " << i;
+    double x0 = s.x[0], x1 = s.x[0], y0 = s.y[0], y1 = s.y[0];
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      x0 = std::min(x0, s.x[i]), x1 = std::max(x1, s.x[i]);
+      y0 = std::min(y0, s.y[i]), y1 = std::max(y1, s.y[i]);
+    }
+    Points grid;
+    for (int i = 0; i <= 40; ++i)
+      for (int j = 0; j <= 40; ++j) {
+        grid.x.push_back(x0 + (x1 - x0) * i / 40);
+        grid.y.push_back(y0 + (y1 - y0) * j / 40);
+      }
+    const exact_fit::Rated rated = exact_fit::rate(s, f.map, grid);
+    for (std::size_t k = 0; k < grid.size(); ++k)
+      EXPECT_GE(m.depth, rated.depth[k] * (1 - 1e-12)) << grid.x[k] << ", " << grid.y[k];
+  }
+}
+
+// The active rows are tight at the median, and the origin lies in the
+// triangle of their signed directions over their MADs: no move of the
+// point lowers all of them.
+TEST(ProjectionMedian, CertificateHolds) {
+  for (const Case& c : cases()) {
+    SCOPED_TRACE(c.what);
+    const exact_fit::Fit f = exact_fit::fit(c.sample);
+    const exact_fit::Median m = exact_fit::median(c.sample, f.map);
+    const double g = 1 + std::fabs(m.x) + std::fabs(m.y);
+    std::vector<Quad> px, py;
+    bool vanishing = false;
+    for (std::int32_t code : m.active) {
+      if (code == 0) continue;
+      const std::int32_t r = std::abs(code) - 1;
+      ASSERT_LT(r, f.map.rows);
+      const double sign = code > 0 ? 1.0 : -1.0;
+      const double ux = geometry_checks::column(f.map, TOLVANE_EXACT_COS, r);
+      const double uy = geometry_checks::column(f.map, TOLVANE_EXACT_SIN, r);
+      const double med = geometry_checks::column(f.map, TOLVANE_EXACT_MED, r);
+      const double mad = geometry_checks::column(f.map, TOLVANE_EXACT_MAD, r);
+      if (mad == 0) {  // the median is on the line where the MAD vanishes
+        vanishing = true;
+        EXPECT_NEAR(ux * m.x + uy * m.y, med, 1e-14 * g) << "row " << code;
+        continue;
+      }
+      // The rounded ratio of the map's columns, within the rating's bound.
+      const double ratio = sign * (ux * m.x + uy * m.y - med) / mad;
+      const double bound = 32 * std::numeric_limits<double>::epsilon() * (m.outlyingness + g / mad);
+      EXPECT_NEAR(ratio, m.outlyingness, bound) << "row " << code;
+      px.push_back(sign * (ux / mad));
+      py.push_back(sign * (uy / mad));
+    }
+    if (vanishing) continue;
+    ASSERT_GE(px.size(), 2u);
+    int positive = 0, negative = 0;
+    for (std::size_t i = 0; i < px.size(); ++i) {
+      const std::size_t j = (i + 1) % px.size();
+      const Quad cross = px[i] * py[j] - py[i] * px[j];
+      positive += cross > 0;
+      negative += cross < 0;
+    }
+    EXPECT_TRUE(positive == 0 || negative == 0) << "the origin in their hull";
+  }
+}
+
+// Under z -> A z + b the median moves to A m + b.
+TEST(ProjectionMedian, AffineEquivariance) {
+  const double a = 1.7, b = -0.4, cc = 0.9, d = 2.3, shift_x = 3.0, shift_y = -5.0;
+  for (const Case& c : cases()) {
+    if (c.what.rfind("nearly_collinear", 0) == 0) continue;  // 1e-7 wide: rounding of A z rules
+    SCOPED_TRACE(c.what);
+    Points moved;
+    double size = 1.0;
+    for (std::size_t i = 0; i < c.sample.size(); ++i) {
+      moved.x.push_back(a * c.sample.x[i] + b * c.sample.y[i] + shift_x);
+      moved.y.push_back(cc * c.sample.x[i] + d * c.sample.y[i] + shift_y);
+      size = std::max(size, std::fabs(moved.x.back()) + std::fabs(moved.y.back()));
+    }
+    const exact_fit::Fit f = exact_fit::fit(c.sample), g = exact_fit::fit(moved);
+    const exact_fit::Median before = exact_fit::median(c.sample, f.map);
+    const exact_fit::Median after = exact_fit::median(moved, g.map);
+    EXPECT_NEAR(after.x, a * before.x + b * before.y + shift_x, 1e-9 * size);
+    EXPECT_NEAR(after.y, cc * before.x + d * before.y + shift_y, 1e-9 * size);
+    EXPECT_NEAR(after.depth, before.depth, 1e-9);
+  }
+}
+
+TEST(ProjectionMedian, DegenerateSamples) {
+  auto points = [](std::initializer_list<std::pair<double, double>> list) {
+    Points p;
+    for (const auto& z : list) {
+      p.x.push_back(z.first);
+      p.y.push_back(z.second);
+    }
+    return p;
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct HandCase {
+    const char* what;
+    Points sample;
+    double x, y, depth;
+  };
+  const std::vector<HandCase> hand = {
+      {"one point", points({{1.5, -2.0}}), 1.5, -2.0, 1.0},
+      {"two points: their midpoint", points({{0, 0}, {2, 2}}), 1.0, 1.0, 1.0},
+      {"two coincident points", points({{1, 1}, {1, 1}}), 1.0, 1.0, 1.0},
+      {"three points in general position: no median", points({{0, 0}, {1, 0}, {0, 1}}), nan,
+       nan, 0.0},
+      {"three collinear points 0, 1, 3 along x = y", points({{0, 0}, {1, 1}, {3, 3}}), 1.0, 1.0,
+       1.0},
+      {"all but one coincide", points({{2, 1}, {2, 1}, {2, 1}, {-1, 4}}), 2.0, 1.0, 1.0},
+      {"two lines of three of five: their crossing",
+       points({{0, 0}, {1, 0}, {2, 0}, {1, 3}, {1, -1}}), 1.0, 0.0, 1.0},
+  };
+  for (const HandCase& c : hand) {
+    SCOPED_TRACE(c.what);
+    const exact_fit::Fit f = exact_fit::fit(c.sample);
+    const exact_fit::Median m = exact_fit::median(c.sample, f.map);
+    EXPECT_EQ(m.status, TOLVANE_EXACT_OK);
+    if (std::isnan(c.x)) {
+      EXPECT_TRUE(std::isnan(m.x) && std::isnan(m.y));
+      EXPECT_EQ(m.outlyingness, std::numeric_limits<double>::infinity());
+      for (std::int32_t code : m.active) EXPECT_EQ(code, 0);
+    } else {
+      EXPECT_NEAR(m.x, c.x, 1e-14);
+      EXPECT_NEAR(m.y, c.y, 1e-14);
+    }
+    EXPECT_NEAR(m.depth, c.depth, 1e-14);
+  }
+  // More than half on a line: the median on it, as deep as any point of it.
+  const Points s = exact_samples::make(Family::line_majority, 19, 22);
+  const exact_fit::Fit f = exact_fit::fit(s);
+  const exact_fit::Median m = exact_fit::median(s, f.map);
+  EXPECT_NEAR(m.x + m.y, 0.5, 1e-14);
+  for (std::size_t i = 0; i < s.size(); ++i) EXPECT_GE(m.depth, f.depth[i] * (1 - 1e-12));
+}
+
+}  // namespace
