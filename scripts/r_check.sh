@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The R package's checks, in a temporary directory: R CMD build, then
 # R CMD check --no-manual on the tarball (failing on any ERROR or WARNING but
-# the one the library's design causes, see below), the testthat tests with
-# every test enabled, a soak of predict() calls, the symbols of the installed shared object, and the
-# same results bit for bit as the CMake build.
+# the one the library's design causes, see below), which runs the testthat
+# tests once, every test enabled; a soak of predict() calls, the symbols of
+# the installed shared objects, and the same results bit for bit as the
+# CMake build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -27,10 +28,16 @@ echo "options(repos = c(CRAN = 'file://$work/repo'))" > "$work/Rprofile"
 status=0
 (cd "$work" && R_PROFILE="$work/Rprofile" R CMD check --no-manual "$tarball") || status=$?
 log="$work/Tolvane.Rcheck/00check.log"
+tests_out="$work/Tolvane.Rcheck/tests/testthat.Rout"
+if [ -f "$tests_out.fail" ]; then
+  echo "The testthat tests failed; their output:" >&2
+  cat "$tests_out.fail" >&2
+fi
 if [ "$status" -ne 0 ] || grep -q '^\* checking .* ERROR$' "$log"; then
   echo "R CMD check failed with an ERROR." >&2
   exit 1
 fi
+echo "testthat, in R CMD check: $(grep -h '^\[ FAIL' "$tests_out" | tail -n 1)"
 
 # The library ends the process, with a message on standard error, when it
 # cannot obtain memory; R CMD check reports those calls of exit and stderr in
@@ -65,13 +72,7 @@ if (unexpected) {
 }
 EOF_R
 
-echo "== testthat tests"
 installed="$work/Tolvane.Rcheck"
-(cd tests && R_LIBS="$installed" Rscript -e '
-  library(testthat)
-  test_dir("testthat", package = "Tolvane", load_package = "installed",
-           stop_on_failure = TRUE)')
-
 echo "== soak: 10,000 predict() calls, resident memory at the start and end"
 R_LIBS="$installed" Rscript scripts/r_soak.R
 

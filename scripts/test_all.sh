@@ -1,50 +1,125 @@
 #!/usr/bin/env bash
-# Every test: the library in its debug, release and sanitizer builds with
-# CTest (C++, and R through dyn.load), a check that all builds give the same
-# results bit for bit, the C++ tests under memcheck, eight threads under
-# ThreadSanitizer, a minute of fuzzing for each routine, the Windows DLL
-# cross-built and tested under Wine, then the R package: R CMD check and its
-# testthat tests; then the Python package's pytest suite.
+# Every test, each suite once, in parts that also run alone:
+#   scripts/test_all.sh              every part, in the order of --help
+#   scripts/test_all.sh PART...      those parts, in the order given
+#   scripts/test_all.sh --help       the parts and what each runs
+# A part builds what it needs when it is missing, so any one can come first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+
+usage() {
+  cat <<'EOF_HELP'
+usage: scripts/test_all.sh [PART...]   (no part: every part, in this order)
+  debug     the debug build: CTest's suites (C++, R through dyn.load, the
+            golden records), but those labelled slow
+  release   the release build: every CTest suite, the slow ones too
+  sanitize  the AddressSanitizer + UndefinedBehaviorSanitizer build: CTest's
+            suites, but those labelled slow
+  agree     the results of the debug, release and sanitizer builds as one
+            hash each: all must be equal
+  memcheck  the release build's C++ tests under valgrind's memcheck
+  threads   eight threads calling all four routines at once under
+            ThreadSanitizer
+  fuzz      a minute of libFuzzer for each routine (scripts/fuzz.sh SECONDS
+            fuzzes longer)
+  windows   the Windows DLL cross-built for x86_64 and i686 and tested under
+            Wine, and the R package's Makevars.win build
+  r         the R package: R CMD check with its testthat tests, a soak of
+            predict() calls, the installed objects' symbols, the same results
+            as the CMake build
+  python    the Python package: installed offline into a fresh virtual
+            environment, its pytest suite with the comparison with R
+EOF_HELP
+}
+every_part=(debug release sanitize agree memcheck threads fuzz windows r python)
 
 jobs=$(nproc 2>/dev/null || echo 2)
-digests=()
-for build in debug release sanitize; do
+
+configure() {
+  local build=$1
+  local flags
   case $build in
     debug)    flags=(-DCMAKE_BUILD_TYPE=Debug) ;;
     release)  flags=(-DCMAKE_BUILD_TYPE=Release) ;;
     sanitize) flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVANE_SANITIZE=ON) ;;
   esac
-  # The tests labelled slow (samples of 300 to 600 points) run in the
-  # release build only.
-  labels=(-LE slow)
+  cmake -S . -B "build/$build" "${flags[@]}" >/dev/null
+}
+
+# The tests labelled slow (samples of 300 to 600 points) run in the release
+# build only.
+suites() {
+  local build=$1
+  local labels=(-LE slow)
   [ "$build" = release ] && labels=()
   echo "== $build build"
-  cmake -S . -B "build/$build" "${flags[@]}" >/dev/null
+  configure "$build"
   cmake --build "build/$build" -j "$jobs"
   ctest --test-dir "build/$build" --output-on-failure -j "$jobs" "${labels[@]}"
-  digests+=("$build $(build/$build/tests/digest/tolvane_digest "build/$build/libTolvane.so")")
+}
+
+agree() {
+  echo "== results of every build, as one hash"
+  local digests=() build
+  for build in debug release sanitize; do
+    configure "$build"
+    cmake --build "build/$build" -j "$jobs" --target Tolvane tolvane_digest >/dev/null
+    digests+=("$build $(build/$build/tests/digest/tolvane_digest "build/$build/libTolvane.so")")
+  done
+  printf '  %s\n' "${digests[@]}"
+  if [ "$(printf '%s\n' "${digests[@]}" | awk '{print $2}' | sort -u | wc -l)" -ne 1 ]; then
+    echo "The builds disagree." >&2
+    exit 1
+  fi
+}
+
+memcheck() {
+  echo "== memcheck over the C++ tests of the release build"
+  configure release
+  cmake --build build/release -j "$jobs" >/dev/null
+  scripts/memcheck.sh build/release
+}
+
+threads() {
+  echo "== eight threads at once under ThreadSanitizer"
+  cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVANE_THREAD_SANITIZE=ON \
+    -DTOLVANE_BENCHMARKS=OFF >/dev/null
+  cmake --build build/tsan -j "$jobs" --target test_concurrency
+  build/tsan/tests/cpp/test_concurrency
+}
+
+run_part() {
+  case $1 in
+    debug | release | sanitize) suites "$1" ;;
+    agree) agree ;;
+    memcheck) memcheck ;;
+    threads) threads ;;
+    fuzz)
+      echo "== fuzzing each routine (scripts/fuzz.sh SECONDS runs longer)"
+      scripts/fuzz.sh 60
+      ;;
+    windows) scripts/test_windows.sh build/release ;;
+    r) scripts/r_check.sh ;;
+    python) scripts/python_check.sh ;;
+  esac
+}
+
+for part in "$@"; do
+  case $part in
+    --help | -h) usage; exit 0 ;;
+  esac
+  case " ${every_part[*]} " in
+    *" $part "*) ;;
+    *) echo "unknown part: $part" >&2; usage >&2; exit 2 ;;
+  esac
 done
+parts=("${every_part[@]}")
+if [ $# -gt 0 ]; then parts=("$@"); fi
 
-echo "== results of every build, as one hash"
-printf '  %s\n' "${digests[@]}"
-if [ "$(printf '%s\n' "${digests[@]}" | awk '{print $2}' | sort -u | wc -l)" -ne 1 ]; then
-  echo "The builds disagree." >&2
-  exit 1
+scripts/setup.sh
+for part in "${parts[@]}"; do run_part "$part"; done
+if [ "${parts[*]}" = "${every_part[*]}" ]; then
+  echo "All tests passed."
+else
+  echo "Tests passed: ${parts[*]}."
 fi
-
-echo "== memcheck over the C++ tests of the release build"
-scripts/memcheck.sh build/release
-echo "== eight threads at once under ThreadSanitizer"
-cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVANE_THREAD_SANITIZE=ON \
-  -DTOLVANE_BENCHMARKS=OFF >/dev/null
-cmake --build build/tsan -j "$jobs" --target test_concurrency
-build/tsan/tests/cpp/test_concurrency
-echo "== fuzzing each routine (scripts/fuzz.sh SECONDS runs longer)"
-scripts/fuzz.sh 60
-scripts/test_windows.sh build/release
-scripts/r_check.sh
-scripts/python_check.sh
-echo "All tests passed."
