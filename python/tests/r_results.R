@@ -1,7 +1,8 @@
 # The R package's results on the fixtures the Python test wrote: for each
 # case directory holding sample.bin (n x 2 doubles, column by column) and
 # points.bin (m x 2), writes <directions>-depth.bin, -outlyingness.bin,
-# -table.bin, -predict.bin and all-map.bin, the doubles' bits as R holds them.  Exits with status 3 when
+# -table.bin, -predict.bin and all-map.bin, the doubles' bits as R holds them,
+# and the Stahel-Donoho estimates and the depth-trimmed mean of each sample.  Exits with status 3 when
 # the package is not installed.
 if (!requireNamespace("Tolvane", quietly = TRUE)) quit(status = 3)
 read_points <- function(path) {
@@ -21,4 +22,16 @@ for (case in commandArgs(trailingOnly = TRUE)) {
     out("predict", predict(fit, points))
     if (directions == "all") out("map", fit$map)
   }
+  # The estimators, where R gives them (no file where it refuses).
+  fit <- Tolvane::tolvane(sample)
+  for (weight in c("sde", "depth")) {
+    estimate <- tryCatch(suppressWarnings(Tolvane::stahel_donoho(fit, weight = weight)),
+                         error = function(e) NULL)
+    if (!is.null(estimate))
+      writeBin(c(estimate$center, estimate$cov, estimate$weights),
+               file.path(case, paste0("sd-", weight, ".bin")))
+  }
+  writeBin(as.double(Tolvane::depth_trimmed_mean(fit)), file.path(case, "trimmed-mean.bin"))
 }
+writeBin(Tolvane:::default_cutoff, file.path(commandArgs(trailingOnly = TRUE)[1], "..",
+                                             "cutoff.bin"))

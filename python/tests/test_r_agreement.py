@@ -6,6 +6,7 @@ TOLVANE_REQUIRE_R is set, as the test command does."""
 import os
 import shutil
 import subprocess
+import warnings
 
 import numpy as np
 import pytest
@@ -44,8 +45,14 @@ def r_results(tmp_path_factory):
         unavailable("the R package Tolvane is not installed (R_LIBS=%s)"
                     % os.environ.get("R_LIBS", ""))
     assert run.returncode == 0, run.stderr
-    return [(sample, points, lambda name, f=folder: np.fromfile(f / (name + ".bin")))
-            for folder, sample, points in cases]
+    return {"cases": [(sample, points, lambda name, f=folder: read(f / (name + ".bin")))
+                      for folder, sample, points in cases],
+            "cutoff": read(root / "cutoff.bin")}
+
+
+def read(path):
+    """R's doubles, or None where it wrote none."""
+    return np.fromfile(path) if path.exists() else None
 
 
 def bits(values):
@@ -54,7 +61,7 @@ def bits(values):
 
 @pytest.mark.parametrize("directions", ["all", "critical"])
 def test_depths_tables_and_predictions_equal_the_r_package_bit_for_bit(r_results, directions):
-    for sample, points, r in r_results:
+    for sample, points, r in r_results["cases"]:
         fit = tolvane.fit(sample, directions=directions)
         table = fit._table.ravel(order="F") if directions == "all" else np.concatenate(
             fit._columns)
@@ -64,3 +71,37 @@ def test_depths_tables_and_predictions_equal_the_r_package_bit_for_bit(r_results
         assert np.array_equal(bits(fit.predict(points)), bits(r(directions + "-predict")))
         if directions == "all":
             assert np.array_equal(bits(fit._map.ravel(order="F")), bits(r("all-map")))
+
+
+def test_estimators_equal_the_r_package_to_rounding(r_results):
+    """The same definitions; the sums and the 2 x 2 solve round in another
+    order than R's BLAS and LAPACK, so to a few units of roundoff."""
+    assert np.array_equal(bits([tolvane.DEFAULT_CUTOFF]), bits(r_results["cutoff"]))
+    compared = 0
+    for sample, _, r in r_results["cases"]:
+        fit = tolvane.fit(sample)
+        for weight in ("sde", "depth"):
+            expected = r("sd-" + weight)
+            if expected is None:
+                with pytest.raises(ValueError):
+                    fit.stahel_donoho(weight)
+                continue
+            with warnings.catch_warnings():
+                warnings.simplefilter("ignore", RuntimeWarning)
+                estimate = fit.stahel_donoho(weight)
+            if estimate.singular:
+                # Points on one line: whether the rounded scatter is singular
+                # is rounding noise, on either side.
+                continue
+            scale = np.abs(sample).max() + 1
+            assert np.allclose(estimate.center, expected[:2], rtol=1e-12, atol=1e-13 * scale)
+            # The rescaling solves with the scatter: its rounding grows with
+            # the condition number (1e14 for the nearly collinear samples).
+            rounding = 1e-13 * max(1.0, np.linalg.cond(estimate.cov))
+            assert np.allclose(estimate.cov.ravel(order="F"), expected[2:6], rtol=rounding,
+                               atol=1e-13 * scale ** 2)
+            assert np.allclose(estimate.weights, expected[6:], rtol=1e-12, atol=1e-14)
+            compared += 1
+        mean, _, _ = fit.depth_trimmed_mean()
+        assert np.allclose(mean, r("trimmed-mean"), rtol=1e-14, atol=1e-15)
+    assert compared >= len(r_results["cases"])

@@ -1,9 +1,12 @@
 """Fitting a sample and rating further points: the Python side of the exact
 entries and of pdsample_ and pdpoint_."""
 
+import math
+
 import numpy as np
 
-from . import _input, _memory, _native
+from . import _input, _memory, _native, _robust
+from ._normal import NORMAL_QUARTILE, chi2_2_quantile
 
 #: The columns of the exact table, as tolvane_exact.h numbers them.
 EXACT_COLUMNS = ("angle", "cos", "sin", "med", "mad", "scale", "key1", "key2", "key3", "key4",
@@ -11,8 +14,8 @@ EXACT_COLUMNS = ("angle", "cos", "sin", "med", "mad", "scale", "key1", "key2", "
 
 #: The depth of a point at the 97.5% quantile of the Mahalanobis distance of
 #: a bivariate normal, where its outlyingness with the raw MAD is
-#: sqrt(chi2_2(0.975)) / Phi^-1(0.75): the R package's value, bit for bit.
-DEFAULT_CUTOFF = 0.19892387592320371
+#: sqrt(qchisq(0.975, 2)) / qnorm(0.75).
+DEFAULT_CUTOFF = 1 / (1 + math.sqrt(chi2_2_quantile(0.975)) / NORMAL_QUARTILE)
 
 #: Fits estimated to take longer than this run where Ctrl-C can end the wait.
 LONG_CALL_SECONDS = 0.1
@@ -207,6 +210,55 @@ class Fit:
             raise ValueError("cutoff must be a single depth above 0 and at most 1, not %r"
                              % (cutoff,))
         return np.flatnonzero(self.depth < cutoff)
+
+    def _require_exact(self, what):
+        # The estimators and the geometry rest on the exact depth's form, the
+        # largest ratio over the table's rows; a critical fit rates further
+        # points over other directions than its sample points.
+        if self.directions != "all":
+            raise ValueError("%s needs the exact depth: this fit is over the critical "
+                             "directions; fit the sample with directions=\"all\" (the default)"
+                             % what)
+
+    def stahel_donoho(self, weight="sde", tune=0.95, k=3):
+        """The Stahel-Donoho estimate of location and scatter from the exact
+        outlyingness of the sample points (exact fits only).
+
+        Parameters
+        ----------
+        weight : {"sde", "depth"}
+            ``"sde"``: the weights of rrcov's CovSde, 1 up to 0.8 of the
+            cutoff sqrt(qchisq(tune, 2)) of the outlyingness over the MAD
+            scaled to consistency at the normal, 0 from the cutoff on, a
+            biweight taper between, the scatter weighted by their squares.
+            ``"depth"``: the weights of Zuo, Cui and He (2004), 1 from the
+            median depth on, falling smoothly to 0 at depth 0 (``k`` sets how
+            fast).
+        tune : float in (0, 1)
+        k : float > 0
+
+        Returns
+        -------
+        StahelDonoho
+            With ``center``, ``cov`` (rescaled so that the median squared
+            distance is a normal sample's), ``weights``, ``outlyingness``.
+            A RuntimeWarning says when the scatter is singular.
+        """
+        self._require_exact("stahel_donoho()")
+        return _robust.stahel_donoho(self.sample, self.depth, self.outlyingness, weight, tune, k)
+
+    def depth_trimmed_mean(self, level=None, coverage=None):
+        """The mean of the sample points of depth at least ``level``, or of the
+        deepest share ``coverage`` of them (0.5 when neither is given); exact
+        fits only.
+
+        Returns
+        -------
+        (mean, level, points) : ndarray of shape (2,), float, int
+            The mean, the depth level used and the number of points averaged.
+        """
+        self._require_exact("depth_trimmed_mean()")
+        return _robust.depth_trimmed_mean(self.sample, self.depth, level, coverage)
 
     def __repr__(self):
         over = ("over all directions (exact), from the %d directions of its exact table"
