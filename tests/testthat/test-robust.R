@@ -116,14 +116,16 @@ test_that("the depth-trimmed mean averages the points at least as deep as its le
   expect_identical(attr(depth_trimmed_mean(small, coverage = 0.1), "level"),
                    sort(fitted(small), decreasing = TRUE)[3])
   # coinciding points tie: the region of their depth holds both
-  tied <- tolvane(cbind(c(0, 2, 1, 1, 0, 2, 3), c(0, 0, 1, 1, 2, 2, 1)))
+  expect_warning(tied <- tolvane(cbind(c(0, 2, 1, 1, 0, 2, 3), c(0, 0, 1, 1, 2, 2, 1))),
+                 "2 lines hold more than half of the 7 points")
   expect_identical(attr(depth_trimmed_mean(tied, coverage = 1 / 7), "points"), 2L)
 })
 
 test_that("degenerate samples and bad arguments get a defined result or a clear error", {
   # four of six points on y = x: the two off it have depth 0 and weight 0,
   # and the rest lie on the line
-  line <- tolvane(cbind(c(0, 1, 2, 3, 1, 2), c(0, 1, 2, 3, 3, -1)))
+  expect_warning(line <- tolvane(cbind(c(0, 1, 2, 3, 1, 2), c(0, 1, 2, 3, 3, -1))),
+                 "as 2 of the 6 points do")
   expect_warning(on_line <- stahel_donoho(line), "lie on one line: the scatter is singular")
   expect_identical(on_line$weights[5:6], c(0, 0))
   expect_equal(unname(on_line$center[1]), unname(on_line$center[2]))
