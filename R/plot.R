@@ -1,6 +1,7 @@
 # Drawing a fit: depth bands of a grid of further points, their contours with
-# labels placed clear of the sample, the sample coloured by band, the deepest
-# points marked, and a colour key with every band.
+# labels placed clear of the sample, of each other and of the centre's mark,
+# the sample in a colour that stands out from every band, the deepest points
+# marked, and a colour key over the bands that hold depths.
 
 plot.tolvane <- function(x, grid = default_grid, levels = seq(0.1, 0.9, by = 0.1),
                          cores = 1, xlim = NULL, ylim = NULL, palette = "viridis",
@@ -22,7 +23,7 @@ plot.tolvane <- function(x, grid = default_grid, levels = seq(0.1, 0.9, by = 0.1
   depths <- grid_points(x, grid, "grid", xlim, ylim, cores)
   drawing <- plot_layers(x, depths, levels, palette)
   if (add) {
-    draw_contours(drawing, x$sample)
+    draw_contours(drawing, x$sample, drawing$deepest[2:3])
     draw_deepest(drawing$deepest)
     return(invisible(drawing$grid))
   }
@@ -35,10 +36,9 @@ plot.tolvane <- function(x, grid = default_grid, levels = seq(0.1, 0.9, by = 0.1
   .filled.contour(drawing$grid$x, drawing$grid$y, drawing$grid$z, levels = drawing$breaks,
                   col = drawing$fill)
   sample <- x$sample
-  point_style <- utils::modifyList(list(pch = 21, cex = 0.9, lwd = 0.6, col = "grey15",
-                                        bg = drawing$colours[drawing$band]), list(...))
+  point_style <- utils::modifyList(sample_style, list(...))
   do.call(points, c(list(sample[, 1], sample[, 2]), point_style))
-  draw_contours(drawing, sample)
+  draw_contours(drawing, sample, drawing$deepest[2:3])
   draw_deepest(drawing$deepest)
   axis(1)
   axis(2, las = 1)
@@ -83,37 +83,98 @@ band_colours <- function(palette, count) {
   colours
 }
 
-# Contour lines, each level labelled once where its longest piece is
-# farthest from the sample's points, on a white ground.
-draw_contours <- function(drawing, sample) {
+# The sample's points: dark with a white rim, which stands out from the light
+# bands and from the contour lines.
+sample_style <- list(pch = 21, cex = 0.8, lwd = 0.7, col = "white", bg = "grey10")
+
+# Contour lines, each level labelled once on a white ground.
+draw_contours <- function(drawing, sample, marks) {
   pieces <- drawing$contours
   for (k in unique(pieces$piece)) {
     piece <- pieces[pieces$piece == k, ]
     lines(piece[[3]], piece[[4]], col = "grey20", lwd = 1)
   }
   usr <- par("usr")
-  inches <- par("pin") / c(diff(usr[1:2]), diff(usr[3:4]))
-  for (level in unique(pieces$level)) {
-    on_level <- pieces[pieces$level == level, ]
-    longest <- names(which.max(table(on_level$piece)))
-    piece <- on_level[on_level$piece == as.integer(longest), ]
-    px <- piece[[3]]
-    py <- piece[[4]]
-    label <- format(level)
-    width <- strwidth(label, cex = 0.8) * 0.65
-    height <- graphics::strheight(label, cex = 0.8) * 0.9
-    clearance <- vapply(seq_along(px), function(i) {
-      min(sqrt(((sample[, 1] - px[i]) * inches[1])^2 + ((sample[, 2] - py[i]) * inches[2])^2))
-    }, double(1))
-    # a label keeps inside the plot region
-    inside <- px - width > usr[1] & px + width < usr[2] & py - height > usr[3] &
-      py + height < usr[4]
-    if (any(inside)) clearance[!inside] <- -Inf
-    at <- which.max(clearance)
-    rect(px[at] - width, py[at] - height, px[at] + width, py[at] + height, col = "white",
-         border = NA)
-    text(px[at], py[at], label, cex = 0.8, col = "grey10")
+  per_inch <- par("pin") / c(diff(usr[1:2]), diff(usr[3:4]))
+  half <- function(label) {
+    c(strwidth(label, units = "inches", cex = 0.8) * 0.6 + 0.03,
+      strheight(label, units = "inches", cex = 0.8) * 0.75 + 0.02)
   }
+  spots <- label_spots(pieces, sample, marks, usr, per_inch, half)
+  for (k in seq_len(nrow(spots))) {
+    size <- half(spots$label[k]) / per_inch
+    rect(spots$x[k] - size[1], spots$y[k] - size[2], spots$x[k] + size[1],
+         spots$y[k] + size[2], col = "white", border = NA)
+    text(spots$x[k], spots$y[k], spots$label[k], cex = 0.8, col = "grey10")
+  }
+}
+
+# Where the contour levels get their labels, in a plot region of limits
+# `usr` at `per_inch` inches per unit on each axis, with label boxes of the
+# half sizes (inches) that half() gives.  Each label sits on a line of its
+# level, its box inside the region, clear of the boxes placed before it,
+# of the marks (the centre) and, where it can be, of the other levels'
+# lines, as far from the sample's points as it can be.  The innermost
+# levels, which have the least room, come first; a level with no such spot
+# (a ring too small to hold its label) goes without one.
+label_spots <- function(pieces, sample, marks, usr, per_inch, half) {
+  inches <- function(x, y) cbind((x - usr[1]) * per_inch[1], (y - usr[3]) * per_inch[2])
+  size <- c(diff(usr[1:2]), diff(usr[3:4])) * per_inch
+  lines <- lapply(split(pieces, pieces$piece), function(piece) {
+    dense_line(inches(piece[[3]], piece[[4]]), piece$level[1])
+  })
+  lines <- do.call(rbind, c(list(matrix(double(), 0, 3)), lines))
+  points <- inches(sample[, 1], sample[, 2])
+  marks <- inches(marks[[1]], marks[[2]])
+  placed <- matrix(double(), 0, 4)
+  spots <- data.frame(level = double(), x = double(), y = double(), label = character())
+  for (level in sort(unique(pieces$level), decreasing = TRUE)) {
+    label <- format(level)
+    box <- half(label)
+    on <- lines[lines[, 3] == level, 1:2, drop = FALSE]
+    other <- lines[lines[, 3] != level, 1:2, drop = FALSE]
+    fits <- on[, 1] - box[1] > 0.04 & on[, 1] + box[1] < size[1] - 0.04 &
+      on[, 2] - box[2] > 0.04 & on[, 2] + box[2] < size[2] - 0.04
+    for (k in seq_len(nrow(placed))) {
+      fits <- fits & (abs(on[, 1] - placed[k, 1]) > box[1] + placed[k, 3] + 0.04 |
+                        abs(on[, 2] - placed[k, 2]) > box[2] + placed[k, 4] + 0.04)
+    }
+    for (k in seq_len(nrow(marks))) {
+      fits <- fits & (abs(on[, 1] - marks[k, 1]) > box[1] + 0.14 |
+                        abs(on[, 2] - marks[k, 2]) > box[2] + 0.14)
+    }
+    if (!any(fits)) next
+    covers <- function(spots) {
+      vapply(which(spots), function(i) {
+        any(abs(other[, 1] - on[i, 1]) < box[1] & abs(other[, 2] - on[i, 2]) < box[2])
+      }, logical(1))
+    }
+    crossed <- rep(TRUE, nrow(on))
+    crossed[fits] <- covers(fits)
+    candidates <- if (all(crossed[fits])) which(fits) else which(fits & !crossed)
+    clearance <- vapply(candidates, function(i) {
+      if (!nrow(points)) return(Inf)
+      min(sqrt((points[, 1] - on[i, 1])^2 + (points[, 2] - on[i, 2])^2))
+    }, double(1))
+    at <- candidates[which.max(clearance)]
+    placed <- rbind(placed, c(on[at, ], box))
+    spots[nrow(spots) + 1, ] <- list(level, usr[1] + on[at, 1] / per_inch[1],
+                                     usr[3] + on[at, 2] / per_inch[2], label)
+  }
+  spots
+}
+
+# A line's vertices (in inches) with points added every 0.02 inch along
+# each segment, and its level beside them.
+dense_line <- function(vertices, level) {
+  if (nrow(vertices) < 2) return(cbind(vertices, level))
+  steps <- lapply(seq_len(nrow(vertices) - 1), function(k) {
+    from <- vertices[k, ]
+    to <- vertices[k + 1, ]
+    t <- seq(0, 1, length.out = max(2, ceiling(sqrt(sum((to - from)^2)) / 0.02) + 1))
+    cbind(from[1] + t * (to[1] - from[1]), from[2] + t * (to[2] - from[2]))
+  })
+  cbind(do.call(rbind, steps), level)
 }
 
 draw_deepest <- function(top) {
@@ -121,29 +182,37 @@ draw_deepest <- function(top) {
   points(top[[2]], top[[3]], pch = 3, cex = 1, lwd = 2, col = "firebrick")
 }
 
-# The colour key in the right margin: one box per band from depth 0 at the
-# foot to 1 at the head, its bounds beside it, and the mark of the deepest
-# points below.
+# The colour key in the right margin: one box per band that holds depths,
+# from depth 0 at the foot up to the band of the deepest, its bounds beside
+# it, and the mark of the deepest points below.
 draw_key <- function(drawing) {
   usr <- par("usr")
   per_inch <- diff(usr[1:2]) / par("pin")[1]
   line <- par("csi") * per_inch
   left <- usr[2] + 0.7 * line
   right <- left + 0.9 * line
-  bands <- length(drawing$colours)
+  bands <- bands_present(drawing)
   foot <- usr[3] + 0.12 * diff(usr[3:4])
   edges <- seq(foot, usr[4], length.out = bands + 1)
   old <- par(xpd = NA)
   on.exit(par(old))
-  rect(left, edges[-(bands + 1)], right, edges[-1], col = drawing$colours, border = "grey30",
-       lwd = 0.6)
-  text(right + 0.25 * line, edges, format(drawing$breaks), adj = c(0, 0.5), cex = 0.75)
+  rect(left, edges[-(bands + 1)], right, edges[-1], col = drawing$fill[seq_len(bands)],
+       border = "grey30", lwd = 0.6)
+  text(right + 0.25 * line, edges, format(drawing$breaks[seq_len(bands + 1)]), adj = c(0, 0.5),
+       cex = 0.75)
   text(left, usr[4] + 0.6 * line * diff(usr[3:4]) / diff(usr[1:2]) *
          par("pin")[1] / par("pin")[2], "depth", adj = c(0, 0), cex = 0.8)
   points(left + 0.45 * line, usr[3] + 0.04 * diff(usr[3:4]), pch = 23, cex = 1.3, lwd = 1.5,
          bg = "white", col = "firebrick")
   text(left + 0.45 * line, usr[3] - 0.01 * diff(usr[3:4]), "deepest", adj = c(0.5, 1),
        cex = 0.7)
+}
+
+# The bands from depth 0 up to the deepest one that holds a depth: that of a
+# sample point, or the band above the highest level with a contour line.
+bands_present <- function(drawing) {
+  drawn <- drawing$levels[drawing$levels %in% drawing$contours$level]
+  max(drawing$band, 1 + length(drawn))
 }
 
 autoplot.tolvane <- function(object, grid = default_grid,
@@ -156,30 +225,44 @@ autoplot.tolvane <- function(object, grid = default_grid,
   drawing <- plot_layers(object, depths, levels, palette)
   names <- colnames(object$sample)
   names(depths)[1:2] <- c("x", "y")
+  present <- seq_len(bands_present(drawing))
   band_names <- sprintf("%s - %s", format(drawing$breaks[-length(drawing$breaks)]),
                         format(drawing$breaks[-1]))
-  depths$band <- factor(findInterval(depths$depth, drawing$breaks, rightmost.closed = TRUE,
-                                     left.open = TRUE), levels = seq_along(band_names),
-                        labels = band_names)
-  sample <- data.frame(x = object$sample[, 1], y = object$sample[, 2],
-                       band = factor(band_names[drawing$band], levels = band_names))
+  sample <- data.frame(x = object$sample[, 1], y = object$sample[, 2])
   top <- data.frame(x = drawing$deepest[[2]], y = drawing$deepest[[3]])
-  # the bands fill the ground and colour the points, one key for both
+  spots <- label_spots(drawing$contours, object$sample, drawing$deepest[2:3],
+                       c(drawing$xlim, drawing$ylim), ggplot_panel / c(diff(drawing$xlim),
+                                                                     diff(drawing$ylim)),
+                       function(label) c(0.045 * nchar(label) + 0.04, 0.1))
+  point_style <- utils::modifyList(list(shape = 21, size = 1.6, stroke = 0.4, colour = "white",
+                                        fill = "grey10"), list(...))
   ggplot2::ggplot(depths, aesthetics(x = "x", y = "y")) +
     ggplot2::geom_contour_filled(aesthetics(z = "depth",
                                             fill = quote(ggplot2::after_stat(level))),
                                  breaks = drawing$breaks) +
-    ggplot2::scale_fill_manual(values = drawing$fill, drop = FALSE, guide = "none") +
+    ggplot2::scale_fill_manual(values = drawing$fill, drop = FALSE, name = "depth",
+                               breaks = function(limits) limits[present],
+                               labels = band_names[present],
+                               guide = ggplot2::guide_legend(reverse = TRUE)) +
     ggplot2::geom_contour(aesthetics(z = "depth"), breaks = drawing$levels,
                           colour = "grey20", linewidth = 0.4) +
-    ggplot2::geom_point(aesthetics(colour = "band"), data = sample, size = 1.8, ...) +
-    ggplot2::scale_colour_manual(values = stats::setNames(drawing$colours, band_names),
-                                 drop = FALSE, name = "depth") +
+    do.call(ggplot2::geom_point, c(list(data = sample), point_style)) +
     ggplot2::geom_point(data = top, shape = 23, size = 4, stroke = 1.2, fill = "white",
                         colour = "firebrick") +
+    ggplot2::geom_label(aesthetics(label = "label"), data = spots, size = 3,
+                        label.size = 0, label.padding = ggplot2::unit(0.12, "lines"),
+                        fill = "white", colour = "grey10") +
     ggplot2::coord_cartesian(xlim = drawing$xlim, ylim = drawing$ylim, expand = FALSE) +
-    ggplot2::labs(x = names[1], y = names[2], title = directions_title(object))
+    ggplot2::labs(x = names[1], y = names[2], title = directions_title(object)) +
+    # the light bands over white, as in plot() and the key
+    ggplot2::theme(panel.background = ggplot2::element_rect(fill = "white"),
+                   panel.grid = ggplot2::element_blank(),
+                   legend.key = ggplot2::element_rect(fill = "white", colour = NA))
 }
+
+# The panel's size in inches that autoplot() places its labels for: that of
+# a 7 x 5 inch picture with its legend.
+ggplot_panel <- c(5.6, 4.2)
 
 # An aesthetic mapping from column names (or expressions), without symbols
 # that would look like undefined variables here.
@@ -200,16 +283,22 @@ ddplot <- function(x, y, cores = 1, main = "DD-plot", xlab = NULL, ylab = NULL, 
                       depth_x = c(depth_in(1, 1), depth_in(1, 2)),
                       depth_y = c(depth_in(2, 1), depth_in(2, 2)))
   top <- max(frame$depth_x, frame$depth_y)
+  fills <- c("#0072B2", "#E69F00")
+  # a line more above the plot for the legend, which stays off the data
+  old <- par(mar = par("mar") + c(0, 0, 1, 0))
+  on.exit(par(old))
   plot(frame$depth_x, frame$depth_y, type = "n", xlim = c(0, top), ylim = c(0, top), asp = 1,
        main = main, xlab = if (is.null(xlab)) paste("depth in", labels[1]) else xlab,
        ylab = if (is.null(ylab)) paste("depth in", labels[2]) else ylab, las = 1)
   abline(0, 1, col = "grey50", lty = 2)
   style <- utils::modifyList(list(pch = c(21, 24)[frame$sample], cex = 0.9,
-                                  bg = c("#31688E", "#FDE725")[frame$sample], col = "grey15"),
+                                  bg = fills[frame$sample], col = "grey15"),
                              list(...))
   do.call(points, c(list(frame$depth_x, frame$depth_y), style))
-  legend("topleft", legend = labels, pch = c(21, 24), pt.bg = c("#31688E", "#FDE725"),
-         col = "grey15", bty = "n", cex = 0.85)
+  usr <- par("usr")
+  legend(mean(usr[1:2]), usr[4] + 0.2 * par("cxy")[2], legend = labels, pch = c(21, 24),
+         pt.bg = fills, col = "grey15", bty = "n", cex = 0.85, horiz = TRUE, xjust = 0.5,
+         yjust = 0, xpd = NA)
   invisible(frame)
 }
 

@@ -41,7 +41,7 @@
     \code{\link{outlyingness}} \tab outlyingness instead of depth \cr
     \code{\link[=as.data.frame.tolvane]{as.data.frame}} \tab the sample with its depths \cr
     \code{\link{depth_grid}}, \code{\link{depth_contours}} \tab depths over a grid, and their contour lines \cr
-    \code{\link[=plot.tolvane]{plot}}, \code{autoplot} \tab the sample coloured by depth, with depth contours \cr
+    \code{\link[=plot.tolvane]{plot}}, \code{autoplot} \tab the sample over depth bands, with labelled depth contours \cr
     \code{\link{ddplot}} \tab the DD-plot of two samples \cr
     \code{\link{stahel_donoho}}, \code{\link{depth_trimmed_mean}} \tab
       location and scatter weighted by the exact outlyingness \cr

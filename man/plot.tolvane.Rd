@@ -4,9 +4,8 @@
 \alias{autoplot}
 \title{Depth Contours of a Fitted Sample}
 \description{
-  Draws the sample coloured by depth over filled depth bands with labelled
-  contour lines, marks the deepest sample point(s) and gives a colour key
-  with every band. The bands come from the depths of a regular grid of
+  Draws the sample over filled depth bands with labelled contour lines,
+  marks the deepest sample point(s) and gives a colour key of the bands. The bands come from the depths of a regular grid of
   further points, from \code{\link{depth_grid}}. \code{autoplot} draws the
   same with \pkg{ggplot2} (available when \pkg{ggplot2} is installed).
 }
@@ -50,11 +49,17 @@
 }
 \details{
   Each band between consecutive levels (and from 0 to the lowest and from
-  the highest to 1) has one colour, shown in the key, in the filled ground
-  (lighter) and in the sample points that fall in it. Each contour level is
-  labelled once, on a white ground, where its longest line is farthest from
-  the sample's points and inside the plot region, so labels stay readable
-  at the default \eqn{480 \times 480}{480 x 480} device and at print size.
+  the highest to 1) has one colour, light, in the filled ground and in the
+  key, which runs from 0 up to the band of the largest depth drawn (the
+  bands above it hold no depth). The sample's points are dark with a white
+  rim, so that they stand out from every band. Each contour level is
+  labelled once, on a white ground, on one of its lines: inside the plot
+  region, clear of the other labels and of the mark of the deepest points,
+  off the other levels' lines where it can be, and as far from the sample's
+  points as it can be. The innermost levels are placed first; a ring too
+  small to hold its label clear of these goes without one. \code{autoplot}
+  places its labels in the same way, for a panel of about
+  \eqn{5.6 \times 4.2}{5.6 x 4.2} inches (a picture of 7 by 5 inches).
 
   For an exact fit (the default of \code{\link{tolvane}}) the grid's points
   take a few microseconds each. Over the critical directions every grid

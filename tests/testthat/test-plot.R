@@ -59,3 +59,28 @@ test_that("a grid from depth_grid() is drawn as it is", {
   expect_identical(as.vector(drawn$z), grid$depth)
   expect_identical(plot(fit, grid = c(5, 4))$z, drawn$z)
 })
+
+test_that("contour labels keep clear of each other and of the centre's mark; the key stops at the deepest band", {
+  fit <- tolvane(faithful)
+  grid <- depth_grid(fit, n = 80)
+  drawing <- Tolvane:::plot_layers(fit, grid, seq(0.1, 0.9, by = 0.1), "viridis")
+  # the depths stop at 0.77: eight bands, up to 0.7 - 0.8
+  expect_identical(Tolvane:::bands_present(drawing), 8)
+  usr <- c(drawing$xlim, drawing$ylim)
+  per_inch <- c(6, 4) / c(diff(usr[1:2]), diff(usr[3:4]))
+  half <- function(label) c(0.15, 0.1)
+  marks <- drawing$deepest[2:3]
+  spots <- Tolvane:::label_spots(drawing$contours, fit$sample, marks, usr, per_inch, half)
+  expect_identical(spots$level, sort(spots$level, decreasing = TRUE))
+  expect_true(all(spots$level %in% drawing$contours$level))
+  x <- (spots$x - usr[1]) * per_inch[1]
+  y <- (spots$y - usr[3]) * per_inch[2]
+  apart <- outer(x, x, function(a, b) abs(a - b) > 0.3) | outer(y, y, function(a, b) abs(a - b) > 0.2)
+  expect_true(all(apart[upper.tri(apart)]))
+  mark <- c((marks[[1]] - usr[1]) * per_inch[1], (marks[[2]] - usr[3]) * per_inch[2])
+  expect_true(all(abs(x - mark[1]) > 0.15 + 0.14 | abs(y - mark[2]) > 0.1 + 0.14))
+  expect_true(all(x > 0.15 & x < 6 - 0.15 & y > 0.1 & y < 4 - 0.1))
+  # the 0.7 ring around the deepest point cannot hold its label clear of the mark
+  expect_false(0.7 %in% spots$level)
+  expect_equal(sort(spots$level), seq(0.1, 0.6, by = 0.1))
+})
