@@ -98,7 +98,7 @@ draw_contours <- function(drawing, sample, marks) {
   per_inch <- par("pin") / c(diff(usr[1:2]), diff(usr[3:4]))
   half <- function(label) {
     c(strwidth(label, units = "inches", cex = 0.8) * 0.6 + 0.03,
-      strheight(label, units = "inches", cex = 0.8) * 0.75 + 0.02)
+      graphics::strheight(label, units = "inches", cex = 0.8) * 0.75 + 0.02)
   }
   spots <- label_spots(pieces, sample, marks, usr, per_inch, half)
   for (k in seq_len(nrow(spots))) {
