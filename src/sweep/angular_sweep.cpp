@@ -368,10 +368,40 @@ void AngularSweep::update_forms() {
   defining(windows_.back(), forms_.mad_high, forms_.mad_high_side);
 }
 
+// The points that cross at a direction form blocks of consecutive ranks,
+// each the points on one line along it, which the crossings reverse.  The
+// key of the block at `slot`: z_q - z_p for its points p and q of smallest
+// and largest x (the first and the last of the block just before the
+// direction), the lowest sample number among coincident ones.  It depends
+// on the block's points alone, not on how many of its crossings have been
+// processed.
+Combination AngularSweep::block_key(std::int32_t slot, const Combination& direction) const {
+  const Vector k = resolve(direction, sample_);
+  auto on_line = [&](std::int32_t a, std::int32_t b) {
+    Vector d;
+    d.add(sample_.x[a], sample_.y[a], 1.0);
+    d.add(sample_.x[b], sample_.y[b], -1.0);
+    return cross_sign(k, d) == 0;
+  };
+  std::ptrdiff_t low = slot, high = slot + 1;
+  while (low > 0 && on_line(order_[low - 1], order_[slot])) --low;
+  while (high + 1 < sample_.n && on_line(order_[high + 1], order_[slot])) ++high;
+  std::int32_t p = order_[low], q = order_[low];
+  for (std::ptrdiff_t r = low; r <= high; ++r) {
+    const std::int32_t i = order_[r];
+    if (sample_.x[i] < sample_.x[p] || (sample_.x[i] == sample_.x[p] && i < p)) p = i;
+    if (sample_.x[i] > sample_.x[q] || (sample_.x[i] == sample_.x[q] && i < q)) q = i;
+  }
+  Combination key;
+  key.add(q, 1);
+  key.add(p, -1);
+  return key;
+}
+
 // The row of a stop names its direction by one key, the same whatever the
-// sweep's history: the first crossing at that direction, by rank, among
-// those at the median's ranks or the windows' ends and just outside them;
-// without one, the window's form that turns there.
+// sweep's history: the key of the lowest block of crossings at that
+// direction that holds a median rank, a window's end or a rank just outside
+// one; without one, the window's form that turns there.
 bool AngularSweep::advance() {
   // The key of the queue's first slot, once read for the direction before.
   Key first_key;
@@ -400,7 +430,7 @@ bool AngularSweep::advance() {
     auto cross = [&](std::int32_t slot, const Key& key) {
       if (touches_forms(slot)) {
         touched = true;
-        if (!named) direction_ = key.combination;
+        if (!named) direction_ = block_key(slot, key.combination);
         named = true;
       }
       swap_slot(slot);

@@ -154,6 +154,7 @@ class AngularSweep {
   void swap_slot(std::int32_t slot);
   bool touches_forms(std::ptrdiff_t slot) const { return watched_[slot] || watched_[slot + 1]; }
   void mark_ranks(bool marked);
+  Combination block_key(std::int32_t slot, const Combination& direction) const;
 
   // The deviation of rank r minus that of rank q, as a combination of points.
   Combination deviation_gap(std::ptrdiff_t r, std::ptrdiff_t q) const;
