@@ -4,6 +4,7 @@
 // case those checks do not foresee, and says so.
 #include "exact_calls.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -140,6 +141,49 @@ py::tuple exact_points(const py::array_t<double>& px, const py::array_t<double>&
   raise_for(status, "tolvane_exact_points");
   return py::make_tuple(outlyingness.release_as_vector(total), depth.release_as_vector(total),
                         argmax.release_as_vector(total));
+}
+
+py::tuple exact_regions(const Column& x, const Column& y, const FortranTable& map,
+                        const Column& levels) {
+  const std::int32_t n = size_of(x);
+  const std::int32_t rows = static_cast<std::int32_t>(map.shape(0));
+  const std::int32_t count = size_of(levels);
+  // A region has at most two vertices per map row.
+  std::int64_t room = std::int64_t{count} * (2 * std::int64_t{rows} + 2);
+  Buffer<std::int32_t> vertices(static_cast<std::size_t>(count));
+  Buffer<double> vx, vy;
+  std::int32_t total = 0, status = TOLVANE_EXACT_OK;
+  for (;;) {
+    std::int32_t capacity = static_cast<std::int32_t>(std::min<std::int64_t>(room, INT32_MAX));
+    vx = Buffer<double>(static_cast<std::size_t>(capacity));
+    vy = Buffer<double>(static_cast<std::size_t>(capacity));
+    {
+      py::gil_scoped_release unlocked;
+      tolvane_exact_regions(x.data(), y.data(), &n, map.data(), &rows, levels.data(), &count,
+                            &capacity, vx.data(), vy.data(), vertices.data(), &total, &status);
+    }
+    if (status != TOLVANE_EXACT_TABLE_FULL) break;
+    room = total;
+  }
+  raise_for(status, "tolvane_exact_regions");
+  const std::size_t kept = static_cast<std::size_t>(total);
+  return py::make_tuple(vx.release_as_vector(kept), vy.release_as_vector(kept),
+                        vertices.release_as_vector(static_cast<std::size_t>(count)));
+}
+
+py::tuple exact_median(const Column& x, const Column& y, const FortranTable& map) {
+  const std::int32_t n = size_of(x);
+  const std::int32_t rows = static_cast<std::int32_t>(map.shape(0));
+  double median[2], outlyingness = 0, depth = 0;
+  std::int32_t active[3], status = TOLVANE_EXACT_OK;
+  {
+    py::gil_scoped_release unlocked;
+    tolvane_exact_median(x.data(), y.data(), &n, map.data(), &rows, median, &outlyingness,
+                         &depth, active, &status);
+  }
+  raise_for(status, "tolvane_exact_median");
+  return py::make_tuple(median[0], median[1], outlyingness, depth,
+                        py::make_tuple(active[0], active[1], active[2]));
 }
 
 }  // namespace tolvane_python

@@ -16,6 +16,10 @@ PYBIND11_MODULE(_native, module) {
   module.def("exact_points", &exact_points, py::arg("px"), py::arg("py"), py::arg("x"),
              py::arg("y"), py::arg("table"), py::arg("threads"),
              "tolvane_exact_points: further points' outlyingness, depth and attaining row.");
+  module.def("exact_regions", &exact_regions, py::arg("x"), py::arg("y"), py::arg("map"),
+             py::arg("levels"), "tolvane_exact_regions: the depth regions' vertices.");
+  module.def("exact_median", &exact_median, py::arg("x"), py::arg("y"), py::arg("map"),
+             "tolvane_exact_median: the projection median and its certificate.");
   module.def("critical_sample", &critical_sample, py::arg("x"), py::arg("y"), py::arg("waits"),
              "pdsample_: the sample points' depths and the critical direction table.");
   module.def("critical_points", &critical_points, py::arg("px"), py::arg("py"), py::arg("x"),

@@ -21,6 +21,7 @@ from importlib.metadata import PackageNotFoundError, version
 from ._errors import MemoryLimitError
 from ._fit import DEFAULT_CUTOFF, EXACT_COLUMNS, Fit, fit
 from ._input import MAX_COORDINATE, MAX_SAMPLE_SIZE
+from ._geometry import Median
 from ._memory import set_memory_limit
 from ._robust import StahelDonoho
 
@@ -29,5 +30,5 @@ try:
 except PackageNotFoundError:  # imported from a source tree without installing
     __version__ = "unknown"
 
-__all__ = ["fit", "Fit", "StahelDonoho", "MemoryLimitError", "set_memory_limit", "DEFAULT_CUTOFF",
+__all__ = ["fit", "Fit", "Median", "StahelDonoho", "MemoryLimitError", "set_memory_limit", "DEFAULT_CUTOFF",
            "EXACT_COLUMNS", "MAX_SAMPLE_SIZE", "MAX_COORDINATE", "__version__"]

@@ -5,7 +5,7 @@ import math
 
 import numpy as np
 
-from . import _input, _memory, _native, _robust
+from . import _geometry, _input, _memory, _native, _robust
 from ._normal import NORMAL_QUARTILE, chi2_2_quantile
 
 #: The columns of the exact table, as tolvane_exact.h numbers them.
@@ -259,6 +259,60 @@ class Fit:
         """
         self._require_exact("depth_trimmed_mean()")
         return _robust.depth_trimmed_mean(self.sample, self.depth, level, coverage)
+
+    def regions(self, levels=None, coverage=None):
+        """The depth regions {z : depth(z) >= level} (exact fits only).
+
+        Parameters
+        ----------
+        levels : float or sequence of floats in (0, 1], optional
+            Depth levels.
+        coverage : float or sequence of floats in (0, 1], optional
+            Shares of the sample instead: the level of coverage p is the
+            depth of the ceil(p n)-th deepest sample point, so its region
+            holds at least that share.  0.5 when neither is given.
+
+        Returns
+        -------
+        list of ndarray of shape (k, 2)
+            One per level, in the order given: a convex polygon's vertices
+            counterclockwise, 2 for a segment, 1 for a point, 0 above the
+            largest depth.  Each vertex's outlyingness is 1 / level - 1 to
+            within the library's stated rounding bound.
+        """
+        self._require_exact("regions()")
+        return _geometry.regions(self, levels, coverage)
+
+    def median(self):
+        """The projection median, the location of largest depth (exact fits
+        only), with the certificate of its optimality.
+
+        Returns
+        -------
+        Median
+            A RuntimeWarning says when every depth is 0 and there is none.
+        """
+        self._require_exact("median()")
+        return _geometry.median(self)
+
+    def plot(self, ax=None, levels=None, coverage=(0.25, 0.5, 0.75, 0.9), points=True):
+        """Draws the exact depth regions, the sample and the median with
+        matplotlib (an optional dependency); returns the Axes.
+
+        Parameters
+        ----------
+        ax : matplotlib.axes.Axes, optional
+            Where to draw; the current Axes by default.
+        levels, coverage
+            The regions drawn, as for :meth:`regions`; by default those
+            holding a quarter, half, three quarters and nine tenths of the
+            sample.
+        points : bool
+            Whether to draw the sample's points.
+        """
+        self._require_exact("plot()")
+        from . import _plot
+        return _plot.plot(self, ax, levels, None if levels is not None else coverage, points)
 
     def __repr__(self):
         over = ("over all directions (exact), from the %d directions of its exact table"

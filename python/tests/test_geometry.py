@@ -1,0 +1,112 @@
+"""Depth regions and the projection median: every vertex at its level's
+outlyingness, the regions nested and holding their coverage, the median
+as deep as any point with its certificate, the degenerate samples; and a
+smoke test of the plot, written to a PNG."""
+
+import math
+
+import numpy as np
+import pytest
+
+import tolvane
+from samples import CASES, case_id, make
+
+GENERAL = [case for case in CASES if case[0] in ("gaussian", "heavy_tailed", "integer_grid")
+           and case[1] >= 10]
+
+
+@pytest.mark.parametrize("case", GENERAL, ids=case_id)
+def test_region_vertices_lie_at_their_level_and_the_regions_nest(case):
+    sample = make(*case)
+    fit = tolvane.fit(sample)
+    coverage = [0.9, 0.5, 0.2]
+    regions = fit.regions(coverage=coverage)
+    levels = [np.sort(fit.depth)[::-1][math.ceil(round(p * fit.n, 9)) - 1] for p in coverage]
+    for region, level, p in zip(regions, levels, coverage):
+        assert region.ndim == 2 and region.shape[1] == 2 and len(region) >= 1
+        depth = fit.predict(region)
+        assert np.allclose(fit.predict(region, what="outlyingness"), 1 / level - 1, rtol=1e-9)
+        assert np.all(depth >= level * (1 - 1e-9))
+        assert np.count_nonzero(fit.depth >= level) >= math.ceil(p * fit.n - 1e-9)
+        if len(region) >= 3:
+            edges = np.roll(region, -1, axis=0) - region
+            turns = edges[:, 0] * np.roll(edges[:, 1], -1) - edges[:, 1] * np.roll(edges[:, 0], -1)
+            assert np.all(turns > -1e-12 * np.abs(region).max() ** 2)  # counterclockwise, convex
+    # Each deeper region's vertices are as deep as the shallower level.
+    for inner, outer_level in zip(regions[1:], levels[:-1]):
+        assert np.all(fit.predict(inner) >= outer_level)
+    assert [len(r) for r in fit.regions(levels=levels)] == [len(r) for r in regions]
+
+
+@pytest.mark.parametrize("case", GENERAL, ids=case_id)
+def test_the_median_is_the_deepest_point_with_its_certificate(case):
+    sample = make(*case)
+    fit = tolvane.fit(sample)
+    median = fit.median()
+    assert median.depth >= fit.depth.max()
+    assert fit.predict(median.location) == median.depth
+    assert 2 <= median.active_rows.size <= 3
+    rows = fit.table[median.active_rows]
+    signed = (median.location @ np.array([rows["cos"], rows["sin"]]) - rows["med"]) / rows["mad"]
+    assert np.allclose(signed * median.active_sides, median.outlyingness, rtol=1e-9)
+    # Above the largest depth there is no region; at it, the median alone.
+    assert fit.regions(levels=min(1.0, median.depth * (1 + 1e-9)))[0].shape == (0, 2)
+    assert np.allclose(fit.regions(levels=median.depth)[0], median.location, rtol=1e-12)
+
+
+def test_the_median_moves_with_the_sample_under_affine_maps():
+    sample = make("gaussian", 29, 7)
+    A, b = np.array([[1.5, -0.4], [0.2, 0.7]]), np.array([-2.0, 5.0])
+    here = tolvane.fit(sample).median()
+    there = tolvane.fit(sample @ A.T + b).median()
+    assert np.allclose(there.location, A @ here.location + b, atol=1e-9)
+    assert math.isclose(there.depth, here.depth, rel_tol=1e-9)
+
+
+def test_on_a_line_holding_most_of_the_sample_the_regions_are_segments_of_it():
+    fit = tolvane.fit(make("line_majority", 14, 21))
+    median = fit.median()
+    assert abs(median.location.sum() - 0.5) < 1e-12  # on y = -x + 0.5
+    for region in fit.regions(coverage=[0.3, 0.5]):
+        assert len(region) in (1, 2) and np.allclose(region.sum(axis=1), 0.5)
+
+
+def test_three_points_in_general_position_have_no_median():
+    fit = tolvane.fit([[0.0, 0.0], [1.0, 0.0], [0.0, 1.0]])
+    assert np.all(fit.depth == 0)
+    with pytest.warns(RuntimeWarning, match="no median"):
+        median = fit.median()
+    assert np.all(np.isnan(median.location)) and median.depth == 0
+    assert median.active_rows.size == 0
+
+
+def test_the_geometry_needs_the_exact_depth_and_good_levels():
+    critical = tolvane.fit(make("gaussian", 15, 5), directions="critical")
+    for call in (critical.regions, critical.median, critical.plot):
+        with pytest.raises(ValueError, match="needs the exact depth"):
+            call()
+    fit = tolvane.fit(make("gaussian", 15, 5))
+    for kwargs, words in [({"levels": 0}, "levels must be depths above 0"),
+                          ({"levels": [0.2, np.nan]}, "levels must be depths"),
+                          ({"levels": 0.2, "coverage": 0.5}, "not both"),
+                          ({"coverage": 1.5}, "coverage must be fractions")]:
+        with pytest.raises(ValueError, match=words):
+            fit.regions(**kwargs)
+
+
+def test_the_plot_writes_a_png(tmp_path):
+    matplotlib = pytest.importorskip("matplotlib")
+    matplotlib.use("Agg")
+    import matplotlib.pyplot as plt
+    pd = pytest.importorskip("pandas")
+    sample = make("gaussian", 60, 43)
+    fit = tolvane.fit(pd.DataFrame(sample, columns=["u", "v"]))
+    figure, ax = plt.subplots(figsize=(6, 4))
+    assert fit.plot(ax=ax) is ax
+    assert ax.get_xlabel() == "u" and ax.get_ylabel() == "v"
+    labels = [text.get_text() for text in ax.get_legend().get_texts()]
+    assert "50% of the sample" in labels and any("median" in label for label in labels)
+    path = tmp_path / "regions.png"
+    figure.savefig(path, dpi=100, bbox_inches="tight")
+    plt.close(figure)
+    assert path.read_bytes()[:8] == b"\x89PNG\r\n\x1a\n" and path.stat().st_size > 10000
