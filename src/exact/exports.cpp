@@ -25,13 +25,13 @@ constexpr std::ptrdiff_t kPointsPerTask = 64;
 void rate(const double* px, const double* py, std::int32_t count,
           const tolvane::sweep::Sample& sample, const tolvane::exact::TableView& view,
           std::int32_t threads, double* outlyingness, double* depth, std::int32_t* argmax) {
-  const double magnitude = tolvane::exact::sample_magnitude(sample);
+  const tolvane::exact::Rater rater(sample, view);
   const std::ptrdiff_t tasks = (count + kPointsPerTask - 1) / kPointsPerTask;
   tolvane::exact::run_parallel(tasks, threads, [&](std::ptrdiff_t task) {
     const std::ptrdiff_t end = std::min<std::ptrdiff_t>(count, (task + 1) * kPointsPerTask);
+    std::vector<double> upper;
     for (std::ptrdiff_t j = task * kPointsPerTask; j < end; ++j) {
-      const tolvane::exact::Rating r =
-          tolvane::exact::outlyingness(px[j], py[j], sample, view, magnitude);
+      const tolvane::exact::Rating r = rater.outlyingness(px[j], py[j], upper);
       outlyingness[j] = r.outlyingness;
       depth[j] = depth_of(r.outlyingness);
       argmax[j] = static_cast<std::int32_t>(r.row + 1);

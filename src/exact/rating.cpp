@@ -21,6 +21,11 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 // 11u and 6u, the rest is margin.
 constexpr double kSlack = 64.0 * kUnitRoundoff;
 
+// An exact ratio, rounded: the expansion's estimate, the scale's and one
+// quotient keep it within 8u of the exact ratio; twice that separates two
+// rows whose rounded ratios could be equal.
+constexpr double kRatioRounding = 16.0 * kUnitRoundoff;
+
 // The ratio of a row in exact arithmetic.  With D = 2 (p - m) the ratio is
 // 2 |k x D| / |k x 4w|.  Where k x 4w = 0 the MAD vanishes at the row's
 // direction: +infinity when p's projection is off the median there;
@@ -57,30 +62,57 @@ double sample_magnitude(const sweep::Sample& sample) {
   return magnitude;
 }
 
-Rating outlyingness(double px, double py, const sweep::Sample& sample, const TableView& table,
-                    double magnitude) {
-  const double* cosine = table.data + TOLVANE_EXACT_COS * table.rows;
-  const double* sine = table.data + TOLVANE_EXACT_SIN * table.rows;
-  const double* med = table.data + TOLVANE_EXACT_MED * table.rows;
+Rater::Rater(const sweep::Sample& sample, const TableView& table)
+    : sample_(sample), table_(table), magnitude_(sample_magnitude(sample)),
+      reciprocal_(table.rows) {
   const double* mad = table.data + TOLVANE_EXACT_MAD * table.rows;
-  const double error = kSlack * (std::fabs(px) + std::fabs(py) + magnitude);
-
-  // First pass: a lower bound of the maximum from the rounded ratios.
-  double floor = 0.0;
   for (std::ptrdiff_t r = 0; r < table.rows; ++r) {
-    if (mad[r] == 0.0) continue;
-    const double deviation = std::fabs(px * cosine[r] + py * sine[r] - med[r]);
-    floor = std::max(floor, (deviation - error) / mad[r] * (1.0 - kSlack));
+    const double reciprocal = 1.0 / mad[r];
+    reciprocal_[r] = mad[r] != 0.0 && reciprocal < kInfinity ? reciprocal : 0.0;
   }
-  // Second pass: the exact ratio of every row that may reach that bound.
+}
+
+// Multiplying by the rounded reciprocal instead of dividing adds two
+// roundings to each bound, well within kSlack's margin.
+Rating Rater::outlyingness(double px, double py, std::vector<double>& upper) const {
+  const std::ptrdiff_t rows = table_.rows;
+  const double* cosine = table_.data + TOLVANE_EXACT_COS * rows;
+  const double* sine = table_.data + TOLVANE_EXACT_SIN * rows;
+  const double* med = table_.data + TOLVANE_EXACT_MED * rows;
+  const double* reciprocal = reciprocal_.data();
+  const double error = kSlack * (std::fabs(px) + std::fabs(py) + magnitude_);
+  upper.resize(rows);
+  double* bound = upper.data();
+
+  // First pass: a lower bound of the maximum from the rounded ratios, the
+  // row that gives it, and each row's upper bound (+infinity for a row
+  // without a reciprocal, whose lower bound is 0).
+  double floor = 0.0;
+  std::ptrdiff_t likely = 0;
+  for (std::ptrdiff_t r = 0; r < rows; ++r) {
+    const double deviation = std::fabs(px * cosine[r] + py * sine[r] - med[r]);
+    const double lower = (deviation - error) * reciprocal[r];
+    if (lower > floor) floor = lower, likely = r;
+    bound[r] = reciprocal[r] != 0.0 ? (deviation + error) * reciprocal[r] * (1.0 + kSlack)
+                                    : kInfinity;
+  }
+  floor *= 1.0 - kSlack;
+  // Second pass: the exact ratio of every row that may reach the largest
+  // one.  The row of the floor goes first: once its ratio is known, a row
+  // whose upper bound stays below it by more than the rounding of an exact
+  // ratio cannot reach it, and typically no other row is refined.  Ties go
+  // to the first row.
   Rating result{0.0, 0};
-  for (std::ptrdiff_t r = 0; r < table.rows && result.outlyingness < kInfinity; ++r) {
-    if (mad[r] != 0.0) {
-      const double deviation = std::fabs(px * cosine[r] + py * sine[r] - med[r]);
-      if ((deviation + error) / mad[r] * (1.0 + kSlack) < floor) continue;
-    }
-    const double ratio = exact_ratio(px, py, table, r, sample);
-    if (ratio > result.outlyingness) result = Rating{ratio, r};
+  auto refine = [&](std::ptrdiff_t r) {
+    const double ratio = exact_ratio(px, py, table_, r, sample_);
+    if (ratio > result.outlyingness || (ratio == result.outlyingness && r < result.row))
+      result = Rating{ratio, r};
+  };
+  refine(likely);
+  for (std::ptrdiff_t r = 0; r < rows && result.outlyingness < kInfinity; ++r) {
+    if (r == likely || bound[r] < floor || bound[r] * (1.0 + kRatioRounding) < result.outlyingness)
+      continue;
+    refine(r);
   }
   return result;
 }

@@ -3,6 +3,8 @@
 #ifndef TOLVANE_EXACT_RATING_H
 #define TOLVANE_EXACT_RATING_H
 
+#include <vector>
+
 #include "exact/exact_table.h"
 
 namespace tolvane::exact {
@@ -16,12 +18,28 @@ struct Rating {
   std::ptrdiff_t row;
 };
 
-// Outlyingness of (px, py): the ratio of every row in rounded arithmetic,
-// with a bound on its error, and the exact ratio of the rows that may hold
-// the maximum.  +infinity where the MAD vanishes with the point off the
-// median.
-Rating outlyingness(double px, double py, const sweep::Sample& sample, const TableView& table,
-                    double magnitude);
+// A table made ready for rating many points: the reciprocal of each row's
+// MAD, 0 where the MAD vanishes or has none, so the passes over the rows
+// multiply instead of dividing.
+class Rater {
+ public:
+  // Throws std::bad_alloc.
+  Rater(const sweep::Sample& sample, const TableView& table);
+
+  // Outlyingness of (px, py): the ratio of every row in rounded arithmetic,
+  // with a bound on its error, and the exact ratio of the rows that may
+  // hold the maximum.  +infinity where the MAD vanishes with the point off
+  // the median.  The result is the largest rounded exact ratio over all
+  // rows, whatever the bound lets through, and its first row.  `upper` is
+  // working room, one double per row.
+  Rating outlyingness(double px, double py, std::vector<double>& upper) const;
+
+ private:
+  sweep::Sample sample_;
+  TableView table_;
+  double magnitude_;
+  std::vector<double> reciprocal_;
+};
 
 }  // namespace tolvane::exact
 

@@ -77,7 +77,19 @@ double determinant(const Point3& a, const Point3& b, const Point3& c) {
 }
 
 double product_difference(double a, double b, double c, double d) {
+  const double left = a * b, right = c * d, value = left - right;
+  // Two products and a difference: within 2u of |ab| + |cd|.
+  const double magnitude = std::fabs(left) + std::fabs(right);
+  if (magnitude > kTiny && 2.0 * kUnit * magnitude <= 0x1p-50 * std::fabs(value)) return value;
   return exact_minor(a, b, c, d).estimate();
+}
+
+int product_difference_sign(double a, double b, double c, double d) {
+  const double left = a * b, right = c * d, value = left - right;
+  const double magnitude = std::fabs(left) + std::fabs(right);
+  if (magnitude > kTiny && std::fabs(value) > 2.0 * kUnit * magnitude * (1.0 + 4.0 * kUnit))
+    return value > 0.0 ? 1 : -1;
+  return sweep::product_difference_sign(a, b, c, d);
 }
 
 int barycentric_sum_sign(const Point3& x, const Point3& a, const Point3& b, const Point3& c,

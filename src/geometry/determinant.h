@@ -19,8 +19,9 @@ int determinant_sign(const Point3& a, const Point3& b, const Point3& c);
 // it is 0).
 double determinant(const Point3& a, const Point3& b, const Point3& c);
 
-// a b - c d within a few units in the last place.
+// a b - c d within a few units in the last place, and its exact sign.
 double product_difference(double a, double b, double c, double d);
+int product_difference_sign(double a, double b, double c, double d);
 
 // The exact sign of det(x, b, c) + det(a, x, c) + det(a, b, x) - t det(a, b, c):
 // with det(a, b, c) > 0, whether x = l_a a + l_b b + l_c c has

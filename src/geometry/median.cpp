@@ -20,8 +20,8 @@ std::int32_t signed_row(std::ptrdiff_t row, bool lower) {
 }
 
 void rate(Median& m, const sweep::Sample& sample, const exact::TableView& table) {
-  m.outlyingness =
-      exact::outlyingness(m.x, m.y, sample, table, exact::sample_magnitude(sample)).outlyingness;
+  std::vector<double> upper;
+  m.outlyingness = exact::Rater(sample, table).outlyingness(m.x, m.y, upper).outlyingness;
 }
 
 // Solves A . (z, -1) = o for the three signed dual points A of a facet:

@@ -8,7 +8,6 @@
 
 #include "exact/tolvane_exact.h"
 #include "geometry/determinant.h"
-#include "sweep/expansion.h"
 
 namespace tolvane::geometry {
 namespace {
@@ -22,7 +21,7 @@ struct HalfPlane {
 int half_turn(const HalfPlane& p) { return p.ny < 0.0 || (p.ny == 0.0 && p.nx < 0.0) ? 1 : 0; }
 
 int cross_sign(const HalfPlane& a, const HalfPlane& b) {
-  return sweep::product_difference_sign(a.nx, b.ny, a.ny, b.nx);
+  return product_difference_sign(a.nx, b.ny, a.ny, b.nx);
 }
 
 bool comes_before(const HalfPlane& a, const HalfPlane& b) {
@@ -35,7 +34,7 @@ bool tighter(const HalfPlane& a, const HalfPlane& b) {
   const bool by_x = a.nx != 0.0;
   const double an = by_x ? a.nx : a.ny, bn = by_x ? b.nx : b.ny;
   // b.n = (bn / an) a.n: a is tighter when a.h bn < b.h an, for an > 0.
-  const int sign = sweep::product_difference_sign(a.h, bn, b.h, an);
+  const int sign = product_difference_sign(a.h, bn, b.h, an);
   return an > 0.0 ? sign < 0 : sign > 0;
 }
 
