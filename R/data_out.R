@@ -120,6 +120,10 @@ depth_contours <- function(fit, levels = 5, n = default_grid, xlim = NULL, ylim 
                            cores = 1, grid = NULL) {
   check_fit(fit, "fit")
   check_levels(levels)
+  if (fit_directions(fit) == "all") {
+    if (!is.null(grid) || !missing(n)) warn_grid_unused()
+    return(exact_rings(fit, levels)$contours)
+  }
   if (is.null(grid)) grid <- grid_points(fit, n, "n", xlim, ylim, check_cores(cores))
   check_grid(grid, "grid", fit)
   contour_pieces(fit, grid, resolve_levels(levels, grid[[3]], fit$depth))

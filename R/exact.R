@@ -60,7 +60,7 @@ exact_map_call <- function(x, y, n, table, arg) {
 # is "depth", "outlyingness" or "argmax" (the table row from 1).
 rate_exact <- function(fit, points, value = "depth") {
   count <- nrow(points)
-  rows <- if (is.null(fit$map)) fit$table else fit$map
+  rows <- exact_rows(fit)
   out <- exact_call("tolvane_exact_points", px = points[, 1], py = points[, 2], count = count,
                     x = fit$sample[, 1], y = fit$sample[, 2], n = fit$n,
                     table = as.vector(rows), rows = nrow(rows), threads = 1L,
@@ -76,6 +76,21 @@ sample_ratings <- function(fit) {
   if (!is.null(fit$outlyingness)) return(list(outlyingness = fit$outlyingness, argmax = fit$argmax))
   list(outlyingness = rate_exact(fit, fit$sample, "outlyingness"),
        argmax = rate_exact(fit, fit$sample, "argmax"))
+}
+
+# The rows that the library rates against: the depth map, or the whole
+# table of a fit saved without one.
+exact_rows <- function(fit) if (is.null(fit$map)) fit$table else fit$map
+
+# An error for a status other than TOLVANE_EXACT_OK from a geometry entry.
+check_exact_status <- function(status, arg, n, doing) {
+  if (status == exact_status[["ok"]]) return(invisible())
+  why <- switch(names(exact_status)[match(status, exact_status)],
+                no_memory = "the library could not obtain its working memory",
+                bad_range = "its coordinates span more than the exact predicates can take",
+                bad_table = "its table is not the exact table of its sample",
+                paste0("the library refused it (status ", status, ")"))
+  fail("'", arg, "' has ", n, " points: ", doing, ": ", why)
 }
 
 # The geometry and the estimators rest on the exact depth's form, the

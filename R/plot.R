@@ -1,7 +1,9 @@
-# Drawing a fit: depth bands of a grid of further points, their contours with
-# labels placed clear of the sample, of each other and of the centre's mark,
-# the sample in a colour that stands out from every band, the deepest points
-# marked, and a colour key over the bands that hold depths.
+# Drawing a fit: depth bands, their contours with labels placed clear of the
+# sample, of each other and of the centre's mark, the sample in a colour
+# that stands out from every band, the centre marked, and a colour key over
+# the bands that hold depths.  An exact fit draws its exact regions and
+# marks its median; a fit over the critical directions draws the bands of a
+# grid of further points and marks its deepest sample points.
 
 plot.tolvane <- function(x, grid = default_grid, levels = seq(0.1, 0.9, by = 0.1),
                          cores = 1, xlim = NULL, ylim = NULL, palette = "viridis",
@@ -20,12 +22,18 @@ plot.tolvane <- function(x, grid = default_grid, levels = seq(0.1, 0.9, by = 0.1
     if (is.null(xlim)) xlim <- usr[1:2]
     if (is.null(ylim)) ylim <- usr[3:4]
   }
-  depths <- grid_points(x, grid, "grid", xlim, ylim, cores)
-  drawing <- plot_layers(x, depths, levels, palette)
+  exact <- fit_directions(x) == "all"
+  if (exact) {
+    if (!missing(grid)) warn_grid_unused()
+    drawing <- exact_layers(x, levels, palette, xlim, ylim)
+  } else {
+    drawing <- plot_layers(x, grid_points(x, grid, "grid", xlim, ylim, cores), levels, palette)
+  }
+  drawn <- if (exact) drawing$regions else drawing$grid
   if (add) {
-    draw_contours(drawing, x$sample, drawing$deepest[2:3])
-    draw_deepest(drawing$deepest)
-    return(invisible(drawing$grid))
+    draw_contours(drawing, x$sample, drawing$centre)
+    draw_centre(drawing$centre)
+    return(invisible(drawn))
   }
 
   labels <- colnames(x$sample)
@@ -33,25 +41,85 @@ plot.tolvane <- function(x, grid = default_grid, levels = seq(0.1, 0.9, by = 0.1
   on.exit(par(old))
   plot.new()
   plot.window(drawing$xlim, drawing$ylim, xaxs = "i", yaxs = "i")
-  .filled.contour(drawing$grid$x, drawing$grid$y, drawing$grid$z, levels = drawing$breaks,
-                  col = drawing$fill)
+  if (exact) draw_regions(drawing) else
+    .filled.contour(drawing$grid$x, drawing$grid$y, drawing$grid$z, levels = drawing$breaks,
+                    col = drawing$fill)
   sample <- x$sample
   point_style <- utils::modifyList(sample_style, list(...))
   do.call(points, c(list(sample[, 1], sample[, 2]), point_style))
-  draw_contours(drawing, sample, drawing$deepest[2:3])
-  draw_deepest(drawing$deepest)
+  draw_contours(drawing, sample, drawing$centre)
+  draw_centre(drawing$centre)
   axis(1)
   axis(2, las = 1)
   box()
   title(main = main, xlab = if (is.null(xlab)) labels[1] else xlab,
         ylab = if (is.null(ylab)) labels[2] else ylab)
   draw_key(drawing)
-  invisible(drawing$grid)
+  invisible(drawn)
 }
 
-# Everything both plot() and autoplot() draw, worked out once: the grid as
-# x, y and a depth matrix, the levels and bands, each band's colours, the
-# band of each sample point, the contour pieces and the deepest points.
+warn_grid_unused <- function() {
+  warning("an exact fit draws its exact depth regions: 'grid' is not used", call. = FALSE)
+}
+
+# What plot() and autoplot() draw of an exact fit: the regions of the
+# levels (a count spread up to the median's depth), the bands between them,
+# their colours, each sample point's band, the regions' rings as contour
+# pieces and the median.  Blended over white beforehand, the fills stay
+# opaque, so that nested regions do not mix their colours.
+exact_layers <- function(fit, levels, palette, xlim, ylim) {
+  drawing <- exact_rings(fit, levels)
+  breaks <- c(0, drawing$levels, 1)
+  colours <- band_colours(palette, length(breaks) - 1)
+  band <- findInterval(fit$depth, breaks, rightmost.closed = TRUE)
+  band[band < 1] <- 1
+  centre <- drawing$median
+  c(drawing, list(xlim = plot_range(xlim, fit$sample[, 1], "xlim"),
+                  ylim = plot_range(ylim, fit$sample[, 2], "ylim"), breaks = breaks,
+                  colours = colours, fill = blend_white(colours, 0.45), band = band,
+                  centre = if (is.na(centre[[1]])) data.frame(x = double(), y = double()) else
+                    data.frame(x = centre[[1]], y = centre[[2]]),
+                  centre_label = "median"))
+}
+
+# The exact regions of the levels (a count spread up to the median's depth)
+# and their rings closed as contour pieces, one piece a level.
+exact_rings <- function(fit, levels) {
+  median <- suppressWarnings(depth_median(fit))
+  levels <- resolve_levels(levels, median$depth, fit$depth)
+  regions <- depth_region(fit, levels = levels)
+  rings <- lapply(seq_along(levels), function(k) {
+    ring <- regions[regions$level == levels[k], 3:4]
+    if (nrow(ring)) ring <- ring[c(seq_len(nrow(ring)), 1), ]
+    structure(list(rep(levels[k], nrow(ring)), rep(k, nrow(ring)), ring[[1]], ring[[2]]),
+              names = c("level", "piece", colnames(fit$sample)), row.names = seq_len(nrow(ring)),
+              class = "data.frame")
+  })
+  list(levels = levels, regions = regions, contours = do.call(rbind, rings), median = median)
+}
+
+# The colour seen when `colours` of opacity `alpha` cover white.
+blend_white <- function(colours, alpha) {
+  mixed <- alpha * col2rgb(colours) + (1 - alpha) * 255
+  grDevices::rgb(mixed[1, ], mixed[2, ], mixed[3, ], maxColorValue = 255)
+}
+
+# The ground in the shallowest band's colour, then each region over it in
+# the colour of the band it starts.
+draw_regions <- function(drawing) {
+  usr <- par("usr")
+  rect(usr[1], usr[3], usr[2], usr[4], col = drawing$fill[1], border = NA)
+  for (k in seq_along(drawing$levels)) {
+    ring <- drawing$regions[drawing$regions$level == drawing$levels[k], 3:4]
+    if (nrow(ring) >= 3) graphics::polygon(ring[[1]], ring[[2]], col = drawing$fill[k + 1],
+                                           border = NA)
+  }
+}
+
+# Everything both plot() and autoplot() draw of a fit over the critical
+# directions, worked out once: the grid as x, y and a depth matrix, the
+# levels and bands, each band's colours, the band of each sample point, the
+# contour pieces and the deepest points.
 plot_layers <- function(fit, depths, levels, palette) {
   gx <- unique(depths[[1]])
   gy <- unique(depths[[2]])
@@ -64,7 +132,8 @@ plot_layers <- function(fit, depths, levels, palette) {
   list(grid = list(x = gx, y = gy, z = z), xlim = range(gx), ylim = range(gy),
        levels = levels, breaks = breaks, colours = colours,
        fill = adjustcolor(colours, alpha.f = 0.45), band = band,
-       contours = contour_pieces(fit, depths, levels), deepest = deepest(fit))
+       contours = contour_pieces(fit, depths, levels),
+       centre = stats::setNames(deepest(fit)[2:3], c("x", "y")), centre_label = "deepest")
 }
 
 # The colours of `count` bands from a palette of hcl.pals() or a function of
@@ -98,7 +167,7 @@ draw_contours <- function(drawing, sample, marks) {
   per_inch <- par("pin") / c(diff(usr[1:2]), diff(usr[3:4]))
   half <- function(label) {
     c(strwidth(label, units = "inches", cex = 0.8) * 0.6 + 0.03,
-      graphics::strheight(label, units = "inches", cex = 0.8) * 0.75 + 0.02)
+      strheight(label, units = "inches", cex = 0.8) * 0.75 + 0.02)
   }
   spots <- label_spots(pieces, sample, marks, usr, per_inch, half)
   for (k in seq_len(nrow(spots))) {
@@ -177,14 +246,14 @@ dense_line <- function(vertices, level) {
   cbind(do.call(rbind, steps), level)
 }
 
-draw_deepest <- function(top) {
-  points(top[[2]], top[[3]], pch = 23, cex = 1.8, lwd = 2, bg = "white", col = "firebrick")
-  points(top[[2]], top[[3]], pch = 3, cex = 1, lwd = 2, col = "firebrick")
+draw_centre <- function(centre) {
+  points(centre$x, centre$y, pch = 23, cex = 1.8, lwd = 2, bg = "white", col = "firebrick")
+  points(centre$x, centre$y, pch = 3, cex = 1, lwd = 2, col = "firebrick")
 }
 
 # The colour key in the right margin: one box per band that holds depths,
 # from depth 0 at the foot up to the band of the deepest, its bounds beside
-# it, and the mark of the deepest points below.
+# it, and the mark of the centre (the median or the deepest points) below.
 draw_key <- function(drawing) {
   usr <- par("usr")
   per_inch <- diff(usr[1:2]) / par("pin")[1]
@@ -204,7 +273,7 @@ draw_key <- function(drawing) {
          par("pin")[1] / par("pin")[2], "depth", adj = c(0, 0), cex = 0.8)
   points(left + 0.45 * line, usr[3] + 0.04 * diff(usr[3:4]), pch = 23, cex = 1.3, lwd = 1.5,
          bg = "white", col = "firebrick")
-  text(left + 0.45 * line, usr[3] - 0.01 * diff(usr[3:4]), "deepest", adj = c(0.5, 1),
+  text(left + 0.45 * line, usr[3] - 0.01 * diff(usr[3:4]), drawing$centre_label, adj = c(0.5, 1),
        cex = 0.7)
 }
 
@@ -221,34 +290,35 @@ autoplot.tolvane <- function(object, grid = default_grid,
   check_fit(object, "object")
   check_levels(levels)
   cores <- check_cores(cores)
-  depths <- grid_points(object, grid, "grid", xlim, ylim, cores)
-  drawing <- plot_layers(object, depths, levels, palette)
+  exact <- fit_directions(object) == "all"
+  if (exact) {
+    if (!missing(grid)) warn_grid_unused()
+    drawing <- exact_layers(object, levels, palette, xlim, ylim)
+  } else {
+    depths <- grid_points(object, grid, "grid", xlim, ylim, cores)
+    drawing <- plot_layers(object, depths, levels, palette)
+    names(depths)[1:2] <- c("x", "y")
+  }
   names <- colnames(object$sample)
-  names(depths)[1:2] <- c("x", "y")
   present <- seq_len(bands_present(drawing))
   band_names <- sprintf("%s - %s", format(drawing$breaks[-length(drawing$breaks)]),
                         format(drawing$breaks[-1]))
   sample <- data.frame(x = object$sample[, 1], y = object$sample[, 2])
-  top <- data.frame(x = drawing$deepest[[2]], y = drawing$deepest[[3]])
-  spots <- label_spots(drawing$contours, object$sample, drawing$deepest[2:3],
+  spots <- label_spots(drawing$contours, object$sample, drawing$centre,
                        c(drawing$xlim, drawing$ylim), ggplot_panel / c(diff(drawing$xlim),
                                                                      diff(drawing$ylim)),
                        function(label) c(0.045 * nchar(label) + 0.04, 0.1))
   point_style <- utils::modifyList(list(shape = 21, size = 1.6, stroke = 0.4, colour = "white",
                                         fill = "grey10"), list(...))
-  ggplot2::ggplot(depths, aesthetics(x = "x", y = "y")) +
-    ggplot2::geom_contour_filled(aesthetics(z = "depth",
-                                            fill = quote(ggplot2::after_stat(level))),
-                                 breaks = drawing$breaks) +
+  ground <- if (exact) exact_ground(drawing, band_names) else grid_ground(drawing, depths)
+  ggplot2::ggplot(mapping = aesthetics(x = "x", y = "y")) + ground +
     ggplot2::scale_fill_manual(values = drawing$fill, drop = FALSE, name = "depth",
                                breaks = function(limits) limits[present],
                                labels = band_names[present],
                                guide = ggplot2::guide_legend(reverse = TRUE)) +
-    ggplot2::geom_contour(aesthetics(z = "depth"), breaks = drawing$levels,
-                          colour = "grey20", linewidth = 0.4) +
     do.call(ggplot2::geom_point, c(list(data = sample), point_style)) +
-    ggplot2::geom_point(data = top, shape = 23, size = 4, stroke = 1.2, fill = "white",
-                        colour = "firebrick") +
+    ggplot2::geom_point(data = drawing$centre, shape = 23, size = 4, stroke = 1.2,
+                        fill = "white", colour = "firebrick") +
     ggplot2::geom_label(aesthetics(label = "label"), data = spots, size = 3,
                         label.size = 0, label.padding = ggplot2::unit(0.12, "lines"),
                         fill = "white", colour = "grey10") +
@@ -258,6 +328,30 @@ autoplot.tolvane <- function(object, grid = default_grid,
     ggplot2::theme(panel.background = ggplot2::element_rect(fill = "white"),
                    panel.grid = ggplot2::element_blank(),
                    legend.key = ggplot2::element_rect(fill = "white", colour = NA))
+}
+
+# The layers under the points: filled bands of the grid and its contours.
+grid_ground <- function(drawing, depths) {
+  list(ggplot2::geom_contour_filled(aesthetics(z = "depth",
+                                               fill = quote(ggplot2::after_stat(level))),
+                                    data = depths, breaks = drawing$breaks),
+       ggplot2::geom_contour(aesthetics(z = "depth"), data = depths, breaks = drawing$levels,
+                             colour = "grey20", linewidth = 0.4))
+}
+
+# The layers under the points: the shallowest band's ground, each exact
+# region filled in the band it starts, deepest last, and their outlines.
+exact_ground <- function(drawing, band_names) {
+  regions <- drawing$regions
+  polygons <- data.frame(x = regions[[3]], y = regions[[4]], level = regions$level,
+                         band = factor(band_names[match(regions$level, drawing$levels) + 1],
+                                       levels = band_names))
+  list(ggplot2::annotate("rect", xmin = -Inf, xmax = Inf, ymin = -Inf, ymax = Inf,
+                         fill = drawing$fill[1]),
+       ggplot2::geom_polygon(aesthetics(fill = "band", group = "level"), data = polygons),
+       ggplot2::geom_path(aesthetics(group = "piece"),
+                          data = stats::setNames(drawing$contours, c("level", "piece", "x", "y")),
+                          colour = "grey20", linewidth = 0.4))
 }
 
 # The panel's size in inches that autoplot() places its labels for: that of

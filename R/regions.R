@@ -24,3 +24,66 @@ region_levels <- function(fit, levels, coverage, levels_arg = "levels") {
     fail("'", levels_arg, "' must be depths above 0 and at most 1")
   as.double(levels)
 }
+
+depth_region <- function(fit, levels = NULL, coverage = NULL) {
+  require_exact(fit, "fit", "depth_region()")
+  if (is.null(levels) && is.null(coverage)) coverage <- 0.5
+  # coverages can share a level, whose region is given once
+  levels <- unique(region_levels(fit, levels, coverage))
+  regions <- exact_regions_call(fit, levels)
+  frame <- data.frame(level = rep(levels, regions$vertices),
+                      vertex = sequence(regions$vertices), regions$x, regions$y)
+  names(frame)[3:4] <- colnames(fit$sample)
+  frame
+}
+
+# One tolvane_exact_regions call for all levels, against the depth map, and
+# a second with room for the vertices it reported when the first guess was
+# short.  A region has at most two vertices per map row.
+exact_regions_call <- function(fit, levels) {
+  map <- exact_rows(fit)
+  count <- length(levels)
+  capacity <- count * (2L * nrow(map) + 2L)
+  repeat {
+    out <- exact_call("tolvane_exact_regions", x = fit$sample[, 1], y = fit$sample[, 2],
+                      n = fit$n, map = as.vector(map), map_rows = nrow(map),
+                      levels = as.double(levels), level_count = count,
+                      capacity = as.integer(capacity), vx = double(capacity),
+                      vy = double(capacity), vertices = integer(count), total = integer(1),
+                      status = integer(1))
+    if (out$status != exact_status[["table_full"]]) break
+    capacity <- out$total
+  }
+  check_exact_status(out$status, "fit", fit$n, "its depth regions")
+  kept <- seq_len(out$total)
+  list(x = out$vx[kept], y = out$vy[kept], vertices = out$vertices)
+}
+
+# Area of each level's region from its vertices in counterclockwise order
+# (the shoelace formula; 0 for a segment or a point).
+polygon_areas <- function(frame, levels) {
+  vapply(levels, function(level) {
+    ring <- frame[frame$level == level, 3:4]
+    if (nrow(ring) < 3) return(0)
+    x <- ring[[1]] - ring[[1]][1]
+    y <- ring[[2]] - ring[[2]][1]
+    following <- c(seq_len(nrow(ring))[-1], 1)
+    sum(x * y[following] - x[following] * y) / 2
+  }, double(1))
+}
+
+region_areas <- function(fit, levels = NULL, coverage = NULL) {
+  require_exact(fit, "fit", "region_areas()")
+  if (is.null(levels) && is.null(coverage)) coverage <- seq(0.1, 1, by = 0.1)
+  levels <- region_levels(fit, levels, coverage)
+  frame <- depth_region(fit, levels = unique(levels))
+  data.frame(level = levels,
+             coverage = vapply(levels, function(level) mean(fit$depth >= level), double(1)),
+             area = polygon_areas(frame, levels),
+             vertices = vapply(levels, function(level) sum(frame$level == level), integer(1)))
+}
+
+scale_curve <- function(fit, coverage = seq(0.05, 1, by = 0.05)) {
+  require_exact(fit, "fit", "scale_curve()")
+  region_areas(fit, coverage = coverage)
+}

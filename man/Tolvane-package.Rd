@@ -17,7 +17,12 @@
   the median's or the MAD's defining points change (the \emph{exact
   table}, about 4.5n to 6.2n rows); the supremum is attained at one of
   them, so the outlyingness of any point is the largest ratio over the
-  table's rows, a convex piecewise-linear function of the point.
+  table's rows, a convex piecewise-linear function of the point. Hence its
+  depth regions are convex polygons and its deepest location solves a
+  linear program, both computed exactly (\code{\link{depth_region}},
+  \code{\link{depth_median}}, \code{\link{bagplot}}), and the exact
+  outlyingness of the sample weights the Stahel--Donoho estimator
+  (\code{\link{stahel_donoho}}).
 
   The second method, \code{directions = "critical"}, gives the depth over a
   finite set of \emph{critical directions derived from the sample}: halving
@@ -43,6 +48,13 @@
     \code{\link{depth_grid}}, \code{\link{depth_contours}} \tab depths over a grid, and their contour lines \cr
     \code{\link[=plot.tolvane]{plot}}, \code{autoplot} \tab the sample over depth bands, with labelled depth contours \cr
     \code{\link{ddplot}} \tab the DD-plot of two samples \cr
+    \code{\link{depth_region}}, \code{\link{region_areas}},
+      \code{\link{scale_curve}} \tab exact depth regions as polygons, their
+      areas and the scale curve \cr
+    \code{\link{depth_median}} \tab the projection median, the deepest
+      location \cr
+    \code{\link{bagplot}} \tab the bagplot: bag, fence, loop and the points
+      outside \cr
     \code{\link{stahel_donoho}}, \code{\link{depth_trimmed_mean}} \tab
       location and scatter weighted by the exact outlyingness \cr
   }

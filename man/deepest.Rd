@@ -30,7 +30,8 @@ deepest(fit)
   location estimators}. Qualifying paper, Harvard University. (The
   Stahel--Donoho outlyingness.)
 }
-\seealso{\code{\link{tolvane}}, \code{\link{outliers}},
+\seealso{\code{\link{depth_median}} for the deepest location of the plane,
+  \code{\link{tolvane}}, \code{\link{outliers}},
   \code{\link[=as.data.frame.tolvane]{as.data.frame}}}
 \examples{
 deepest(tolvane(faithful[1:40, ]))

@@ -6,8 +6,9 @@
   \code{depth_grid} rates a regular grid of further points against a fitted
   sample, as a data frame ready for \code{ggplot2::geom_contour_filled},
   \code{lattice::contourplot} or \code{\link{contour}}; the plot methods use
-  it. \code{depth_contours} gives the contour lines of such a grid as
-  polygons.
+  it for fits over the critical directions. \code{depth_contours} gives the
+  contour lines as polygons: of an exact fit, the rings of its exact depth
+  regions (no grid); otherwise the contour lines of such a grid.
 }
 \usage{
 depth_grid(fit, n = 60, xlim = NULL, ylim = NULL, cores = 1)
@@ -23,9 +24,12 @@ depth_contours(fit, levels = 5, n = 60, xlim = NULL, ylim = NULL, cores = 1,
     widened by 12 percent on each side.}
   \item{cores}{worker processes; see \code{\link[=predict.tolvane]{predict}}.}
   \item{levels}{the contour depths, strictly between 0 and 1, or a count of
-    levels spread evenly between 0 and the largest depth seen.}
+    levels spread evenly between 0 and the largest depth seen (of an exact
+    fit, its median's depth).}
   \item{grid}{a grid from \code{depth_grid} to take the contours of; when
-    \code{NULL}, one is computed from \code{n}, \code{xlim} and \code{ylim}.}
+    \code{NULL}, one is computed from \code{n}, \code{xlim} and \code{ylim}.
+    An exact fit needs no grid: \code{grid} and \code{n} given are not used,
+    with a warning.}
 }
 \details{
   For an exact fit (the default of \code{\link{tolvane}}) a grid point costs a
@@ -46,7 +50,9 @@ depth_contours(fit, levels = 5, n = 60, xlim = NULL, ylim = NULL, cores = 1,
   \code{depth_contours}: a data frame with columns \code{level} (the
   depth), \code{piece} (a number for each separate line, unique over all
   levels) and the two coordinates of its vertices in order, named as the
-  sample's.
+  sample's. For an exact fit each level is one closed ring (its first
+  vertex repeated at its end), counterclockwise, with no rows for a level
+  above the largest depth.
 }
 \references{
   Zuo, Y. and Serfling, R. (2000). General notions of statistical depth
@@ -70,6 +76,10 @@ fit <- tolvane(faithful[1:40, ])
 grid <- depth_grid(fit, n = 8)
 head(grid)
 contour(unique(grid$eruptions), unique(grid$waiting), matrix(grid$depth, 8, 8))
-head(depth_contours(fit, levels = c(0.2, 0.4), grid = grid))
+head(depth_contours(fit, levels = c(0.2, 0.4)))   # the exact regions' rings
+
+# over the critical directions, the contours of a grid
+critical <- tolvane(faithful[1:40, ], directions = "critical")
+head(depth_contours(critical, levels = c(0.2, 0.4), grid = depth_grid(critical, n = 8)))
 }
 \keyword{multivariate}

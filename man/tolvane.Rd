@@ -178,7 +178,7 @@ tolvane(data, y = NULL, na.action = na.fail, directions = c("all", "critical"))
     \code{med} and \code{mad} are those of the sample times \eqn{2^e} (0
     for coordinates of ordinary size).}
   \item{map}{the depth map: the rows of \code{table} that attain the
-    outlyingness of some point of the plane (67 of the 1487 rows for
+    outlyingness of some point of the plane (58 of the 1057 rows for
     \code{faithful}), against which further points are rated, with the
     same bits as against the whole table.}
   \item{map_index}{the row of \code{table} of each row of \code{map}.}

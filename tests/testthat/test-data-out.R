@@ -45,7 +45,7 @@ test_that("outliers() finds the points planted in a normal sample at its default
 })
 
 test_that("depth_grid() and depth_contours() give data frames of the documented shape", {
-  fit <- tolvane(faithful[1:30, ])
+  fit <- tolvane(faithful[1:30, ], directions = "critical")
   grid <- depth_grid(fit, n = c(5, 4), cores = 2)
   # the coordinates are named after the sample's
   expect_identical(names(grid), c("eruptions", "waiting", "depth"))
@@ -99,7 +99,7 @@ test_that("ddplot() rates each sample's points in both samples", {
 
 test_that("autoplot() draws the bands, contours and sample with ggplot2", {
   skip_if_not_installed("ggplot2")
-  fit <- tolvane(faithful[1:30, ])
+  fit <- tolvane(faithful[1:30, ], directions = "critical")
   plot <- ggplot2::autoplot(fit, grid = 6)
   expect_s3_class(plot, "ggplot")
   built <- ggplot2::ggplot_build(plot)

@@ -101,9 +101,7 @@ test_that("print, summary and plot say which depth they show", {
     grDevices::dev.off()
     unlink(file)
   })
-  drawn <- plot(fit, grid = 200)
-  expect_identical(dim(drawn$z), c(200L, 200L))
-  expect_identical(drawn$z[1, 1], predict(fit, c(drawn$x[1], drawn$y[1])))
+  expect_identical(plot(fit), depth_region(fit, levels = seq(0.1, 0.9, by = 0.1)))
   expect_identical(directions_title(fit), "Exact projection depth over all directions")
 })
 

@@ -1,6 +1,9 @@
-test_that("plot() writes a PNG and returns the depths of its grid", {
+# Over the critical directions plot() draws the bands of a grid of further
+# points; an exact fit draws its exact regions.
+
+test_that("over the critical directions, plot() writes a PNG and returns the depths of its grid", {
   skip_if_not(capabilities("png"), "no PNG device")
-  fit <- tolvane(faithful[1:30, ])
+  fit <- tolvane(faithful[1:30, ], directions = "critical")
   file <- tempfile(fileext = ".png")
   on.exit(unlink(file))
   png(file, width = 600, height = 450)
@@ -23,10 +26,11 @@ test_that("plot() writes a PNG and returns the depths of its grid", {
 test_that("plot() draws a one-point sample and given ranges", {
   pdf(NULL)
   on.exit(dev.off())
-  grid <- plot(tolvane(cbind(1, 2)), grid = 3)
+  grid <- plot(tolvane(cbind(1, 2), directions = "critical"), grid = 3)
   expect_identical(grid$x, c(0, 1, 2))
   expect_identical(grid$z[2, 2], 1)
-  grid <- plot(tolvane(faithful[1:10, ]), grid = 2, xlim = c(0, 6), ylim = c(40, 100))
+  grid <- plot(tolvane(faithful[1:10, ], directions = "critical"), grid = 2, xlim = c(0, 6),
+               ylim = c(40, 100))
   expect_identical(grid$x, c(0, 6))
   expect_identical(grid$y, c(40, 100))
 })
@@ -53,7 +57,7 @@ test_that("plot() draws over an existing plot, takes a count of levels and check
 test_that("a grid from depth_grid() is drawn as it is", {
   pdf(NULL)
   on.exit(dev.off())
-  fit <- tolvane(faithful[1:20, ])
+  fit <- tolvane(faithful[1:20, ], directions = "critical")
   grid <- depth_grid(fit, n = c(5, 4))
   drawn <- plot(fit, grid = grid)
   expect_identical(as.vector(drawn$z), grid$depth)
@@ -69,7 +73,7 @@ test_that("contour labels keep clear of each other and of the centre's mark; the
   usr <- c(drawing$xlim, drawing$ylim)
   per_inch <- c(6, 4) / c(diff(usr[1:2]), diff(usr[3:4]))
   half <- function(label) c(0.15, 0.1)
-  marks <- drawing$deepest[2:3]
+  marks <- drawing$centre
   spots <- Tolvane:::label_spots(drawing$contours, fit$sample, marks, usr, per_inch, half)
   expect_identical(spots$level, sort(spots$level, decreasing = TRUE))
   expect_true(all(spots$level %in% drawing$contours$level))
@@ -83,4 +87,44 @@ test_that("contour labels keep clear of each other and of the centre's mark; the
   # the 0.7 ring around the deepest point cannot hold its label clear of the mark
   expect_false(0.7 %in% spots$level)
   expect_equal(sort(spots$level), seq(0.1, 0.6, by = 0.1))
+})
+
+test_that("an exact fit draws its exact regions, with the median marked, and no grid", {
+  skip_if_not(capabilities("png"), "no PNG device")
+  file <- tempfile(fileext = ".png")
+  on.exit(unlink(file))
+  png(file, width = 600, height = 450)
+  fit <- tolvane(faithful)
+  drawn <- plot(fit)
+  expect_identical(drawn, depth_region(fit, levels = seq(0.1, 0.9, by = 0.1)))
+  expect_warning(plot(fit, grid = 200), "an exact fit draws its exact depth regions: 'grid' is not used")
+  expect_identical(unique(plot(fit, levels = 3)$level), c(0.19, 0.38, 0.58))
+  plot(faithful)
+  expect_identical(plot(fit, levels = c(0.3, 0.6), add = TRUE),
+                   depth_region(fit, levels = c(0.3, 0.6)))
+  plot(tolvane(cbind(1, 2)))
+  dev.off()
+  expect_gt(file.size(file), 1000)
+  # the contours are the regions' rings, closed
+  rings <- depth_contours(fit, levels = c(0.2, 0.5))
+  expect_identical(names(rings), c("level", "piece", "eruptions", "waiting"))
+  for (level in c(0.2, 0.5)) {
+    ring <- rings[rings$level == level, ]
+    expect_identical(unlist(ring[1, 3:4]), unlist(ring[nrow(ring), 3:4]))
+    expect_equal(predict(fit, ring[, 3:4]), rep(level, nrow(ring)), tolerance = 1e-9)
+  }
+  expect_warning(depth_contours(fit, n = 10), "'grid' is not used")
+})
+
+test_that("autoplot() of an exact fit draws the regions as polygons", {
+  skip_if_not_installed("ggplot2")
+  fit <- tolvane(faithful[1:30, ])
+  built <- ggplot2::ggplot_build(ggplot2::autoplot(fit, levels = c(0.2, 0.4)))
+  # ground, regions, outlines, sample, median, labels
+  expect_length(built$data, 6)
+  regions <- depth_region(fit, levels = c(0.2, 0.4))
+  expect_identical(built$data[[2]]$x, regions$eruptions)
+  expect_identical(nrow(built$data[[4]]), 30L)
+  expect_equal(c(built$data[[5]]$x, built$data[[5]]$y), unlist(depth_median(fit)[1, 1:2]),
+               ignore_attr = TRUE)
 })

@@ -116,7 +116,7 @@ test_that("an altered fitted object is refused by every function that takes one"
 })
 
 test_that("bad plot arguments are refused", {
-  fit <- tolvane(faithful[1:10, ])
+  fit <- tolvane(faithful[1:10, ], directions = "critical")
   cases <- list(
     list(quote(plot(fit, grid = 1)), "'grid' must be one or two whole numbers of at least 2"),
     list(quote(plot(fit, grid = c(5, 5, 5))), "'grid' must be"),

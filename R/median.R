@@ -1,0 +1,24 @@
+# The projection median: the location of largest exact depth.  The exact
+# outlyingness is the largest of the map rows' ratios, a convex piecewise
+# linear function, so its minimiser solves a linear program in (z, c); the
+# library solves it and names the constraints tight at the solution.
+
+depth_median <- function(fit) {
+  require_exact(fit, "fit", "depth_median()")
+  map <- exact_rows(fit)
+  out <- exact_call("tolvane_exact_median", x = fit$sample[, 1], y = fit$sample[, 2],
+                    n = fit$n, map = as.vector(map), map_rows = nrow(map), median = double(2),
+                    outlyingness = double(1), depth = double(1), active = integer(3),
+                    status = integer(1))
+  check_exact_status(out$status, "fit", fit$n, "its median")
+  # the certificate as signed rows of the table (- for the strip's lower side)
+  active <- out$active[out$active != 0]
+  if (!is.null(fit$map_index)) active <- sign(active) * fit$map_index[abs(active)]
+  if (out$depth == 0)
+    warning("every depth is 0 for this sample (as for three points in general position): ",
+            "it has no median", call. = FALSE)
+  location <- matrix(out$median, 1, dimnames = list(NULL, colnames(fit$sample)))
+  structure(data.frame(location, depth = out$depth, outlyingness = out$outlyingness,
+                       check.names = FALSE),
+            active = as.integer(active))
+}

@@ -1,0 +1,185 @@
+# Exact depth regions and the projection median, against properties that do
+# not trust the library: the depth of their points, a brute-force
+# intersection of every row's strip, affine maps, and a grid.
+
+region_samples <- local({
+  u <- qnorm(((1:40) - 0.5) / 40)
+  list(faithful = faithful[1:60, ], awkward = awkward_sample,
+       normal = cbind(x = u, y = 0.6 * u + 0.8 * u[(17 * (1:40)) %% 40 + 1]),
+       ties = cbind(c(0, 1, 2, 3, 1, 2, 0, 3, 1.5), c(0, 0, 0, 0, 1, 1, 2, 2, 3)))
+})
+
+# The region of `level` as the intersection of the strips
+# |u . z - med| <= (1 / level - 1) mad of every row of the whole table,
+# clipped from a box around the sample one half-plane at a time.
+brute_region <- function(fit, level) {
+  t <- fit$table
+  reach <- 1 / level - 1
+  span <- apply(fit$sample, 2, range)
+  box <- cbind(span[c(1, 2, 2, 1), 1], span[c(1, 1, 2, 2), 2])
+  pad <- 10 * max(diff(span)) + 1
+  ring <- box + cbind(c(-pad, pad, pad, -pad), c(-pad, -pad, pad, pad))
+  clip <- function(ring, a, b, bound) {
+    # keeps a . z <= bound
+    if (!nrow(ring)) return(ring)
+    value <- drop(ring %*% c(a, b)) - bound
+    kept <- NULL
+    for (i in seq_len(nrow(ring))) {
+      j <- if (i == nrow(ring)) 1 else i + 1
+      if (value[i] <= 0) kept <- rbind(kept, ring[i, ])
+      if ((value[i] < 0 && value[j] > 0) || (value[i] > 0 && value[j] < 0)) {
+        s <- value[i] / (value[i] - value[j])
+        kept <- rbind(kept, ring[i, ] + s * (ring[j, ] - ring[i, ]))
+      }
+    }
+    if (is.null(kept)) ring[0, , drop = FALSE] else kept
+  }
+  for (r in seq_len(nrow(t))) {
+    ring <- clip(ring, t[r, "cos"], t[r, "sin"], t[r, "med"] + reach * t[r, "mad"])
+    ring <- clip(ring, -t[r, "cos"], -t[r, "sin"], -t[r, "med"] + reach * t[r, "mad"])
+  }
+  ring
+}
+
+shoelace <- function(ring) {
+  if (NROW(ring) < 3) return(0)
+  following <- c(seq_len(nrow(ring))[-1], 1)
+  sum(ring[, 1] * ring[following, 2] - ring[following, 1] * ring[, 2]) / 2
+}
+
+test_that("region vertices lie on the level set and the regions are the strips' intersection", {
+  for (name in names(region_samples)) {
+    fit <- tolvane(region_samples[[name]])
+    levels <- signif(max(fitted(fit)) * c(0.35, 0.6, 0.85, 0.98), 3)
+    regions <- depth_region(fit, levels = levels)
+    expect_identical(names(regions), c("level", "vertex", colnames(fit$sample)))
+    areas <- region_areas(fit, levels = levels)
+    for (k in seq_along(levels)) {
+      label <- paste(name, levels[k])
+      ring <- as.matrix(regions[regions$level == levels[k], 3:4])
+      expect_identical(regions$vertex[regions$level == levels[k]], seq_len(nrow(ring)))
+      expect_equal(predict(fit, ring), rep(levels[k], nrow(ring)), tolerance = 1e-9,
+                   label = label)
+      centre <- colMeans(ring)
+      inside <- sweep(sweep(ring, 2, centre) * (1 - 1e-6), 2, -centre)
+      outside <- sweep(sweep(ring, 2, centre) * (1 + 1e-6), 2, -centre)
+      expect_true(all(predict(fit, inside) >= levels[k]), label = label)
+      expect_true(all(predict(fit, outside) < levels[k]), label = label)
+      # counterclockwise, so the shoelace area is positive, and the brute force's
+      expect_gt(areas$area[k], 0)
+      expect_equal(areas$area[k], shoelace(brute_region(fit, levels[k])), tolerance = 1e-10,
+                   label = label)
+      expect_identical(areas$coverage[k], mean(fitted(fit) >= levels[k]))
+      if (k > 1) {
+        # nested: the deeper region inside the one before
+        expect_true(all(predict(fit, ring) >= levels[k - 1]), label = label)
+        expect_lt(areas$area[k], areas$area[k - 1])
+      }
+    }
+    # empty above the median's depth, the largest of all
+    above <- depth_region(fit, levels = min(1, depth_median(fit)$depth * (1 + 1e-6)))
+    expect_identical(nrow(above), 0L, label = name)
+  }
+})
+
+test_that("a coverage gives the level of the ceiling(p n)-th deepest point", {
+  fit <- tolvane(faithful)
+  half <- depth_region(fit, coverage = 0.5)
+  expect_identical(unique(half$level), sort(fitted(fit), decreasing = TRUE)[136])
+  curve <- scale_curve(fit, coverage = c(0.25, 0.5, 0.75, 1))
+  expect_identical(names(curve), c("level", "coverage", "area", "vertices"))
+  expect_true(all(curve$coverage >= c(0.25, 0.5, 0.75, 1)))
+  expect_true(all(diff(curve$area) > 0))
+  # the region of coverage 1 holds every sample point
+  expect_true(all(fitted(fit) >= curve$level[4]))
+  # against a 400 x 400 grid, to the grid's resolution
+  xs <- seq(1, 5.6, length.out = 400)
+  ys <- seq(40, 100, length.out = 400)
+  depth <- predict(fit, cbind(rep(xs, 400), rep(ys, each = 400)))
+  cell <- diff(xs[1:2]) * diff(ys[1:2])
+  for (k in 1:3) {
+    grid_area <- sum(depth >= curve$level[k]) * cell
+    edge <- 2 * sqrt(curve$area[k] * 4 * pi) * max(diff(xs[1:2]), diff(ys[1:2]))
+    expect_lt(abs(grid_area - curve$area[k]), edge, label = paste("coverage", k))
+  }
+})
+
+test_that("regions and the median are affine equivariant", {
+  A <- matrix(c(1.7, 0.4, -0.9, 0.6), 2)
+  b <- c(5, -2)
+  for (name in names(region_samples)) {
+    x <- as.matrix(region_samples[[name]])
+    fit <- tolvane(x)
+    moved <- tolvane(x %*% t(A) + rep(b, each = nrow(x)))
+    levels <- signif(max(fitted(fit)) * c(0.4, 0.8), 3)
+    expect_equal(region_areas(moved, levels = levels)$area,
+                 region_areas(fit, levels = levels)$area * abs(det(A)), tolerance = 1e-9,
+                 label = name)
+    here <- depth_region(fit, levels = levels[2])
+    there <- as.matrix(depth_region(moved, levels = levels[2])[, 3:4])
+    mapped <- as.matrix(here[, 3:4]) %*% t(A) + rep(b, each = nrow(here))
+    gap <- vapply(seq_len(nrow(mapped)), function(i)
+      min(sqrt(colSums((t(there) - mapped[i, ])^2))), double(1))
+    expect_lt(max(gap), 1e-9 * max(abs(there)), label = name)
+    m <- depth_median(fit)
+    expect_equal(unlist(depth_median(moved)[1, 1:2], use.names = FALSE),
+                 drop(A %*% unlist(m[1, 1:2])) + b, tolerance = 1e-9, label = name)
+    expect_equal(depth_median(moved)$depth, m$depth, tolerance = 1e-12, label = name)
+  }
+})
+
+test_that("the median is at least as deep as every sample and grid point, and its certificate holds", {
+  fit <- tolvane(faithful)
+  m <- depth_median(fit)
+  expect_identical(names(m), c("eruptions", "waiting", "depth", "outlyingness"))
+  expect_equal(c(m$eruptions, m$waiting), c(3.891106, 75.186079), tolerance = 1e-6)
+  expect_equal(m$outlyingness, 0.3006933200, tolerance = 1e-9)
+  for (name in names(region_samples)) {
+    fit <- tolvane(region_samples[[name]])
+    m <- depth_median(fit)
+    z <- unlist(m[1, 1:2], use.names = FALSE)
+    span <- apply(fit$sample, 2, range)
+    grid <- unname(as.matrix(expand.grid(seq(span[1, 1], span[2, 1], length.out = 60),
+                                         seq(span[1, 2], span[2, 2], length.out = 60))))
+    expect_true(all(c(fitted(fit), predict(fit, grid)) <= m$depth * (1 + 1e-12)), label = name)
+    expect_equal(predict(fit, z), m$depth, tolerance = 1e-12, label = name)
+    active <- attr(m, "active")
+    expect_gte(length(active), 1)
+    t <- fit$table[abs(active), , drop = FALSE]
+    signed <- sign(active) * (t[, "cos"] * z[1] + t[, "sin"] * z[2] - t[, "med"]) / t[, "mad"]
+    expect_equal(signed, rep(m$outlyingness, length(active)), tolerance = 1e-9, label = name)
+    # optimal: the origin is in the hull of the active rows' signed u / mad,
+    # so no move of the median lowers every active ratio
+    gradients <- sign(active) * t[, c("cos", "sin"), drop = FALSE] / t[, "mad"]
+    weights <- tryCatch(solve(rbind(t(gradients), 1), c(0, 0, 1)), error = function(e) NULL)
+    expect_false(is.null(weights), label = name)
+    expect_true(all(weights >= -1e-9), label = name)
+  }
+})
+
+test_that("degenerate samples give a point, a segment or nothing, and the median says so", {
+  one <- tolvane(cbind(2, -3))
+  expect_identical(as.matrix(depth_region(one, levels = 0.5)[, 3:4]),
+                   matrix(c(2, -3), 1, dimnames = list(NULL, c("x", "y"))))
+  expect_identical(unlist(depth_median(one)[1, ], use.names = FALSE), c(2, -3, 1, 0))
+  # four of six points on y = x: every region of positive depth lies on it
+  line <- suppressWarnings(tolvane(cbind(c(0, 1, 2, 3, 1, 2), c(0, 1, 2, 3, 3, -1))))
+  segment <- depth_region(line, levels = 0.3)
+  expect_identical(nrow(segment), 2L)
+  expect_identical(segment$x, segment$y)
+  m <- depth_median(line)
+  expect_identical(m$x, m$y)
+  # every depth is 0 for three points in general position
+  three <- suppressWarnings(tolvane(cbind(c(0, 1, 0), c(0, 0, 1))))
+  expect_identical(nrow(depth_region(three, levels = 0.1)), 0L)
+  expect_warning(none <- depth_median(three), "every depth is 0 .* it has no median")
+  expect_true(is.na(none$x) && none$depth == 0)
+  critical <- tolvane(faithful[1:20, ], directions = "critical")
+  for (call in list(quote(depth_region(critical)), quote(depth_median(critical)),
+                    quote(region_areas(critical)), quote(scale_curve(critical))))
+    expect_error(eval(call), "needs the exact depth: 'fit' is a fit over the critical directions; fit the sample with directions = \"all\"",
+                 label = deparse(call))
+  fit <- tolvane(faithful[1:20, ])
+  expect_error(depth_region(fit, levels = 1.5), "'levels' must be depths above 0 and at most 1")
+  expect_error(depth_region(fit, levels = 0.3, coverage = 0.5), "not both")
+})
