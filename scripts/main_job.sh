@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The main job: installs the R package into .Rlib/ and computes the depths of
-# R's 'faithful' sample with it.  An optional argument gives the number of
-# cores for the contour plot (default: all).
+# R's 'faithful' sample with it, over the critical directions and exactly,
+# with the exact regions, the median and the bagplot in its picture.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -17,4 +17,4 @@ start=$(date +%s)
 MAKEFLAGS="-j$jobs" R CMD INSTALL --library=.Rlib "$work"/Tolvane_*.tar.gz >"$work/install.log" 2>&1 ||
   { cat "$work/install.log"; exit 1; }
 echo "   done in $(( $(date +%s) - start )) s"
-R_LIBS=.Rlib Rscript scripts/main_job.R "$@"
+R_LIBS=.Rlib Rscript scripts/main_job.R
