@@ -44,13 +44,18 @@ void figures(const std::string& what, const exact_oracle::Points& s, int further
   const Clock::time_point m1 = Clock::now();
   std::vector<double> levels;
   for (int k = 1; k <= 10; ++k) levels.push_back(0.09 * k);
+  // One call with room for every vertex (a region has at most two per row).
+  const std::int32_t count = static_cast<std::int32_t>(levels.size());
+  std::int32_t capacity = 2 * f.map.rows * count, vertices = 0;
+  std::vector<double> vx(capacity), vy(capacity);
+  std::vector<std::int32_t> per_level(count);
   const Clock::time_point r0 = Clock::now();
-  const std::vector<exact_fit::Region> regions = exact_fit::regions(s, f.map, levels);
+  tolvane_exact_regions(s.x.data(), s.y.data(), &n, f.map.data.data(), &f.map.rows,
+                        levels.data(), &count, &capacity, vx.data(), vy.data(),
+                        per_level.data(), &vertices, &status);
   const Clock::time_point r1 = Clock::now();
   const exact_fit::Median median = exact_fit::median(s, f.map);
   const Clock::time_point r2 = Clock::now();
-  std::size_t vertices = 0;
-  for (const exact_fit::Region& r : regions) vertices += r.size();
 
   const exact_oracle::Points p = spread_points(s, further);
   const Clock::time_point p0 = Clock::now();
@@ -73,7 +78,7 @@ void figures(const std::string& what, const exact_oracle::Points& s, int further
               f.map.rows);
   std::printf("  fit (sweep, map, sample rated)  %10.1f ms\n", milliseconds(t0, t1));
   std::printf("  map from the table              %10.2f ms\n", milliseconds(m0, m1));
-  std::printf("  regions at 10 levels            %10.3f ms  (%zu vertices)\n",
+  std::printf("  regions at 10 levels            %10.3f ms  (%d vertices)\n",
               milliseconds(r0, r1), vertices);
   std::printf("  median                          %10.3f ms  (%.9g, %.9g), depth %.10g\n",
               milliseconds(r1, r2), median.x, median.y, median.depth);

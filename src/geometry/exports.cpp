@@ -9,7 +9,6 @@
 #include "exact/exact_table.h"
 #include "exact/tolvane_exact.h"
 #include "geometry/depth_map.h"
-#include "geometry/finite_set.h"
 #include "geometry/median.h"
 #include "geometry/regions.h"
 
@@ -58,10 +57,8 @@ void tolvane_exact_regions(const double* x, const double* y, const int32_t* n, c
   const tolvane::exact::TableView view{map, *map_rows};
   std::vector<std::vector<tolvane::geometry::Vertex>> regions;
   try {
-    const tolvane::geometry::FiniteSet set = tolvane::geometry::finite_set(sample, view);
-    const tolvane::geometry::Median median = tolvane::geometry::projection_median(sample, view);
-    for (int32_t l = 0; l < *level_count; ++l)
-      regions.push_back(tolvane::geometry::depth_region(sample, view, set, median, levels[l]));
+    const tolvane::geometry::DepthRegions family(sample, view);
+    for (int32_t l = 0; l < *level_count; ++l) regions.push_back(family.at(levels[l]));
   } catch (const std::bad_alloc&) {
     *status = TOLVANE_EXACT_NO_MEMORY;
     return;

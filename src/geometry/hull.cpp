@@ -147,7 +147,7 @@ class Quickhull {
   void add_point(std::int32_t first) {
     const std::int32_t eye = facets_[first].furthest;
     // The facets the eye sees form a disc around `first`.
-    std::vector<std::int32_t> visible{first};
+    std::vector<std::int32_t> visible{first}, beyond;
     visited_.resize(facets_.size(), 0);
     visited_[first] = 1;
     for (std::size_t k = 0; k < visible.size(); ++k)
@@ -158,6 +158,7 @@ class Quickhull {
           visible.push_back(nb);
         } else {
           visited_[nb] = 2;
+          beyond.push_back(nb);
         }
       }
     // A fan of new facets over the horizon, each edge kept in its sense.
@@ -193,7 +194,8 @@ class Quickhull {
         if (point != eye) assign(point, made);
       std::vector<std::int32_t>().swap(facets_[f].outside);
     }
-    visited_.assign(facets_.size(), 0);
+    for (std::int32_t f : visible) visited_[f] = 0;
+    for (std::int32_t f : beyond) visited_[f] = 0;
     for (std::int32_t g : made)
       if (!facets_[g].outside.empty()) pending_.push_back(g);
   }

@@ -49,18 +49,9 @@ Vertex crossing(const HalfPlane& a, const HalfPlane& b) {
   return {product_difference(a.h, b.ny, b.h, a.ny) / d, product_difference(a.nx, b.h, b.nx, a.h) / d};
 }
 
-std::vector<HalfPlane> strips(const exact::TableView& table, double c) {
-  std::vector<HalfPlane> planes;
-  planes.reserve(2 * table.rows);
-  for (std::ptrdiff_t r = 0; r < table.rows; ++r) {
-    const double ux = table.at(TOLVANE_EXACT_COS, r), uy = table.at(TOLVANE_EXACT_SIN, r);
-    const double med = table.at(TOLVANE_EXACT_MED, r), mad = table.at(TOLVANE_EXACT_MAD, r);
-    planes.push_back({ux, uy, med + c * mad});
-    planes.push_back({-ux, -uy, -med + c * mad});
-  }
-  std::stable_sort(planes.begin(), planes.end(), comes_before);
-  // One constraint per direction: the rows at t = 0 and t = pi, and rows
-  // whose rounded directions coincide, are the same up to their offsets.
+// One constraint per direction: the rows at t = 0 and t = pi, and rows whose
+// rounded directions coincide, are the same up to their offsets.
+std::vector<HalfPlane> merge_parallel(const std::vector<HalfPlane>& planes) {
   std::vector<HalfPlane> merged;
   for (const HalfPlane& p : planes) {
     if (!merged.empty() && half_turn(merged.back()) == half_turn(p) &&
@@ -125,19 +116,47 @@ std::vector<Vertex> along_line(const sweep::Sample& sample, const exact::TableVi
 
 }  // namespace
 
-std::vector<Vertex> depth_region(const sweep::Sample& sample, const exact::TableView& table,
-                                 const FiniteSet& set, const Median& median, double level) {
+// The rows' two half-planes each, in the order of their normals' angles,
+// which no level changes.
+DepthRegions::DepthRegions(const sweep::Sample& sample, const exact::TableView& table)
+    : sample_(sample), table_(table), set_(finite_set(sample, table)),
+      median_(projection_median(sample, table)) {
+  if (set_.kind != FiniteSet::Kind::plane) return;
+  for (std::ptrdiff_t r = 0; r < table.rows; ++r) {
+    order_.push_back({r, 1.0});
+    order_.push_back({r, -1.0});
+  }
+  auto normal = [this](const Side& side) {
+    return HalfPlane{side.sign * table_.at(TOLVANE_EXACT_COS, side.row),
+                     side.sign * table_.at(TOLVANE_EXACT_SIN, side.row), 0.0};
+  };
+  std::stable_sort(order_.begin(), order_.end(), [&normal](const Side& a, const Side& b) {
+    return comes_before(normal(a), normal(b));
+  });
+}
+
+std::vector<Vertex> DepthRegions::at(double level) const {
+  const Median& median = median_;
   if (!median.exists) return {};
   const double deepest = 1.0 / (1.0 + median.outlyingness);
   if (level > deepest) return {};
   const Vertex centre{median.x, median.y};
-  if (level == deepest || set.kind == FiniteSet::Kind::point) return {centre};
+  if (level == deepest || set_.kind == FiniteSet::Kind::point) return {centre};
   const double c = 1.0 / level - 1.0;
-  if (set.kind == FiniteSet::Kind::line) {
-    std::vector<Vertex> segment = along_line(sample, table, set, c);
+  if (set_.kind == FiniteSet::Kind::line) {
+    std::vector<Vertex> segment = along_line(sample_, table_, set_, c);
     return segment.empty() ? std::vector<Vertex>{centre} : segment;
   }
-  std::vector<Vertex> polygon = intersection(strips(table, c));
+  std::vector<HalfPlane> planes;
+  planes.reserve(order_.size());
+  for (const Side& side : order_) {
+    const double ux = table_.at(TOLVANE_EXACT_COS, side.row);
+    const double uy = table_.at(TOLVANE_EXACT_SIN, side.row);
+    const double med = table_.at(TOLVANE_EXACT_MED, side.row);
+    const double mad = table_.at(TOLVANE_EXACT_MAD, side.row);
+    planes.push_back({side.sign * ux, side.sign * uy, side.sign * med + c * mad});
+  }
+  std::vector<Vertex> polygon = intersection(merge_parallel(planes));
   // Just below the largest depth the rounded constraints may leave no
   // interior: the region is the median within the rounding bound.
   return polygon.empty() ? std::vector<Vertex>{centre} : polygon;

@@ -20,10 +20,30 @@ struct Vertex {
   double x, y;
 };
 
-// The vertices counterclockwise; two for a segment, one for a point, none
-// above the largest depth (that of the median).  Throws std::bad_alloc.
-std::vector<Vertex> depth_region(const sweep::Sample& sample, const exact::TableView& table,
-                                 const FiniteSet& set, const Median& median, double level);
+class DepthRegions {
+ public:
+  // The finite set, the median, and the strips' order, from the table or
+  // its map.  Throws std::bad_alloc.
+  DepthRegions(const sweep::Sample& sample, const exact::TableView& table);
+
+  const Median& median() const { return median_; }
+
+  // The region of a level in (0, 1]: its vertices counterclockwise; two
+  // for a segment, one for a point, none above the largest depth (that of
+  // the median).  Throws std::bad_alloc.
+  std::vector<Vertex> at(double level) const;
+
+ private:
+  struct Side {
+    std::ptrdiff_t row;
+    double sign;  // +1: u . z <= med + c mad, -1: -u . z <= -med + c mad
+  };
+  sweep::Sample sample_;
+  exact::TableView table_;
+  FiniteSet set_;
+  Median median_;
+  std::vector<Side> order_;
+};
 
 }  // namespace tolvane::geometry
 
