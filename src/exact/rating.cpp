@@ -26,7 +26,9 @@ constexpr double kSlack = 64.0 * kUnitRoundoff;
 // rows whose rounded ratios could be equal.
 constexpr double kRatioRounding = 16.0 * kUnitRoundoff;
 
-// The ratio of a row in exact arithmetic.  With D = 2 (p - m) the ratio is
+}  // namespace
+
+// With D = 2 (p - m) the ratio is
 // 2 |k x D| / |k x 4w|.  Where k x 4w = 0 the MAD vanishes at the row's
 // direction: +infinity when p's projection is off the median there;
 // otherwise D and 4w are both parallel to k, the ratio is the constant
@@ -52,8 +54,6 @@ double exact_ratio(double px, double py, const TableView& table, std::ptrdiff_t 
   const double a = wx.estimate(), b = wy.estimate();
   return 2.0 * std::fabs(dx.estimate() * a + dy.estimate() * b) / (a * a + b * b);
 }
-
-}  // namespace
 
 double sample_magnitude(const sweep::Sample& sample) {
   double magnitude = 0.0;

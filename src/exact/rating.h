@@ -18,6 +18,11 @@ struct Rating {
   std::ptrdiff_t row;
 };
 
+// The ratio of one row at (px, py) in exact arithmetic, rounded (within 8u):
+// +infinity where the MAD vanishes with the point off the median.
+double exact_ratio(double px, double py, const TableView& table, std::ptrdiff_t row,
+                   const sweep::Sample& sample);
+
 // A table made ready for rating many points: the reciprocal of each row's
 // MAD, 0 where the MAD vanishes or has none, so the passes over the rows
 // multiply instead of dividing.
