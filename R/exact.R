@@ -32,6 +32,10 @@ exact_sample_call <- function(x, y, n, arg) {
   }
   if (out$status == exact_status[["no_memory"]])
     fail("'", arg, "' has ", n, " points: the exact sweep could not obtain its working memory")
+  if (out$status == exact_status[["bad_range"]])
+    fail("'", arg, "' has nonzero coordinates that span more than about 2^698 (",
+         format(2^698, digits = 3), " times): no one power-of-two scale brings them into ",
+         "the range where the exact depth's arithmetic is exact")
   rows <- out$rows
   list(dep = out$dep, outlyingness = out$outlyingness, argmax = out$argmax,
        exponent = out$exponent,
@@ -63,9 +67,16 @@ rate_exact <- function(fit, points, value = "depth") {
   rows <- exact_rows(fit)
   out <- exact_call("tolvane_exact_points", px = points[, 1], py = points[, 2], count = count,
                     x = fit$sample[, 1], y = fit$sample[, 2], n = fit$n,
-                    table = as.vector(rows), rows = nrow(rows), threads = 1L,
+                    table = rows, rows = nrow(rows), threads = 1L,
                     outlyingness = double(count), depth = double(count),
-                    argmax = integer(count), status = integer(1))[[value]]
+                    argmax = integer(count), status = integer(1))
+  if (out$status == exact_status[["bad_range"]])
+    fail("'x' has coordinates too close to 0 beside the sample's (below about 2^-960 ",
+         "times its smallest nonzero coordinate) for the exact depth to rate them ",
+         "exactly; 0 itself is fine")
+  if (out$status != exact_status[["ok"]])
+    fail("the exact library refused the fit's table (status ", out$status, ")")
+  out <- out[[value]]
   if (value == "argmax" && !is.null(fit$map)) fit$map_index[out] else out
 }
 
@@ -164,6 +175,51 @@ check_exact_ratings <- function(fit, altered) {
   exponent <- fit$exponent
   if (!is.integer(exponent) || length(exponent) != 1 || is.na(exponent))
     altered("its 'exponent' must be the whole number of its table's frame")
+}
+
+# Whether the fit's table is the table of its sample (sizes, point numbers,
+# directions in order, each row's median and MAD those of its points,
+# continuous from row to row) the library's tolvane_exact_check decides,
+# and whether its map is the table's map the library's tolvane_exact_map:
+# once per set of objects.  The verdict is kept in the fit's cache beside
+# the very objects it was given, and identical() of an object with itself
+# takes no time, so a further call costs nothing; a changed sample, table or
+# map is checked again.
+check_exact_fit <- function(fit, altered) {
+  cache <- fit$cache
+  if (is.environment(cache) && identical(cache$sample, fit$sample) &&
+      identical(cache$table, fit$table) && identical(cache$map, fit$map) &&
+      identical(cache$map_index, fit$map_index)) {
+    # The same again, from now on without comparing (after unserialize the
+    # cache holds copies).
+    remember_exact_verdict(fit)
+    return(invisible())
+  }
+  check_exact_table(fit$table, fit$n, altered)
+  check_exact_map(fit, altered)
+  status <- exact_call("tolvane_exact_check", x = fit$sample[, 1], y = fit$sample[, 2],
+                       n = fit$n, table = fit$table, rows = nrow(fit$table),
+                       status = integer(1))$status
+  if (status == exact_status[["bad_range"]])
+    altered("its 'sample' spans more than the exact depth can scale")
+  if (status != exact_status[["ok"]])
+    altered("its exact 'table' is not the table of its 'sample': the sample or the ",
+            "table's rows were changed, dropped or moved")
+  if (!is.null(fit$map)) {
+    made <- exact_map_call(fit$sample[, 1], fit$sample[, 2], fit$n, fit$table, "object")
+    if (!identical(made$map, fit$map) || !identical(made$index, fit$map_index))
+      altered("its depth 'map' is not the map of its exact 'table'")
+  }
+  remember_exact_verdict(fit)
+}
+
+remember_exact_verdict <- function(fit) {
+  cache <- fit$cache
+  if (!is.environment(cache)) return(invisible())
+  cache$sample <- fit$sample
+  cache$table <- fit$table
+  cache$map <- fit$map
+  cache$map_index <- fit$map_index
 }
 
 check_exact_memory <- function(arg, n) {

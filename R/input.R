@@ -227,9 +227,8 @@ check_fit <- function(fit, arg) {
     altered("its 'depth' must hold ", n, " doubles")
   table <- fit$table
   if (fit_directions(fit) == "all") {
-    check_exact_table(table, n, altered)
     check_exact_ratings(fit, altered)
-    check_exact_map(fit, altered)
+    check_exact_fit(fit, altered)
   } else {
     if (!is.list(table))
       altered("its 'table' must be a data frame of columns angle, med and mad")

@@ -70,6 +70,11 @@ fit_sample <- function(points, arg, terms = NULL, directions = "all") {
                         variables = if (isTRUE(attr(points, "named"))) colnames(points),
                         terms = terms, directions = directions),
                    class = "tolvane")
+  # What the exact library has found to be this sample's table and map.
+  if (directions == "all") {
+    fit$cache <- new.env(parent = emptyenv())
+    remember_exact_verdict(fit)
+  }
   warn_degenerate(fit)
   fit
 }

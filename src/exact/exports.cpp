@@ -1,5 +1,6 @@
-// The C entry points of the exact depth: check the arguments, convert them
-// and call the core; no C++ exception crosses the boundary.
+// The C entry points of the exact depth: check the arguments, bring the
+// sample into its scaled frame and call the core; no C++ exception crosses
+// the boundary.
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -9,34 +10,62 @@
 #include "exact/exact_table.h"
 #include "exact/parallel.h"
 #include "exact/rating.h"
+#include "exact/scaled_sample.h"
+#include "exact/table_check.h"
 #include "exact/tolvane_exact.h"
 #include "sweep/arc_split.h"
 #include "geometry/depth_map.h"
 
 namespace {
 
+using tolvane::exact::ScaledSample;
+using tolvane::exact::Scaling;
+using tolvane::exact::TableView;
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+constexpr double kNotANumber = std::numeric_limits<double>::quiet_NaN();
+
 double depth_of(double outlyingness) { return 1.0 / (1.0 + outlyingness); }
 
 // Points per task when rating is spread over threads.
 constexpr std::ptrdiff_t kPointsPerTask = 64;
 
-// Rates points against a table view on up to `threads` threads, writing
-// outlyingness, depth and the row (from 1) that attains each.
-void rate(const double* px, const double* py, std::int32_t count,
-          const tolvane::sweep::Sample& sample, const tolvane::exact::TableView& view,
-          std::int32_t threads, double* outlyingness, double* depth, std::int32_t* argmax) {
-  const tolvane::exact::Rater rater(sample, view);
+// Rates points against a table view of the scaled frame on up to `threads`
+// threads, writing outlyingness, depth and the row (from 1) that attains
+// each.  A NaN coordinate gives NaN; an infinite one the limit, +infinity
+// (every row's ratio grows without bound along it, and t = 0 and t = pi
+// are rows).  Returns false, writing nothing, when a point is out of the
+// scaled range.  Throws std::bad_alloc.
+bool rate(const double* px, const double* py, std::int32_t count, const ScaledSample& scaled,
+          const TableView& view, std::int32_t threads, double* outlyingness, double* depth,
+          std::int32_t* argmax) {
+  std::vector<double> sx(count), sy(count);
+  std::vector<ScaledSample::Point> kind(count);
+  for (std::int32_t j = 0; j < count; ++j) {
+    kind[j] = scaled.scale_point(px[j], py[j], sx[j], sy[j]);
+    if (kind[j] == ScaledSample::Point::out_of_range) return false;
+  }
+  const tolvane::exact::Rater rater(scaled.sample(), view);
   const std::ptrdiff_t tasks = (count + kPointsPerTask - 1) / kPointsPerTask;
   tolvane::exact::run_parallel(tasks, threads, [&](std::ptrdiff_t task) {
     const std::ptrdiff_t end = std::min<std::ptrdiff_t>(count, (task + 1) * kPointsPerTask);
     std::vector<double> upper;
     for (std::ptrdiff_t j = task * kPointsPerTask; j < end; ++j) {
-      const tolvane::exact::Rating r = rater.outlyingness(px[j], py[j], upper);
-      outlyingness[j] = r.outlyingness;
-      depth[j] = depth_of(r.outlyingness);
-      argmax[j] = static_cast<std::int32_t>(r.row + 1);
+      double o = kNotANumber;
+      std::int32_t row = 0;
+      if (kind[j] == ScaledSample::Point::infinite) {
+        o = kInfinity;
+      } else if (kind[j] == ScaledSample::Point::in_range) {
+        const tolvane::exact::Rating r = rater.outlyingness(sx[j], sy[j], upper);
+        o = r.outlyingness;
+        row = static_cast<std::int32_t>(r.row + 1);
+      }
+      outlyingness[j] = o;
+      depth[j] = depth_of(o);
+      argmax[j] = row;
     }
   });
+  return true;
 }
 
 // Writes a row count that the table may need, capped at what int32 holds:
@@ -46,27 +75,20 @@ bool fits(std::ptrdiff_t count, std::int32_t capacity, std::int32_t* rows) {
   return count <= capacity;
 }
 
-// The sample's points are rated through the depth map, the same bits as
-// against the whole table; the attaining rows are the table's.  Returns the
-// status.
-std::int32_t rate_sample(const tolvane::sweep::Sample& sample,
-                         const tolvane::exact::TableView& view, std::int32_t threads,
-                         double* outlyingness, double* depth, std::int32_t* argmax) {
-  std::vector<std::ptrdiff_t> kept;
-  std::vector<double> map;
-  try {
-    kept = tolvane::geometry::depth_map(sample, view);
-    map.resize(kept.size() * TOLVANE_EXACT_COLUMNS);
-    tolvane::geometry::copy_rows(view, kept, map.data());
-    rate(sample.x, sample.y, static_cast<std::int32_t>(sample.n), sample,
-         tolvane::exact::TableView{map.data(), static_cast<std::ptrdiff_t>(kept.size())},
-         threads, outlyingness, depth, argmax);
-  } catch (const std::bad_alloc&) {
-    return TOLVANE_EXACT_NO_MEMORY;
-  }
-  for (std::ptrdiff_t i = 0; i < sample.n; ++i)
+// The sample's points (in range by construction) are rated through the
+// depth map, the same bits as against the whole table; the attaining rows
+// are the table's.  Throws std::bad_alloc.
+void rate_sample(const double* x, const double* y, const ScaledSample& scaled,
+                 const TableView& view, std::int32_t threads, double* outlyingness,
+                 double* depth, std::int32_t* argmax) {
+  const std::vector<std::ptrdiff_t> kept = tolvane::geometry::depth_map(scaled.sample(), view);
+  std::vector<double> map(kept.size() * TOLVANE_EXACT_COLUMNS);
+  tolvane::geometry::copy_rows(view, kept, map.data());
+  const std::int32_t n = static_cast<std::int32_t>(scaled.sample().n);
+  rate(x, y, n, scaled, TableView{map.data(), static_cast<std::ptrdiff_t>(kept.size())},
+       threads, outlyingness, depth, argmax);
+  for (std::int32_t i = 0; i < n; ++i)
     argmax[i] = static_cast<std::int32_t>(kept[argmax[i] - 1] + 1);
-  return TOLVANE_EXACT_OK;
 }
 
 }  // namespace
@@ -81,21 +103,45 @@ void tolvane_exact_sample(const double* x, const double* y, const int32_t* n,
     *status = TOLVANE_EXACT_BAD_SIZE;
     return;
   }
-  const tolvane::sweep::Sample sample{x, y, *n};
-  std::ptrdiff_t count;
   try {
-    count = tolvane::exact::build_table(sample, *threads, table, *capacity);
+    const ScaledSample scaled(x, y, *n);
+    if (scaled.scaling() != Scaling::in_range) {
+      *status = tolvane::exact::status_of(scaled.scaling());
+      return;
+    }
+    const std::ptrdiff_t count =
+        tolvane::exact::build_table(scaled.sample(), *threads, table, *capacity);
+    if (!fits(count, *capacity, rows)) {
+      *status = TOLVANE_EXACT_TABLE_FULL;
+      return;
+    }
+    rate_sample(x, y, scaled, TableView{table, count}, *threads, outlyingness, depth, argmax);
+    *exponent = scaled.exponent();
   } catch (const std::bad_alloc&) {
     *status = TOLVANE_EXACT_NO_MEMORY;
     return;
   }
-  if (!fits(count, *capacity, rows)) {
-    *status = TOLVANE_EXACT_TABLE_FULL;
+  *status = TOLVANE_EXACT_OK;
+}
+
+void tolvane_exact_check(const double* x, const double* y, const int32_t* n,
+                         const double* table, const int32_t* rows, int32_t* status) {
+  if (*n < 1) {
+    *status = TOLVANE_EXACT_BAD_SIZE;
     return;
   }
-  *exponent = 0;
-  *status = rate_sample(sample, tolvane::exact::TableView{table, count}, *threads, outlyingness,
-                        depth, argmax);
+  try {
+    const ScaledSample scaled(x, y, *n);
+    if (scaled.scaling() != Scaling::in_range) {
+      *status = tolvane::exact::status_of(scaled.scaling());
+      return;
+    }
+    *status = tolvane::exact::is_table_of(TableView{table, *rows}, scaled.sample())
+                  ? TOLVANE_EXACT_OK
+                  : TOLVANE_EXACT_BAD_TABLE;
+  } catch (const std::bad_alloc&) {
+    *status = TOLVANE_EXACT_NO_MEMORY;
+  }
 }
 
 void tolvane_exact_points(const double* px, const double* py, const int32_t* count,
@@ -107,10 +153,21 @@ void tolvane_exact_points(const double* px, const double* py, const int32_t* cou
     *status = TOLVANE_EXACT_BAD_SIZE;
     return;
   }
-  const tolvane::sweep::Sample sample{x, y, *n};
   try {
-    rate(px, py, *count, sample, tolvane::exact::TableView{table, *rows}, *threads,
-         outlyingness, depth, argmax);
+    const ScaledSample scaled(x, y, *n);
+    if (scaled.scaling() != Scaling::in_range) {
+      *status = tolvane::exact::status_of(scaled.scaling());
+      return;
+    }
+    const TableView view{table, *rows};
+    if (!tolvane::exact::well_formed(view, *n)) {
+      *status = TOLVANE_EXACT_BAD_TABLE;
+      return;
+    }
+    if (!rate(px, py, *count, scaled, view, *threads, outlyingness, depth, argmax)) {
+      *status = TOLVANE_EXACT_BAD_RANGE;
+      return;
+    }
   } catch (const std::bad_alloc&) {
     *status = TOLVANE_EXACT_NO_MEMORY;
     return;
@@ -124,10 +181,14 @@ void tolvane_exact_splits(const double* x, const double* y, const int32_t* n,
     *status = TOLVANE_EXACT_BAD_SIZE;
     return;
   }
-  const tolvane::sweep::Sample sample{x, y, *n};
   try {
+    const ScaledSample scaled(x, y, *n);
+    if (scaled.scaling() != Scaling::in_range) {
+      *status = tolvane::exact::status_of(scaled.scaling());
+      return;
+    }
     const std::vector<tolvane::sweep::SplitDirection> directions =
-        tolvane::sweep::balanced_splits(sample, *arcs);
+        tolvane::sweep::balanced_splits(scaled.sample(), *arcs);
     for (std::size_t j = 0; j < directions.size(); ++j) {
       splits[2 * j] = directions[j].x;
       splits[2 * j + 1] = directions[j].y;
@@ -148,9 +209,14 @@ void tolvane_exact_arcs(const double* x, const double* y, const int32_t* n,
     *status = TOLVANE_EXACT_BAD_SIZE;
     return;
   }
-  const tolvane::sweep::Sample sample{x, y, *n};
   std::ptrdiff_t total;
   try {
+    const ScaledSample scaled(x, y, *n);
+    if (scaled.scaling() != Scaling::in_range) {
+      *status = tolvane::exact::status_of(scaled.scaling());
+      return;
+    }
+    const tolvane::sweep::Sample& sample = scaled.sample();
     std::vector<tolvane::sweep::SplitDirection> directions(*arcs - 1);
     for (std::size_t j = 0; j < directions.size(); ++j)
       directions[j] = {splits[2 * j], splits[2 * j + 1]};
@@ -178,10 +244,23 @@ void tolvane_exact_join(const double* x, const double* y, const int32_t* n, cons
     *status = TOLVANE_EXACT_BAD_SIZE;
     return;
   }
-  const tolvane::sweep::Sample sample{x, y, *n};
-  *status =
-      rate_sample(sample, tolvane::exact::TableView{table, *rows}, *threads, outlyingness, depth,
-                  argmax);
+  try {
+    const ScaledSample scaled(x, y, *n);
+    if (scaled.scaling() != Scaling::in_range) {
+      *status = tolvane::exact::status_of(scaled.scaling());
+      return;
+    }
+    const TableView view{table, *rows};
+    if (!tolvane::exact::is_table_of(view, scaled.sample())) {
+      *status = TOLVANE_EXACT_BAD_TABLE;
+      return;
+    }
+    rate_sample(x, y, scaled, view, *threads, outlyingness, depth, argmax);
+  } catch (const std::bad_alloc&) {
+    *status = TOLVANE_EXACT_NO_MEMORY;
+    return;
+  }
+  *status = TOLVANE_EXACT_OK;
 }
 
 }  // extern "C"

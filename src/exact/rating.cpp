@@ -51,8 +51,13 @@ double exact_ratio(double px, double py, const TableView& table, std::ptrdiff_t 
   const Expansion dx = sweep::exact_x(d), dy = sweep::exact_y(d);
   if (wx.is_zero() && wy.is_zero())
     return dx.is_zero() && dy.is_zero() ? 0.0 : kInfinity;
-  const double a = wx.estimate(), b = wy.estimate();
-  return 2.0 * std::fabs(dx.estimate() * a + dy.estimate() * b) / (a * a + b * b);
+  // 4w brought near 1 by a power of two, so that neither the dot product
+  // nor |4w|^2 overflows or underflows: D . 4w / |4w|^2 = (D . v / |v|^2) s.
+  const double wx_estimate = wx.estimate(), wy_estimate = wy.estimate();
+  const int shift = std::ilogb(std::max(std::fabs(wx_estimate), std::fabs(wy_estimate)));
+  const double a = std::ldexp(wx_estimate, -shift), b = std::ldexp(wy_estimate, -shift);
+  return std::ldexp(2.0 * std::fabs(dx.estimate() * a + dy.estimate() * b) / (a * a + b * b),
+                    -shift);
 }
 
 double sample_magnitude(const sweep::Sample& sample) {

@@ -72,13 +72,15 @@ enum {
 enum {
   TOLVANE_EXACT_OK = 0,
   TOLVANE_EXACT_TABLE_FULL = 1,  /* an output needs more room than its capacity: the
-                                    entry wrote the room it needs, call again */
+                                    entry wrote the room it needs, call again; it may
+                                    have used the output's cells as scratch */
   TOLVANE_EXACT_NO_MEMORY = 2,   /* the working storage could not be obtained */
   TOLVANE_EXACT_BAD_SIZE = 3,    /* n < 1, or a count, capacity or thread count out of range */
   TOLVANE_EXACT_BAD_VALUE = 4,   /* a sample coordinate or an argument value is NaN or
                                     infinite, or a level is outside (0, 1] */
   TOLVANE_EXACT_BAD_RANGE = 5,   /* the sample's nonzero coordinates span more than one
-                                    power-of-two scale can bring into the predicates' range */
+                                    power-of-two scale can bring into the predicates' range,
+                                    or a point's lie too far beyond or below them */
   TOLVANE_EXACT_BAD_TABLE = 6    /* the table is not one of this sample: its size, point
                                     numbers, order of directions or continuity */
 };
@@ -89,7 +91,17 @@ enum {
  * predicates cannot underflow or overflow.  The table's MED, MAD and SCALE
  * are in that scaled frame; vertices and locations written by the geometry
  * entries are in the caller's frame.  e = 0 for every sample whose
- * coordinates are of ordinary size. */
+ * coordinates are of ordinary size.
+ *
+ * With E and F the binary exponents of the largest and the smallest nonzero
+ * coordinate after scaling, the range is E <= 496, F >= -480 and
+ * 2F - E >= -900: a sample is in range, for some e, exactly when its
+ * nonzero coordinates span at most about 2^698 (E - F <= 698), whatever
+ * their size; otherwise TOLVANE_EXACT_BAD_RANGE.  Every finite coordinate
+ * within that span is allowed, up to the largest double.  A point's nonzero
+ * coordinates, in the same frame, must have exponents from
+ * max(-1022, -960 - F) to 1000 - E (for a sample near 1, from about 1e-286
+ * to 1e300). */
 
 /*
  * The exact table of the sample (x[i], y[i]), i = 1..n, and the exact
@@ -103,7 +115,8 @@ enum {
  *   table         written: the first *rows * TOLVANE_EXACT_COLUMNS doubles
  *                 are the canonical table, column by column
  *   rows          written: the number of rows of the table (also on
- *                 TOLVANE_EXACT_TABLE_FULL)
+ *                 TOLVANE_EXACT_TABLE_FULL, when the table's cells may have
+ *                 been overwritten)
  *   exponent      written: e, the table's frame is the sample times 2^e
  *   outlyingness  n doubles, written (+infinity possible)
  *   depth         n doubles, written
@@ -161,7 +174,12 @@ TOLVANE_EXACT_API void tolvane_exact_map(const double *x, const double *y, const
  *   threads       worker threads, at least 1
  *   outlyingness, depth   count doubles each, written
  *   argmax        count int32, written: the row (from 1) of the table given
- *                 at which the outlyingness is attained, 0 for a NaN point
+ *                 at which the outlyingness is attained, 0 for a point with
+ *                 a non-finite coordinate
+ *   status        TOLVANE_EXACT_BAD_TABLE for a table of the wrong size or
+ *                 with point numbers outside the sample (not a full check:
+ *                 tolvane_exact_check), TOLVANE_EXACT_BAD_RANGE for a point
+ *                 out of the scaled range
  */
 TOLVANE_EXACT_API void tolvane_exact_points(const double *px, const double *py,
                                             const int32_t *count, const double *x,

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "exact/exact_table.h"
+#include "exact/scaled_sample.h"
+#include "exact/table_check.h"
 #include "exact/tolvane_exact.h"
 #include "geometry/depth_map.h"
 #include "geometry/median.h"
@@ -21,11 +23,20 @@ void tolvane_exact_map(const double* x, const double* y, const int32_t* n, const
     *status = TOLVANE_EXACT_BAD_SIZE;
     return;
   }
-  const tolvane::sweep::Sample sample{x, y, *n};
   const tolvane::exact::TableView view{table, *rows};
   std::vector<std::ptrdiff_t> kept;
   try {
-    kept = tolvane::geometry::depth_map(sample, view);
+    // The table is in the sample's scaled frame.
+    const tolvane::exact::ScaledSample scaled(x, y, *n);
+    if (scaled.scaling() != tolvane::exact::Scaling::in_range) {
+      *status = tolvane::exact::status_of(scaled.scaling());
+      return;
+    }
+    if (!tolvane::exact::well_formed(view, *n)) {
+      *status = TOLVANE_EXACT_BAD_TABLE;
+      return;
+    }
+    kept = tolvane::geometry::depth_map(scaled.sample(), view);
   } catch (const std::bad_alloc&) {
     *status = TOLVANE_EXACT_NO_MEMORY;
     return;

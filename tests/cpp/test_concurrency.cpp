@@ -1,5 +1,6 @@
-// Eight threads call all four routines at once, each on arrays of its own,
-// and get the same bits as the same calls made one after another.  Run
+// Eight threads call all four routines and the exact library's entries at
+// once, each on arrays of its own, and get the same bits as the same calls
+// made one after another.  Run
 // under ThreadSanitizer too, where any shared state the routines kept would
 // be reported.
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "exact/tolvane_exact.h"
 #include "tolvane.h"
 
 namespace {
@@ -35,6 +37,10 @@ struct Outputs {
   double selected;
   std::vector<double> selected_a, sorted_a;
   std::vector<std::int32_t> selected_idx, sorted_idx;
+  // The exact library's: table, sample results, the further point's, the
+  // map and the check's verdict.
+  std::vector<double> exact_table, exact_outlyingness, exact_depth, exact_point, map;
+  std::vector<std::int32_t> exact_argmax, exact_status, map_index;
 };
 
 Job make_job(int thread) {
@@ -87,12 +93,41 @@ Outputs run(const Job& job, int order) {
     pdpoint_(out.p.data(), out.x.data(), job.y.data(), &job.n, out.point_dep.data(),
              out.med.data(), out.mad.data(), out.angle.data());
   };
+  // Odd threads' samples far below 1, rated in a scaled frame.
+  const auto exact_calls = [&] {
+    std::vector<double> x = job.x, y = job.y, p(job.p, job.p + 2);
+    if (order % 2)
+      for (std::size_t i = 0; i < n; ++i) x[i] *= 0x1p-600, y[i] *= 0x1p-600;
+    const std::int32_t threads = 1 + order % 3, capacity = 8 * job.n + 16, one = 1;
+    out.exact_table.assign(static_cast<std::size_t>(capacity) * TOLVANE_EXACT_COLUMNS, 0.0);
+    out.exact_outlyingness.resize(n);
+    out.exact_depth.resize(n);
+    out.exact_argmax.resize(n);
+    out.exact_status.assign(4, -1);
+    std::int32_t exact_rows = 0, exponent = 0, point_argmax = 0, map_rows = 0;
+    tolvane_exact_sample(x.data(), y.data(), &job.n, &threads, &capacity,
+                         out.exact_table.data(), &exact_rows, &exponent,
+                         out.exact_outlyingness.data(), out.exact_depth.data(),
+                         out.exact_argmax.data(), &out.exact_status[0]);
+    out.exact_point.resize(2);
+    tolvane_exact_points(&p[0], &p[1], &one, x.data(), y.data(), &job.n,
+                         out.exact_table.data(), &exact_rows, &threads, &out.exact_point[0],
+                         &out.exact_point[1], &point_argmax, &out.exact_status[1]);
+    tolvane_exact_check(x.data(), y.data(), &job.n, out.exact_table.data(), &exact_rows,
+                        &out.exact_status[2]);
+    out.map.resize(static_cast<std::size_t>(exact_rows) * TOLVANE_EXACT_COLUMNS);
+    out.map_index.resize(exact_rows);
+    tolvane_exact_map(x.data(), y.data(), &job.n, out.exact_table.data(), &exact_rows, &exact_rows,
+                      out.map.data(), &map_rows, out.map_index.data(), &out.exact_status[3]);
+  };
   if (order % 2 == 0) {
     order_calls();
+    exact_calls();
     depth_calls();
   } else {
     depth_calls();
     order_calls();
+    exact_calls();
   }
   return out;
 }
@@ -153,6 +188,15 @@ TEST(Concurrency, EightThreadsAtOnceGiveTheBitsOfSerialCalls) {
     EXPECT_TRUE(same_bits("select_ idx", a.selected_idx, b.selected_idx));
     EXPECT_TRUE(same_bits("quicksort_ a", a.sorted_a, b.sorted_a));
     EXPECT_TRUE(same_bits("quicksort_ idx", a.sorted_idx, b.sorted_idx));
+    EXPECT_EQ(b.exact_status, std::vector<std::int32_t>(4, TOLVANE_EXACT_OK));
+    EXPECT_TRUE(same_bits("exact status", a.exact_status, b.exact_status));
+    EXPECT_TRUE(same_bits("exact table", a.exact_table, b.exact_table));
+    EXPECT_TRUE(same_bits("exact outlyingness", a.exact_outlyingness, b.exact_outlyingness));
+    EXPECT_TRUE(same_bits("exact depth", a.exact_depth, b.exact_depth));
+    EXPECT_TRUE(same_bits("exact attaining rows", a.exact_argmax, b.exact_argmax));
+    EXPECT_TRUE(same_bits("exact further point", a.exact_point, b.exact_point));
+    EXPECT_TRUE(same_bits("depth map", a.map, b.map));
+    EXPECT_TRUE(same_bits("depth map index", a.map_index, b.map_index));
   }
 }
 

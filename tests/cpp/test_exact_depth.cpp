@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "exact/tolvane_exact.h"
+#include "exact_calls.h"
 #include "exact_oracle.h"
 #include "exact_samples.h"
 #include "tolvane.h"
@@ -21,50 +22,9 @@ using exact_samples::Family;
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
-struct Exact {
-  std::vector<double> table;
-  std::int32_t rows = 0;
-  std::vector<double> outlyingness, depth;
-  std::vector<std::int32_t> argmax;
-};
-
-Exact fit(const Points& s, std::int32_t capacity = -1) {
-  const std::int32_t n = static_cast<std::int32_t>(s.size());
-  Exact e;
-  if (capacity < 0) capacity = 8 * n + 16;
-  e.outlyingness.assign(n, -1.0);
-  e.depth.assign(n, -1.0);
-  for (;;) {
-    e.table.assign(static_cast<std::size_t>(capacity) * TOLVANE_EXACT_COLUMNS, 0.0);
-    std::int32_t status = -1, exponent = -1, one = 1;
-    e.argmax.assign(n, -1);
-    tolvane_exact_sample(s.x.data(), s.y.data(), &n, &one, &capacity, e.table.data(), &e.rows,
-                         &exponent, e.outlyingness.data(), e.depth.data(), e.argmax.data(),
-                         &status);
-    if (status == TOLVANE_EXACT_OK) break;
-    EXPECT_EQ(status, TOLVANE_EXACT_TABLE_FULL);
-    EXPECT_GT(e.rows, capacity);
-    capacity = e.rows;
-  }
-  e.table.resize(static_cast<std::size_t>(e.rows) * TOLVANE_EXACT_COLUMNS);
-  return e;
-}
-
-std::vector<double> rate(const Exact& e, const Points& s, const Points& p,
-                         std::vector<double>* depth = nullptr) {
-  const std::int32_t n = static_cast<std::int32_t>(s.size());
-  const std::int32_t count = static_cast<std::int32_t>(p.size());
-  std::vector<double> o(count, -1.0), d(count, -1.0);
-  std::vector<std::int32_t> argmax(count, -1);
-  const std::int32_t one = 1;
-  std::int32_t status = -1;
-  tolvane_exact_points(p.x.data(), p.y.data(), &count, s.x.data(), s.y.data(), &n,
-                       e.table.data(), &e.rows, &one, o.data(), d.data(), argmax.data(),
-                       &status);
-  EXPECT_EQ(status, TOLVANE_EXACT_OK);
-  if (depth) *depth = d;
-  return o;
-}
+using exact_calls::Exact;
+using exact_calls::fit;
+using exact_calls::rate;
 
 bool close(double a, double b, double relative) {
   if (a == b) return true;

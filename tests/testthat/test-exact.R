@@ -87,6 +87,34 @@ test_that("an altered exact fit is refused before the library reads it", {
   broken <- fit
   broken$directions <- "some"
   expect_error(fitted(broken), "'object' has been altered: its 'directions'")
+  # A stale sample or table: well formed, but not the sample's table.
+  stale <- list(shifted = function(f) { f$sample <- f$sample + 100; f },
+                dropped = function(f) { f$table <- f$table[-(5:8), ]; f },
+                swapped = function(f) { f$sample <- f$sample[, 2:1]; f },
+                reversed = function(f) { f$sample <- f$sample[30:1, ]; f })
+  for (change in names(stale))
+    expect_error(predict(stale[[change]](fit), c(3, 70)),
+                 "'object' has been altered: its exact 'table' is not the table of its 'sample'",
+                 label = change)
+  # The verdict on an unchanged fit is kept, also across a copy.
+  copy <- fit
+  expect_identical(predict(copy, c(3, 70)), predict(fit, c(3, 70)))
+})
+
+test_that("a power-of-two scale changes no exact depth; what no scale reaches is refused", {
+  sample <- as.matrix(faithful[1:25, ])
+  sample[, 2] <- sample[, 2] / 16
+  fit <- tolvane(sample, directions = "all")
+  points <- rbind(c(3, 4.5), c(1, 6))
+  for (e in c(-600, -540, -300, 100, 400)) {
+    scaled <- tolvane(sample * 2^e, directions = "all")
+    expect_identical(fitted(scaled), fitted(fit), label = paste("2^", e))
+    expect_identical(predict(scaled, points * 2^e), predict(fit, points), label = paste("2^", e))
+  }
+  expect_error(tolvane(rbind(c(1e-300, 1), c(1, 2), c(3, 1e100)), directions = "all"),
+               "span more than about 2\\^698")
+  expect_error(predict(fit, c(1e-300, 4)), "'x' has coordinates too close to 0")
+  expect_identical(predict(fit, c(0, 4)) > 0, TRUE)
 })
 
 test_that("print, summary and plot say which depth they show", {

@@ -1,0 +1,85 @@
+#include "exact/scaled_sample.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "exact/tolvane_exact.h"
+
+namespace tolvane::exact {
+namespace {
+
+// A point coordinate p of the scaled frame times a sum of sample
+// coordinates: its last bit, at least 2^(ilogb(p) - 52), times the sample's,
+// at least 2^(F - 52), is a double when ilogb(p) >= -970 - F; the product
+// stays below 2^(ilogb(p) + E + 8), far from overflow while
+// ilogb(p) + E <= 1014.  Both with margin.
+constexpr int kPointBottom = -960;
+constexpr int kPointTop = 1000;
+
+}  // namespace
+
+std::int32_t status_of(Scaling scaling) {
+  switch (scaling) {
+    case Scaling::in_range: return TOLVANE_EXACT_OK;
+    case Scaling::not_finite: return TOLVANE_EXACT_BAD_VALUE;
+    case Scaling::out_of_range: return TOLVANE_EXACT_BAD_RANGE;
+  }
+  return TOLVANE_EXACT_BAD_VALUE;
+}
+
+ScaledSample::ScaledSample(const double* x, const double* y, std::ptrdiff_t n)
+    : sample_{x, y, n} {
+  bool any = false;
+  int largest = 0, smallest = 0;
+  for (std::ptrdiff_t i = 0; i < n; ++i) {
+    for (const double v : {x[i], y[i]}) {
+      if (!std::isfinite(v)) {
+        scaling_ = Scaling::not_finite;
+        return;
+      }
+      if (v == 0.0) continue;
+      const int e = std::ilogb(v);
+      largest = any ? std::max(largest, e) : e;
+      smallest = any ? std::min(smallest, e) : e;
+      any = true;
+    }
+  }
+  // The exponents e that bring the sample into range form an interval.
+  const int low = std::max(kBottomExponent - smallest, kMadExponent - 2 * smallest + largest);
+  const int high = kTopExponent - largest;
+  if (low > high) {
+    scaling_ = Scaling::out_of_range;
+    return;
+  }
+  exponent_ = (low <= 0 && 0 <= high) ? 0 : std::clamp(-largest, low, high);
+  largest_ = largest + exponent_;
+  smallest_ = smallest + exponent_;
+  if (exponent_ == 0) return;
+  x_.resize(n);
+  y_.resize(n);
+  for (std::ptrdiff_t i = 0; i < n; ++i) {
+    x_[i] = std::ldexp(x[i], exponent_);
+    y_[i] = std::ldexp(y[i], exponent_);
+  }
+  sample_ = sweep::Sample{x_.data(), y_.data(), n};
+}
+
+ScaledSample::Point ScaledSample::scale_point(double px, double py, double& sx,
+                                              double& sy) const {
+  if (std::isnan(px) || std::isnan(py)) return Point::not_a_number;
+  if (std::isinf(px) || std::isinf(py)) return Point::infinite;
+  sx = std::ldexp(px, exponent_);
+  sy = std::ldexp(py, exponent_);
+  const int bottom = std::max(-1022, kPointBottom - smallest_);
+  const int top = kPointTop - largest_;
+  for (const auto& [given, v] : {std::pair{px, sx}, std::pair{py, sy}}) {
+    if (given == 0.0) continue;
+    if (v == 0.0 || !std::isfinite(v)) return Point::out_of_range;
+    const int e = std::ilogb(v);
+    if (e < bottom || e > top) return Point::out_of_range;
+  }
+  return Point::in_range;
+}
+
+}  // namespace tolvane::exact

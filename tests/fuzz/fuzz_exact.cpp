@@ -1,0 +1,298 @@
+// The exact library's entries on decoded samples of up to 24 points, each
+// array its own heap block of exactly its length:
+//   - the status protocol: BAD_VALUE exactly for a non-finite coordinate,
+//     BAD_RANGE exactly for nonzero coordinates spanning more than 2^698,
+//     TABLE_FULL with the rows needed and no result written, and nothing
+//     written on any refusal;
+//   - depths in [0, 1], each 1 / (1 + outlyingness), attaining rows in the
+//     table; the check passes the sample's own table; the sample's points
+//     rated by the point entry, against the table and against its depth
+//     map, give the sample's own results bit for bit;
+//   - the same outlyingness (to rounding) after swapping the coordinates,
+//     reflecting one, and, where the sums are exact, shifting and shearing;
+//   - the brute-force oracle (quad precision) for small samples on a grid;
+//   - further points: NaN gives NaN, an infinite coordinate +infinity;
+//   - a damaged copy of the table, or a wrong row count: OK or BAD_TABLE,
+//     never a read past the table.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "exact/tolvane_exact.h"
+#include "exact_oracle.h"
+#include "fuzz_input.h"
+
+namespace {
+
+using fuzz::Exact;
+using fuzz::fail;
+
+constexpr std::int32_t kNotWritten = -7;
+
+struct Sample {
+  std::vector<double> x, y;
+  std::int32_t n() const { return static_cast<std::int32_t>(x.size()); }
+};
+
+struct Fit {
+  std::int32_t status = kNotWritten, rows = 0, exponent = 0;
+  std::vector<double> table, outlyingness, depth;
+  std::vector<std::int32_t> argmax;
+};
+
+bool untouched(const Exact<double>& a) {
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i] != kNotWritten) return false;
+  return true;
+}
+bool untouched(const Exact<std::int32_t>& a) {
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i] != kNotWritten) return false;
+  return true;
+}
+
+// The binary exponents spanned by the sample's nonzero coordinates (0 when
+// it has none, -1 for a non-finite one).
+int span(const Sample& s) {
+  int largest = -100000, smallest = 100000;
+  for (std::int32_t i = 0; i < s.n(); ++i)
+    for (double v : {s.x[i], s.y[i]}) {
+      if (!std::isfinite(v)) return -1;
+      if (v != 0.0) {
+        largest = std::max(largest, std::ilogb(v));
+        smallest = std::min(smallest, std::ilogb(v));
+      }
+    }
+  return largest >= smallest ? largest - smallest : 0;
+}
+
+// The status the sample must get, from the header's rule.
+std::int32_t expected_status(const Sample& s) {
+  const int e = span(s);
+  if (e < 0) return TOLVANE_EXACT_BAD_VALUE;
+  return e > 698 ? TOLVANE_EXACT_BAD_RANGE : TOLVANE_EXACT_OK;
+}
+
+// The sample entry rates through the depth map, whose hull of dual points
+// (direction / MAD, median / MAD) leaves its predicates' range when the
+// MAD is tiny beside the coordinates: samples spanning more than this are
+// fuzzed only where the entries refuse them.
+constexpr int kMapSpan = 200;
+
+// One call with the given capacity; a refusal is checked to have written
+// nothing but the row count it reports.
+Fit sample_call(const Sample& s, std::int32_t capacity) {
+  const std::int32_t n = s.n(), one = 1;
+  Exact<double> x(s.x.data(), n), y(s.y.data(), n);
+  Exact<double> table(static_cast<std::size_t>(capacity) * TOLVANE_EXACT_COLUMNS), o(n), d(n);
+  Exact<std::int32_t> argmax(n);
+  for (std::size_t i = 0; i < table.size(); ++i) table[i] = kNotWritten;
+  for (std::int32_t i = 0; i < n; ++i) o[i] = d[i] = argmax[i] = kNotWritten;
+  Fit f;
+  f.rows = f.exponent = kNotWritten;
+  tolvane_exact_sample(x.data(), y.data(), &n, &one, &capacity, table.data(), &f.rows,
+                       &f.exponent, o.data(), d.data(), argmax.data(), &f.status);
+  fuzz::require_same_bits("x", x.data(), s.x.data(), n);
+  fuzz::require_same_bits("y", y.data(), s.y.data(), n);
+  if (f.status != TOLVANE_EXACT_OK) {
+    if (!untouched(o) || !untouched(d) || !untouched(argmax) || f.exponent != kNotWritten)
+      fail("a refused sample call wrote results", 0);
+    if (f.status == TOLVANE_EXACT_TABLE_FULL) {
+      if (f.rows <= capacity) fail("TABLE_FULL reports more rows than the capacity", 0);
+    } else if (f.rows != kNotWritten || !untouched(table)) {
+      fail("a refused sample call wrote its table", 0);
+    }
+    return f;
+  }
+  if (f.rows < 2 || f.rows > capacity) fail("row count of the table", 0);
+  f.table.assign(table.data(), table.data() + f.rows * TOLVANE_EXACT_COLUMNS);
+  f.outlyingness.assign(o.data(), o.data() + n);
+  f.depth.assign(d.data(), d.data() + n);
+  f.argmax.assign(argmax.data(), argmax.data() + n);
+  return f;
+}
+
+struct Rated {
+  std::int32_t status = kNotWritten;
+  std::vector<double> outlyingness, depth;
+  std::vector<std::int32_t> argmax;
+};
+
+Rated points_call(const Sample& s, const std::vector<double>& table, std::int32_t rows,
+                  const std::vector<double>& px, const std::vector<double>& py) {
+  const std::int32_t n = s.n(), count = static_cast<std::int32_t>(px.size()), one = 1;
+  Exact<double> x(s.x.data(), n), y(s.y.data(), n), t(table.data(), table.size());
+  Exact<double> qx(px.data(), count), qy(py.data(), count), o(count), d(count);
+  Exact<std::int32_t> argmax(count);
+  for (std::int32_t j = 0; j < count; ++j) o[j] = d[j] = argmax[j] = kNotWritten;
+  Rated r;
+  tolvane_exact_points(qx.data(), qy.data(), &count, x.data(), y.data(), &n, t.data(), &rows,
+                       &one, o.data(), d.data(), argmax.data(), &r.status);
+  if (r.status != TOLVANE_EXACT_OK) {
+    if (!untouched(o) || !untouched(d) || !untouched(argmax))
+      fail("a refused point call wrote results", 0);
+    return r;
+  }
+  r.outlyingness.assign(o.data(), o.data() + count);
+  r.depth.assign(d.data(), d.data() + count);
+  r.argmax.assign(argmax.data(), argmax.data() + count);
+  return r;
+}
+
+std::int32_t check_call(const Sample& s, const std::vector<double>& table, std::int32_t rows) {
+  const std::int32_t n = s.n();
+  Exact<double> x(s.x.data(), n), y(s.y.data(), n), t(table.data(), table.size());
+  std::int32_t status = kNotWritten;
+  tolvane_exact_check(x.data(), y.data(), &n, t.data(), &rows, &status);
+  return status;
+}
+
+// The depth map of the table, as a table of its own.
+std::vector<double> map_call(const Sample& s, const Fit& f, std::int32_t& map_rows) {
+  const std::int32_t n = s.n();
+  Exact<double> x(s.x.data(), n), y(s.y.data(), n), t(f.table.data(), f.table.size());
+  Exact<double> map(static_cast<std::size_t>(f.rows) * TOLVANE_EXACT_COLUMNS);
+  Exact<std::int32_t> index(f.rows);
+  std::int32_t status = kNotWritten;
+  tolvane_exact_map(x.data(), y.data(), &n, t.data(), &f.rows, &f.rows, map.data(), &map_rows,
+                    index.data(), &status);
+  if (status != TOLVANE_EXACT_OK) fail("the map of a sample's own table", 0);
+  if (map_rows < 1 || map_rows > f.rows) fail("map row count", 0);
+  for (std::int32_t k = 0; k < map_rows; ++k)
+    if (index[k] < 1 || index[k] > f.rows || (k > 0 && index[k] <= index[k - 1]))
+      fail("map index ascending within the table", k);
+  return std::vector<double>(map.data(), map.data() + map_rows * TOLVANE_EXACT_COLUMNS);
+}
+
+bool same_value(double a, double b) {
+  if (a == b) return true;
+  if (!std::isfinite(a) || !std::isfinite(b)) return false;
+  return std::fabs(a - b) <= 1e-12 * std::max(std::fabs(a), std::fabs(b));
+}
+
+// Whether every coordinate is a multiple of 1/4 below 2^20: sums and
+// differences of a few are exact, and the oracle's quad products too.
+bool on_grid(const Sample& s) {
+  for (std::int32_t i = 0; i < s.n(); ++i)
+    for (double v : {s.x[i], s.y[i]})
+      if (!(std::fabs(v) < 0x1p20) || v * 4 != std::floor(v * 4)) return false;
+  return true;
+}
+
+void check_transformed(const Sample& s, const Fit& f, std::uint8_t which) {
+  Sample t = s;
+  for (std::int32_t i = 0; i < s.n(); ++i) {
+    switch (which % 4) {
+      case 0: std::swap(t.x[i], t.y[i]); break;
+      case 1: t.x[i] = -s.x[i]; break;
+      case 2: t.x[i] = s.x[i] + 3.0; t.y[i] = s.y[i] - 5.25; break;
+      default: t.x[i] = s.x[i] + 2.0 * s.y[i]; break;
+    }
+  }
+  if (which % 4 >= 2 && !on_grid(s)) return;  // shifts and shears only where exact
+  Fit g = sample_call(t, f.rows);  // the row count may differ
+  if (g.status == TOLVANE_EXACT_TABLE_FULL) g = sample_call(t, g.rows);
+  if (g.status == TOLVANE_EXACT_BAD_RANGE) return;  // a shift can widen the span
+  if (g.status != TOLVANE_EXACT_OK) fail("a transformed sample refused", which % 4);
+  for (std::int32_t i = 0; i < s.n(); ++i)
+    if (!same_value(f.outlyingness[i], g.outlyingness[i])) {
+      std::fprintf(stderr, "transform %d: %.17g against %.17g\n", which % 4, f.outlyingness[i],
+                   g.outlyingness[i]);
+      fail("outlyingness invariant under the transform", i);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::Input input(data, size);
+  const std::int32_t wanted = 1 + input.byte() % 24;
+  const std::uint8_t options = input.byte();
+  Sample s;
+  for (const fuzz::Point& p : input.sample(wanted)) {
+    s.x.push_back(p.x);
+    s.y.push_back(p.y);
+  }
+  if (s.n() == 0) return 0;
+  if (expected_status(s) == TOLVANE_EXACT_OK && span(s) > kMapSpan) return 0;
+
+  // A short capacity first, then the room it reports.
+  Fit f = sample_call(s, options % 3 == 0 ? s.n() : 8 * s.n() + 16);
+  if (f.status == TOLVANE_EXACT_TABLE_FULL) f = sample_call(s, f.rows);
+  if (f.status != expected_status(s)) {
+    std::fprintf(stderr, "status %d, expected %d\n", f.status, expected_status(s));
+    fail("the sample's status", 0);
+  }
+  if (f.status != TOLVANE_EXACT_OK) return 0;
+  for (std::int32_t i = 0; i < s.n(); ++i) {
+    if (!(f.depth[i] >= 0.0 && f.depth[i] <= 1.0) || f.depth[i] != 1.0 / (1.0 + f.outlyingness[i]))
+      fail("depth 1 / (1 + outlyingness) in [0, 1]", i);
+    if (f.argmax[i] < 1 || f.argmax[i] > f.rows) fail("attaining row within the table", i);
+  }
+  if (check_call(s, f.table, f.rows) != TOLVANE_EXACT_OK) fail("the check of its own table", 0);
+
+  // The sample's points again, against the table and against the map.
+  const Rated own = points_call(s, f.table, f.rows, s.x, s.y);
+  if (own.status != TOLVANE_EXACT_OK) fail("rating the sample's own points", 0);
+  fuzz::require_same_bits("outlyingness of the sample's points", own.outlyingness.data(),
+                          f.outlyingness.data(), s.n());
+  fuzz::require_same_bits("attaining rows", own.argmax.data(), f.argmax.data(), s.n());
+  std::int32_t map_rows = 0;
+  const std::vector<double> map = map_call(s, f, map_rows);
+  const Rated through_map = points_call(s, map, map_rows, s.x, s.y);
+  if (through_map.status != TOLVANE_EXACT_OK) fail("rating through the map", 0);
+  fuzz::require_same_bits("outlyingness through the map", through_map.outlyingness.data(),
+                          f.outlyingness.data(), s.n());
+
+  check_transformed(s, f, options >> 2);
+
+  if (s.n() <= 7 && on_grid(s)) {
+    exact_oracle::Points q{s.x, s.y};
+    const std::vector<double> expected = exact_oracle::outlyingness(exact_oracle::arcs(q), q);
+    for (std::int32_t i = 0; i < s.n(); ++i)
+      if (!same_value(f.outlyingness[i], expected[i])) {
+        std::fprintf(stderr, "%.17g, the oracle %.17g\n", f.outlyingness[i], expected[i]);
+        fail("outlyingness against the oracle", i);
+      }
+  }
+
+  // Further points, non-finite ones among them.
+  std::vector<double> px, py;
+  for (int k = 0; k < 4; ++k) {
+    px.push_back(input.value());
+    py.push_back(input.value());
+  }
+  const Rated further = points_call(s, f.table, f.rows, px, py);
+  if (further.status == TOLVANE_EXACT_OK) {
+    for (std::size_t j = 0; j < px.size(); ++j) {
+      const bool nan = std::isnan(px[j]) || std::isnan(py[j]);
+      const bool infinite = !nan && (std::isinf(px[j]) || std::isinf(py[j]));
+      if (nan != std::isnan(further.outlyingness[j]) || (nan && further.argmax[j] != 0))
+        fail("NaN exactly for a NaN coordinate", j);
+      if (infinite && (further.outlyingness[j] != INFINITY || further.depth[j] != 0.0))
+        fail("an infinite coordinate: outlyingness +infinity", j);
+    }
+  } else if (further.status != TOLVANE_EXACT_BAD_RANGE) {
+    fail("the status of further points", 0);
+  }
+
+  // A damaged table: one cell, or the row count.
+  std::vector<double> damaged = f.table;
+  std::int32_t rows = f.rows;
+  const std::uint8_t damage = input.byte();
+  if (damage % 2) {
+    const std::size_t cell = input.bits(2) % damaged.size();
+    damaged[cell] = input.value();
+  } else {
+    rows = std::max(-2, f.rows + static_cast<std::int8_t>(input.byte()) % 8);
+  }
+  const Rated hostile = points_call(s, damaged, rows, px, py);
+  if (hostile.status != TOLVANE_EXACT_OK && hostile.status != TOLVANE_EXACT_BAD_TABLE &&
+      hostile.status != TOLVANE_EXACT_BAD_RANGE)
+    fail("the status against a damaged table", 0);
+  const std::int32_t verdict = check_call(s, damaged, rows);
+  if (verdict != TOLVANE_EXACT_OK && verdict != TOLVANE_EXACT_BAD_TABLE)
+    fail("the check's status on a damaged table", 0);
+  return 0;
+}
