@@ -1,5 +1,6 @@
 """The compiled layer of the tolvane package, built from the library's own
-sources in ../src with the library's flags.
+sources in ../src with the flags of the library's release build (-O3
+-ffp-contract=off).
 
 The exact predicates' two-product assumes that no multiplication and
 addition are fused, which GCC does by default where FMA is baseline, so every
@@ -59,7 +60,7 @@ native = Extension(
     sources=binding + library_sources("tolvane_sources.txt")
     + library_sources("tolvane_exact_sources.txt"),
     include_dirs=[str(root / "include"), str(root / "src"), str(root / "src" / "exact")],
-    extra_compile_args=["-std=c++17", "-ffp-contract=off", "-fvisibility=hidden",
+    extra_compile_args=["-std=c++17", "-O3", "-ffp-contract=off", "-fvisibility=hidden",
                         "-fvisibility-inlines-hidden"],
     depends=[str(path) for path in (root / "src").rglob("*.h")] + [
         str(path) for path in (here / "src").glob("*.h")],

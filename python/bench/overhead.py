@@ -1,5 +1,5 @@
-"""The Python layer's cost per call: tolvane's fit and predict against the
-same library entries called bare through ctypes on the CMake build's
+"""The Python layer's cost per call: tolvane's fit, predict and regions
+against the same library entries called bare through ctypes on the CMake build's
 libTolvaneExact.so, side by side, for samples of several sizes.  ctypes
 itself costs some microseconds a call (its column: the points entry with no
 points), so the layer's cost is tolvane - (bare - ctypes): what the package
@@ -47,6 +47,7 @@ class Bare:
     def __init__(self, path, X):
         lib = ctypes.CDLL(path)
         self.sample_entry, self.points_entry = lib.tolvane_exact_sample, lib.tolvane_exact_points
+        self.map_entry, self.regions_entry = lib.tolvane_exact_map, lib.tolvane_exact_regions
         self.n = ctypes.c_int32(X.shape[0])
         self.x, self.y = np.ascontiguousarray(X[:, 0]), np.ascontiguousarray(X[:, 1])
         n = X.shape[0]
@@ -69,11 +70,32 @@ class Bare:
                           p(self.argmax), ctypes.byref(self.status))
         assert self.status.value == 0
 
+    def depth_map(self):
+        p = self.pointer
+        rows = self.rows.value
+        self.map, self.index = np.empty(14 * rows), np.empty(rows, dtype=np.int32)
+        self.map_rows = ctypes.c_int32()
+        self.map_entry(p(self.x), p(self.y), ctypes.byref(self.n), p(self.table),
+                       ctypes.byref(self.rows), ctypes.byref(self.rows), p(self.map),
+                       ctypes.byref(self.map_rows), p(self.index), ctypes.byref(self.status))
+        assert self.status.value == 0
+
+    def regions(self, levels, out):
+        p = self.pointer
+        count = ctypes.c_int32(levels.size)
+        capacity = ctypes.c_int32(out[0].size)
+        total = ctypes.c_int32()
+        self.regions_entry(p(self.x), p(self.y), ctypes.byref(self.n), p(self.map),
+                           ctypes.byref(self.map_rows), p(levels), ctypes.byref(count),
+                           ctypes.byref(capacity), p(out[0]), p(out[1]), p(out[2]),
+                           ctypes.byref(total), ctypes.byref(self.status))
+        assert self.status.value == 0
+
     def points(self, Z, out):
         p = self.pointer
         count = ctypes.c_int32(Z.shape[1])
         self.points_entry(p(Z[0]), p(Z[1]), ctypes.byref(count), p(self.x), p(self.y),
-                          ctypes.byref(self.n), p(self.table), ctypes.byref(self.rows),
+                          ctypes.byref(self.n), p(self.map), ctypes.byref(self.map_rows),
                           ctypes.byref(self.one), p(out[0]), p(out[1]), p(out[2]),
                           ctypes.byref(self.status))
 
@@ -88,8 +110,15 @@ def main():
         X = rng.normal(size=(n, 2))
         bare = Bare(path, X)
         fit = tolvane.fit(X)
-        rows = [("fit", lambda: tolvane.fit(X), bare.sample)]
+        # a fit is the sample entry, then the map entry
+        rows = [("fit", lambda: tolvane.fit(X), lambda: (bare.sample(), bare.depth_map()))]
         bare.sample()
+        bare.depth_map()
+        levels = np.array([0.2, 0.4, 0.6])
+        room = levels.size * (2 * bare.map_rows.value + 2)
+        vertices = (np.empty(room), np.empty(room), np.empty(levels.size, dtype=np.int32))
+        rows.append(("regions, 3 levels", lambda: fit.regions(levels=levels),
+                     lambda: bare.regions(levels, vertices)))
         for m in (1, 1000):
             Z = rng.normal(size=(m, 2))
             columns = np.ascontiguousarray(Z.T)
@@ -109,10 +138,10 @@ def main():
     fit = tolvane.fit(X)
     bare = Bare(path, X)
     bare.sample()
+    bare.depth_map()
     columns = np.ascontiguousarray(Z.T)
     out = (np.empty(m), np.empty(m), np.empty(m, dtype=np.int32))
-    a = min(timeit.repeat(lambda: fit.predict(Z), number=1, repeat=2))
-    b = min(timeit.repeat(lambda: bare.points(columns, out), number=1, repeat=2))
+    a, b = best_seconds(lambda: fit.predict(Z), lambda: bare.points(columns, out), budget=8.0)
     print("%-24s %6d %11.3f s  %11.3f s  %20.1f ms" % ("predict, 10^6 points", n, a, b,
                                                          (a - b) * 1e3))
 

@@ -143,8 +143,8 @@ py::tuple exact_points(const py::array_t<double>& px, const py::array_t<double>&
                         argmax.release_as_vector(total));
 }
 
-py::tuple exact_regions(const Column& x, const Column& y, const FortranTable& map,
-                        const Column& levels) {
+py::list exact_regions(const Column& x, const Column& y, const FortranTable& map,
+                       const Column& levels) {
   const std::int32_t n = size_of(x);
   const std::int32_t rows = static_cast<std::int32_t>(map.shape(0));
   const std::int32_t count = size_of(levels);
@@ -166,9 +166,20 @@ py::tuple exact_regions(const Column& x, const Column& y, const FortranTable& ma
     room = total;
   }
   raise_for(status, "tolvane_exact_regions");
-  const std::size_t kept = static_cast<std::size_t>(total);
-  return py::make_tuple(vx.release_as_vector(kept), vy.release_as_vector(kept),
-                        vertices.release_as_vector(static_cast<std::size_t>(count)));
+  py::list regions;
+  std::size_t first = 0;
+  for (std::int32_t l = 0; l < count; ++l) {
+    const std::size_t k = static_cast<std::size_t>(vertices.data()[l]);
+    Buffer<double> points(2 * k);
+    for (std::size_t j = 0; j < k; ++j) {
+      points.data()[2 * j] = vx.data()[first + j];
+      points.data()[2 * j + 1] = vy.data()[first + j];
+    }
+    const py::ssize_t step = sizeof(double);
+    regions.append(points.release_as({static_cast<py::ssize_t>(k), 2}, {2 * step, step}));
+    first += k;
+  }
+  return regions;
 }
 
 py::tuple exact_median(const Column& x, const Column& y, const FortranTable& map) {

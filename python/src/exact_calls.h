@@ -27,10 +27,10 @@ py::tuple exact_points(const py::array_t<double>& px, const py::array_t<double>&
                        const Column& x, const Column& y, const FortranTable& table,
                        std::int32_t threads);
 
-// The depth regions of the levels, from the map: every level's vertices in
-// one run of vx and vy, and each level's vertex count.
-py::tuple exact_regions(const Column& x, const Column& y, const FortranTable& map,
-                        const Column& levels);
+// The depth regions of the levels, from the map: for each level an (k, 2)
+// array of its vertices.
+py::list exact_regions(const Column& x, const Column& y, const FortranTable& map,
+                       const Column& levels);
 
 // The projection median from the map: its coordinates, outlyingness, depth
 // and the three signed map rows (from 1) of its certificate.

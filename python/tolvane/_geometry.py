@@ -42,10 +42,7 @@ def regions(fit, levels, coverage):
     if levels is None and coverage is None:
         coverage = 0.5
     wanted = _robust.region_levels(fit.depth, levels, coverage)
-    vx, vy, counts = _native.exact_regions(fit._x, fit._y, fit._map, wanted)
-    ends = np.cumsum(counts)
-    return [np.column_stack((vx[end - count:end], vy[end - count:end]))
-            for count, end in zip(counts, ends)]
+    return _native.exact_regions(fit._x, fit._y, fit._map, wanted)
 
 
 def median(fit):

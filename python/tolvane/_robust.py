@@ -123,9 +123,9 @@ def region_levels(depth, levels, coverage, levels_arg="levels"):
         # rounded first: 0.1 * 30 is 3 + 4e-16, whose ceiling would be 4
         rank = np.maximum(1, np.ceil(np.round(coverage * depth.size, 9))).astype(np.int64)
         return deepest_first[rank - 1]
-    values = np.atleast_1d(np.asarray(levels, dtype=np.float64))
-    if values.size == 0 or not np.all(np.isfinite(values)) or \
-            np.any((values <= 0) | (values > 1)):
+    values = np.asarray(levels, dtype=np.float64).reshape(-1)
+    # NaN fails both comparisons
+    if values.size == 0 or not ((values > 0) & (values <= 1)).all():
         raise ValueError("%s must be depths above 0 and at most 1" % levels_arg)
     return values
 
