@@ -76,6 +76,11 @@ test_that("region vertices lie on the level set and the regions are the strips' 
         expect_lt(areas$area[k], areas$area[k - 1])
       }
     }
+    # a fit saved before the map was kept gets the same from its whole table
+    whole <- fit
+    whole[c("map", "map_index")] <- NULL
+    expect_identical(depth_region(whole, levels = levels), regions, label = name)
+    expect_identical(depth_median(whole)[1, ], depth_median(fit)[1, ], label = name)
     # empty above the median's depth, the largest of all
     above <- depth_region(fit, levels = min(1, depth_median(fit)$depth * (1 + 1e-6)))
     expect_identical(nrow(above), 0L, label = name)
