@@ -67,18 +67,78 @@ double sample_magnitude(const sweep::Sample& sample) {
   return magnitude;
 }
 
+namespace {
+
+// Rows per block: enough to pass over most of a large map in a few steps,
+// few enough that a block's box stays narrow.
+constexpr std::ptrdiff_t kBlock = 8;
+
+double median_of(const double* values, std::ptrdiff_t n) {
+  std::vector<double> copy(values, values + n);
+  std::nth_element(copy.begin(), copy.begin() + n / 2, copy.end());
+  return copy[n / 2];
+}
+
+}  // namespace
+
 Rater::Rater(const sweep::Sample& sample, const TableView& table)
     : sample_(sample), table_(table), magnitude_(sample_magnitude(sample)),
+      centre_x_(median_of(sample.x, sample.n)), centre_y_(median_of(sample.y, sample.n)),
       reciprocal_(table.rows) {
-  const double* mad = table.data + TOLVANE_EXACT_MAD * table.rows;
-  for (std::ptrdiff_t r = 0; r < table.rows; ++r) {
+  const std::ptrdiff_t rows = table.rows;
+  const double* cosine = table.data + TOLVANE_EXACT_COS * rows;
+  const double* sine = table.data + TOLVANE_EXACT_SIN * rows;
+  const double* med = table.data + TOLVANE_EXACT_MED * rows;
+  const double* mad = table.data + TOLVANE_EXACT_MAD * rows;
+  for (std::ptrdiff_t r = 0; r < rows; ++r) {
     const double reciprocal = 1.0 / mad[r];
     reciprocal_[r] = mad[r] != 0.0 && reciprocal < kInfinity ? reciprocal : 0.0;
+  }
+  for (std::ptrdiff_t first = 0; first < rows; first += kBlock) {
+    const std::ptrdiff_t end = std::min(rows, first + kBlock);
+    double low[3] = {kInfinity, kInfinity, kInfinity};
+    double high[3] = {-kInfinity, -kInfinity, -kInfinity};
+    Block block{};
+    for (std::ptrdiff_t r = first; r < end; ++r) {
+      const double inverse = reciprocal_[r];
+      if (inverse == 0.0) block.open = true;
+      const double shift_x = cosine[r] * centre_x_, shift_y = sine[r] * centre_y_;
+      const double v[3] = {cosine[r] * inverse, sine[r] * inverse,
+                           (med[r] - shift_x - shift_y) * inverse};
+      for (int j = 0; j < 3; ++j) {
+        low[j] = std::min(low[j], v[j]);
+        high[j] = std::max(high[j], v[j]);
+      }
+      block.size_a = std::max(block.size_a, std::fabs(v[0]));
+      block.size_b = std::max(block.size_b, std::fabs(v[1]));
+      block.size_q = std::max(
+          block.size_q, (std::fabs(med[r]) + std::fabs(shift_x) + std::fabs(shift_y)) * inverse);
+    }
+    double centre[3], half[3];
+    for (int j = 0; j < 3; ++j) {
+      centre[j] = 0.5 * (low[j] + high[j]);
+      const double size = std::max(std::fabs(low[j]), std::fabs(high[j]));
+      half[j] = 0.5 * (high[j] - low[j]) + 4.0 * kUnitRoundoff * size;
+    }
+    block.a = centre[0], block.b = centre[1], block.q = centre[2];
+    block.half_a = half[0], block.half_b = half[1], block.half_q = half[2];
+    if (!block.open && !(std::isfinite(block.size_a) && std::isfinite(block.size_b) &&
+                         std::isfinite(block.size_q)))
+      block.open = true;
+    blocks_.push_back(block);
   }
 }
 
 // Multiplying by the rounded reciprocal instead of dividing adds two
 // roundings to each bound, well within kSlack's margin.
+//
+// A block's bound: each of its rows has a x' + b y' - q within the box's
+// half-widths of the centre's, and that within 16u of its terms of the
+// exact ratio (the table's 6u and 7u, a reciprocal and a product); 32u of
+// the largest terms covers it with the centring and the box's own
+// roundings, and the factor 1 + 2^-40 the 40u by which kSlack's bounds
+// exceed the exact ratio.  A block whose bound is below the floor holds no
+// row that the second pass would refine.
 Rating Rater::outlyingness(double px, double py, std::vector<double>& upper) const {
   const std::ptrdiff_t rows = table_.rows;
   const double* cosine = table_.data + TOLVANE_EXACT_COS * rows;
@@ -86,20 +146,49 @@ Rating Rater::outlyingness(double px, double py, std::vector<double>& upper) con
   const double* med = table_.data + TOLVANE_EXACT_MED * rows;
   const double* reciprocal = reciprocal_.data();
   const double error = kSlack * (std::fabs(px) + std::fabs(py) + magnitude_);
-  upper.resize(rows);
+  upper.resize(rows + blocks_.size());
   double* bound = upper.data();
+  double* block_bound = bound + rows;
 
-  // First pass: a lower bound of the maximum from the rounded ratios, the
-  // row that gives it, and each row's upper bound (+infinity for a row
-  // without a reciprocal, whose lower bound is 0).
+  const double x = px - centre_x_, y = py - centre_y_;
+  const double size_x = std::fabs(px) + std::fabs(centre_x_);
+  const double size_y = std::fabs(py) + std::fabs(centre_y_);
+  const std::ptrdiff_t blocks = static_cast<std::ptrdiff_t>(blocks_.size());
+  std::ptrdiff_t widest = 0;
+  for (std::ptrdiff_t k = 0; k < blocks; ++k) {
+    const Block& b = blocks_[k];
+    const double rounding = 32.0 * kUnitRoundoff * (b.size_a * size_x + b.size_b * size_y + b.size_q);
+    block_bound[k] = b.open ? kInfinity
+                            : (std::fabs(b.a * x + b.b * y - b.q) + b.half_a * std::fabs(x) +
+                               b.half_b * std::fabs(y) + b.half_q + rounding) *
+                                  (1.0 + 0x1p-40);
+    if (block_bound[k] > block_bound[widest]) widest = k;
+  }
+
+  // First pass, a block at a time from the one with the largest bound: a
+  // lower bound of the maximum from the rounded ratios, the row that gives
+  // it, and each row's upper bound (+infinity for a row without a
+  // reciprocal, whose lower bound is 0); a block passed over is marked.
   double floor = 0.0;
   std::ptrdiff_t likely = 0;
-  for (std::ptrdiff_t r = 0; r < rows; ++r) {
-    const double deviation = std::fabs(px * cosine[r] + py * sine[r] - med[r]);
-    const double lower = (deviation - error) * reciprocal[r];
-    if (lower > floor) floor = lower, likely = r;
-    bound[r] = reciprocal[r] != 0.0 ? (deviation + error) * reciprocal[r] * (1.0 + kSlack)
-                                    : kInfinity;
+  auto scan = [&](std::ptrdiff_t k) {
+    const std::ptrdiff_t end = std::min(rows, (k + 1) * kBlock);
+    for (std::ptrdiff_t r = k * kBlock; r < end; ++r) {
+      const double deviation = std::fabs(px * cosine[r] + py * sine[r] - med[r]);
+      const double lower = (deviation - error) * reciprocal[r];
+      if (lower > floor) floor = lower, likely = r;
+      bound[r] = reciprocal[r] != 0.0 ? (deviation + error) * reciprocal[r] * (1.0 + kSlack)
+                                      : kInfinity;
+    }
+  };
+  scan(widest);
+  for (std::ptrdiff_t k = 0; k < blocks; ++k) {
+    if (k == widest) continue;
+    if (block_bound[k] < floor * (1.0 - kSlack)) {
+      block_bound[k] = -kInfinity;  // passed over
+      continue;
+    }
+    scan(k);
   }
   floor *= 1.0 - kSlack;
   // Second pass: the exact ratio of every row that may reach the largest
@@ -114,10 +203,15 @@ Rating Rater::outlyingness(double px, double py, std::vector<double>& upper) con
       result = Rating{ratio, r};
   };
   refine(likely);
-  for (std::ptrdiff_t r = 0; r < rows && result.outlyingness < kInfinity; ++r) {
-    if (r == likely || bound[r] < floor || bound[r] * (1.0 + kRatioRounding) < result.outlyingness)
-      continue;
-    refine(r);
+  for (std::ptrdiff_t k = 0; k < blocks && result.outlyingness < kInfinity; ++k) {
+    if (block_bound[k] == -kInfinity) continue;
+    const std::ptrdiff_t end = std::min(rows, (k + 1) * kBlock);
+    for (std::ptrdiff_t r = k * kBlock; r < end && result.outlyingness < kInfinity; ++r) {
+      if (r == likely || bound[r] < floor ||
+          bound[r] * (1.0 + kRatioRounding) < result.outlyingness)
+        continue;
+      refine(r);
+    }
   }
   return result;
 }

@@ -40,10 +40,23 @@ class Rater {
   Rating outlyingness(double px, double py, std::vector<double>& upper) const;
 
  private:
+  // Consecutive rows in angle, whose ratios (u . z - med) / mad =
+  // a x' + b y' - q in a frame centred at the sample's coordinatewise median
+  // lie close together: a box around their (a, b, q) bounds every ratio of
+  // the block at once.
+  struct Block {
+    double a, b, q;           // the box's centre
+    double half_a, half_b, half_q;  // its half-widths, with their rounding
+    double size_a, size_b, size_q;  // the largest terms, for the rounding
+    bool open;                // holds a row without a reciprocal
+  };
+
   sweep::Sample sample_;
   TableView table_;
   double magnitude_;
+  double centre_x_, centre_y_;
   std::vector<double> reciprocal_;
+  std::vector<Block> blocks_;
 };
 
 }  // namespace tolvane::exact
