@@ -54,15 +54,18 @@ outliers <- function(fit, cutoff = 1 / (1 + sqrt(qchisq(0.975, 2)) / qnorm(0.75)
              check.names = FALSE)
 }
 
-depth_grid <- function(fit, n = default_grid, xlim = NULL, ylim = NULL, cores = 1) {
+depth_grid <- function(fit, n = default_grid, xlim = NULL, ylim = NULL,
+                       cores = getOption("Tolvane.cores", 1), cl = NULL) {
   check_fit(fit, "fit")
-  grid_points(fit, n, "n", xlim, ylim, check_cores(cores))
+  work <- check_work(cores, cl, !missing(cores))
+  grid_points(fit, n, "n", xlim, ylim, work$cores, work)
 }
 
 # The grid's points in x-fastest order with their depths, after the checks
 # that the work is worth starting: its time (`arg` names the size argument)
-# and the memory of the grid itself.
-grid_points <- function(fit, size, arg, xlim, ylim, cores) {
+# and the memory of the grid itself.  `work` says where the points are rated
+# (see check_work).
+grid_points <- function(fit, size, arg, xlim, ylim, cores, work = local_work(cores)) {
   if (is.data.frame(size)) {
     check_grid(size, arg, fit)
     return(size)
@@ -71,7 +74,8 @@ grid_points <- function(fit, size, arg, xlim, ylim, cores) {
   xlim <- plot_range(xlim, fit$sample[, 1], "xlim")
   ylim <- plot_range(ylim, fit$sample[, 2], "ylim")
   count <- prod(size)
-  seconds <- count * point_seconds(fit$n, fit_directions(fit)) / cores
+  workers <- if (is.null(work$cl)) 1 else cluster_workers(work$cl)
+  seconds <- count * point_seconds(fit$n, fit_directions(fit)) / (cores * workers)
   if (seconds > grid_seconds_limit)
     fail("'", arg, "' of ", size[1], " x ", size[2], " = ", format(count, big.mark = ",", scientific = FALSE),
          " further points would take about ", format_seconds(seconds), " with ", cores,
@@ -86,7 +90,8 @@ grid_points <- function(fit, size, arg, xlim, ylim, cores) {
   gx <- seq(xlim[1], xlim[2], length.out = size[1])
   gy <- seq(ylim[1], ylim[2], length.out = size[2])
   nodes <- cbind(rep(gx, times = size[2]), rep(gy, each = size[1]))
-  grid_frame(fit, nodes[, 1], nodes[, 2], predict(fit, nodes, cores = cores))
+  grid_frame(fit, nodes[, 1], nodes[, 2], rate_points(fit, nodes, cores, "fit", cl = work$cl,
+                                                         hosts = work$hosts))
 }
 
 # Grid points and their depths, the coordinates named after the sample's.
@@ -117,14 +122,17 @@ plot_range <- function(limits, values, arg) {
 }
 
 depth_contours <- function(fit, levels = 5, n = default_grid, xlim = NULL, ylim = NULL,
-                           cores = 1, grid = NULL) {
+                           cores = getOption("Tolvane.cores", 1), grid = NULL, cl = NULL) {
   check_fit(fit, "fit")
   check_levels(levels)
   if (fit_directions(fit) == "all") {
     if (!is.null(grid) || !missing(n)) warn_grid_unused()
     return(exact_rings(fit, levels)$contours)
   }
-  if (is.null(grid)) grid <- grid_points(fit, n, "n", xlim, ylim, check_cores(cores))
+  if (is.null(grid)) {
+    work <- check_work(cores, cl, !missing(cores))
+    grid <- grid_points(fit, n, "n", xlim, ylim, work$cores, work)
+  }
   check_grid(grid, "grid", fit)
   contour_pieces(fit, grid, resolve_levels(levels, grid[[3]], fit$depth))
 }

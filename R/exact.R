@@ -15,14 +15,14 @@ exact_status <- c(ok = 0L, table_full = 1L, no_memory = 2L, bad_size = 3L, bad_v
 # so the routine is looked up in the object by name instead.
 exact_call <- function(routine, ...) .C(getNativeSymbolInfo(routine, "TolvaneExact"), ...)
 
-# One tolvane_exact_sample call, and a second with room for the rows it
-# reported when the first guess of the table's size was short.  Returns the
-# depths as dep, the library's outlyingness, the table row (from 1) that
-# attains each, the exact table and its frame's exponent.
-exact_sample_call <- function(x, y, n, arg) {
-  capacity <- 8L * n + 16L
+# One tolvane_exact_sample call on `threads` threads, and a second with room
+# for the rows it reported when the first guess of the table's size was
+# short.  Returns the depths as dep, the library's outlyingness, the table
+# row (from 1) that attains each, the exact table and its frame's exponent.
+exact_sample_call <- function(x, y, n, arg, threads = 1L) {
+  capacity <- exact_room(n)
   repeat {
-    out <- exact_call("tolvane_exact_sample", x = x, y = y, n = n, threads = 1L,
+    out <- exact_call("tolvane_exact_sample", x = x, y = y, n = n, threads = threads,
                       capacity = as.integer(capacity),
                       table = double(capacity * length(exact_columns)), rows = integer(1),
                       exponent = integer(1), outlyingness = double(n), dep = double(n),
@@ -36,6 +36,7 @@ exact_sample_call <- function(x, y, n, arg) {
     fail("'", arg, "' has nonzero coordinates that span more than about 2^698 (",
          format(2^698, digits = 3), " times): no one power-of-two scale brings them into ",
          "the range where the exact depth's arithmetic is exact")
+  check_exact_status(out$status, arg, n, "its exact fit")
   rows <- out$rows
   list(dep = out$dep, outlyingness = out$outlyingness, argmax = out$argmax,
        exponent = out$exponent,
@@ -59,25 +60,74 @@ exact_map_call <- function(x, y, n, table, arg) {
        index = out$index[seq_len(kept)])
 }
 
-# One tolvane_exact_points call for all points, against the depth map (or
-# the table of a fit saved without one): a few microseconds each.  `value`
-# is "depth", "outlyingness" or "argmax" (the table row from 1).
-rate_exact <- function(fit, points, value = "depth") {
+# Further points against the depth map (or the table of a fit saved without
+# one), a few microseconds each, in native calls of about half a second (so
+# that Ctrl-C and setTimeLimit() take effect between them and a bar shows
+# the progress of long work), on `threads` threads here or, with `cl`, over
+# the cluster's workers.  `value` is "depth", "outlyingness" or "argmax"
+# (the table row from 1).  Each point's rating depends on it and the fit
+# alone: every split gives the same bits.
+rate_exact <- function(fit, points, value = "depth", threads = 1L, cl = NULL, hosts = NULL,
+                       arg = "object") {
   count <- nrow(points)
+  workers <- if (is.null(cl)) 1 else cluster_workers(cl)
   rows <- exact_rows(fit)
-  out <- exact_call("tolvane_exact_points", px = points[, 1], py = points[, 2], count = count,
-                    x = fit$sample[, 1], y = fit$sample[, 2], n = fit$n,
-                    table = rows, rows = nrow(rows), threads = 1L,
+  per_point <- exact_point_seconds(nrow(rows)) / threads
+  size <- max(1, floor(call_seconds() / per_point))
+  chunks <- lapply(seq(1, count, by = size), function(first) {
+    taken <- first:min(count, first + size - 1)
+    list(px = points[taken, 1], py = points[taken, 2])
+  })
+  rating <- list(x = fit$sample[, 1], y = fit$sample[, 2], n = fit$n, table = rows,
+                 rows = nrow(rows), threads = threads, value = value, arg = arg)
+  bar <- progress_bar(count * per_point / workers)
+  on.exit(progress_close(bar))
+  step <- progress_counter(bar, length(chunks))
+  out <- if (is.null(cl)) {
+    # below R's own slack around a call the check would cost more than the
+    # rating (a point is rated in a microsecond or two)
+    bytes <- exact_rating_bytes(rating$rows, min(size, count), threads)
+    if (bytes > slack_bytes(0))
+      check_exact_memory(arg, fit$n, bytes, "rating further points against its exact table")
+    lapply(chunks, function(chunk) {
+      rated <- exact_points_call(rating, chunk)
+      step()
+      rated
+    })
+  } else {
+    cluster_run(cl, "rate_exact_points", rating, chunks, hosts, step)
+  }
+  out <- unlist(out, use.names = FALSE)
+  if (value == "argmax" && !is.null(fit$map)) fit$map_index[out] else out
+}
+
+# Seconds to rate a further point against `rows` rows of a table: 3 ns a
+# row and a microsecond besides, from a million points against the map of a
+# fit of 2000 points.
+exact_point_seconds <- function(rows) 1e-6 + 3e-9 * rows
+
+# One tolvane_exact_points call as a task of a cluster's worker, which
+# checks its own memory first.
+rate_exact_points <- function(rating, chunk) {
+  check_exact_memory(rating$arg, rating$n,
+                     exact_rating_bytes(rating$rows, length(chunk$px), rating$threads),
+                     "rating further points against its exact table")
+  exact_points_call(rating, chunk)
+}
+
+exact_points_call <- function(rating, chunk) {
+  count <- length(chunk$px)
+  out <- exact_call("tolvane_exact_points", px = chunk$px, py = chunk$py, count = count,
+                    x = rating$x, y = rating$y, n = rating$n, table = rating$table,
+                    rows = rating$rows, threads = rating$threads,
                     outlyingness = double(count), depth = double(count),
                     argmax = integer(count), status = integer(1))
   if (out$status == exact_status[["bad_range"]])
     fail("'x' has coordinates too close to 0 beside the sample's (below about 2^-960 ",
          "times its smallest nonzero coordinate) for the exact depth to rate them ",
          "exactly; 0 itself is fine")
-  if (out$status != exact_status[["ok"]])
-    fail("the exact library refused the fit's table (status ", out$status, ")")
-  out <- out[[value]]
-  if (value == "argmax" && !is.null(fit$map)) fit$map_index[out] else out
+  check_exact_status(out$status, rating$arg, rating$n, "rating further points")
+  out[[rating$value]]
 }
 
 # The library's exact outlyingness of the sample points, and the table row
@@ -127,10 +177,6 @@ directions_title <- function(fit) {
   if (fit_directions(fit) == "all") "Exact projection depth over all directions"
   else "Projection depth over the critical directions"
 }
-
-# Bytes of the exact table of n points at its usual size, with the copy
-# that .C hands back; the sweep itself needs O(n).
-exact_bytes <- function(n) 2 * 8 * length(exact_columns) * (8 * n + 16) + 200 * n
 
 # The exact table as tolvane() made it.  The library reads the point numbers
 # of its rows as positions in the sample, so every one is checked.
@@ -220,12 +266,4 @@ remember_exact_verdict <- function(fit) {
   cache$table <- fit$table
   cache$map <- fit$map
   cache$map_index <- fit$map_index
-}
-
-check_exact_memory <- function(arg, n) {
-  needed <- exact_bytes(n)
-  available <- available_memory()
-  if (needed > available)
-    fail("'", arg, "' has ", n, " points: its exact table takes about ",
-         format_bytes(needed), ", more than the ", format_bytes(available), " available")
 }

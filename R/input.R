@@ -161,16 +161,26 @@ point_list <- function(rows) {
 }
 
 # A sample the library can take: at least one point, at most the supported
-# size, and memory for the table and the work arrays.
+# size, and for the critical directions memory for the table and the work
+# arrays (the exact fit checks its memory where it knows how it will run).
+# The exact table has O(n) rows, so only memory and the size of one array
+# bound an exact fit.
 check_sample_size <- function(points, arg, directions = "critical") {
   n <- nrow(points)
   if (n == 0)
     fail("'", arg, "' is empty: a sample needs at least one point")
+  if (directions == "all") {
+    if (n > max_exact_size)
+      fail("'", arg, "' has ", n, " points: the room for its exact table (", exact_room(n),
+           " rows of 14 doubles) is more than the 2^31 - 1 doubles of one array that R ",
+           "hands to the library; the exact depth takes at most ", max_exact_size, " points")
+    return(invisible())
+  }
   if (n > max_sample_size)
     fail("'", arg, "' has ", n, " points; the library supports at most ",
-         max_sample_size)
-  if (directions == "all") check_exact_memory(arg, n)
-  else check_memory(arg, n, sample_call_bytes(n), "fitting it")
+         max_sample_size, " over the critical directions (directions = \"all\" takes any ",
+         "sample that fits in memory)")
+  check_memory(arg, n, sample_call_bytes(n), "fitting it")
 }
 
 # A number of worker processes this machine can run: a whole number from 1 to
@@ -216,8 +226,9 @@ check_fit <- function(fit, arg) {
   if (!identical(fit_directions(fit), "critical") && !identical(fit_directions(fit), "all"))
     altered("its 'directions' must be \"critical\" or \"all\"")
   n <- fit$n
-  if (!is.integer(n) || length(n) != 1 || is.na(n) || n < 1 || n > max_sample_size)
-    altered("its size 'n' must be a whole number from 1 to ", max_sample_size)
+  largest <- if (fit_directions(fit) == "all") max_exact_size else max_sample_size
+  if (!is.integer(n) || length(n) != 1 || is.na(n) || n < 1 || n > largest)
+    altered("its size 'n' must be a whole number from 1 to ", largest)
   sample <- fit$sample
   if (!is.matrix(sample) || !is.double(sample) || !identical(dim(sample), c(n, 2L)))
     altered("its 'sample' must be a ", n, " x 2 double matrix")

@@ -1,6 +1,20 @@
 # Long work: a progress bar for work estimated to take more than a couple of
-# seconds, and a fit run in a forked child so that Ctrl-C reaches R while the
-# library works (a native call cannot be interrupted).
+# seconds, and ways for Ctrl-C and setTimeLimit() to reach R while the
+# library works (a native call cannot be interrupted): the exact depth's work
+# cut into native calls of about half a second, and a fit over the critical
+# directions, one call, run in a forked child.
+
+# Seconds that one native call of the exact depth's work may take, or one
+# task of a cluster's worker: between calls R takes Ctrl-C and setTimeLimit()
+# and moves the bar.  The option 'Tolvane.call_seconds' changes it (longer
+# tasks for a cluster on a slow network; the tests shorten it).
+call_seconds <- function() {
+  seconds <- getOption("Tolvane.call_seconds", 0.5)
+  if (!is.numeric(seconds) || length(seconds) != 1 || !is.finite(seconds) || seconds <= 0)
+    fail("the option 'Tolvane.call_seconds' must be a single positive number of seconds, not ",
+         deparse1(seconds, nlines = 1L))
+  seconds
+}
 
 # Seconds of estimated work above which progress is shown and a fit runs in a
 # forked child; the option 'Tolvane.long_seconds' changes it (the tests set 0).
@@ -22,6 +36,19 @@ progress_bar <- function(seconds) {
 
 progress_step <- function(bar, fraction) {
   if (!is.null(bar)) utils::setTxtProgressBar(bar, fraction)
+}
+
+# A step for work of `total` pieces done in any order, taken after each
+# native call or task: it moves the bar by one piece and lets R act on
+# Ctrl-C and setTimeLimit(), which compiled R code looks for only every
+# thousand evaluations or so, and Sys.sleep() at once.
+progress_counter <- function(bar, total) {
+  done <- 0
+  function(...) {
+    done <<- done + 1
+    progress_step(bar, done / total)
+    Sys.sleep(0)
+  }
 }
 
 progress_close <- function(bar) {

@@ -110,3 +110,47 @@ format_bytes <- function(bytes) {
   power <- max(0, min(length(units) - 1, floor(log(max(bytes, 1), 1000))))
   paste(format(signif(bytes / 1000^power, 3)), units[power + 1])
 }
+
+# The exact depth.  Its table has about 4n to 6n rows of 14 doubles for
+# samples in general position; room is made for 8n + 16 rows, and an entry
+# that needs more says so and is called again with that room.
+exact_room <- function(n) 8 * n + 16
+
+exact_row_bytes <- 8 * length(exact_columns)
+
+# The largest sample whose exact table's room R can hand to the library: an
+# array of at most 2^31 - 1 doubles.
+max_exact_size <- floor((.Machine$integer.max / length(exact_columns) - 16) / 8)
+
+# The sweep's working storage on each thread: the sample's projections in
+# sorted order and the sweep's state, O(n).
+exact_work_bytes <- function(n, threads) threads * 200 * n + 1e5
+
+# Bytes of an exact fit in this process: the table three times over (the
+# room of the call, the copy that .C hands back and the rows kept), the
+# working storage of the threads and the depths.
+exact_fit_bytes <- function(n, threads) {
+  3 * exact_row_bytes * exact_room(n) + exact_work_bytes(n, threads) + 40 * n
+}
+
+# Bytes of rating further points against an exact table of `rows` rows: the
+# table's vector and the copy that .C passes, the points and their results.
+exact_rating_bytes <- function(rows, points, threads) {
+  2 * exact_row_bytes * rows + 60 * points + exact_work_bytes(0, threads)
+}
+
+# Refuses exact work of `bytes` in this process that the memory available
+# or the address space left cannot hold; `doing` says what the work is.
+check_exact_memory <- function(arg, n, bytes, doing) {
+  available <- available_memory()
+  if (bytes > available)
+    fail("'", arg, "' has ", n, " points: ", doing, " needs about ", format_bytes(bytes),
+         ", more than the ", format_bytes(available), " available")
+  check_address_space(arg, n, bytes, doing)
+}
+
+# What an exact fit holds, in words for the memory check's error.
+exact_fit_doing <- function(n) {
+  paste0("its exact fit (the table of about ", format_bytes(exact_row_bytes * exact_room(n)),
+         " held three times, and the sweep's working storage)")
+}

@@ -2,22 +2,25 @@
 # pdpoint_.  .C copies every argument, so the library's in-place shift of
 # the first coordinates never reaches the caller's objects.
 
-tolvane <- function(data, y = NULL, na.action = na.fail, directions = c("all", "critical")) {
+tolvane <- function(data, y = NULL, na.action = na.fail, directions = c("all", "critical"),
+                    cores = getOption("Tolvane.cores", 1)) {
   na.action <- check_na_action(na.action)
   directions <- check_choice(directions, c("all", "critical"), "directions")
+  work <- local_work(check_cores(cores))
   if (inherits(data, "formula") || inherits(y, "formula")) {
     # tolvane(~ u + v, data = frame) binds the frame to 'data', the formula to 'y'
     formula <- if (inherits(data, "formula")) data else y
     frame <- if (inherits(data, "formula")) y else data
     model <- formula_frame(formula, frame)
     points <- as_points(model$frame, "data", na.action = na.action)
-    return(fit_sample(points, "data", terms = model$terms, directions = directions))
+    return(fit_sample(points, "data", terms = model$terms, directions = directions,
+                      work = work))
   }
   labels <- if (is.null(y)) c("x", "y") else
     c(deparse1(substitute(data)), deparse1(substitute(y)))
   points <- as_points(data, "data", y = y, y_arg = "y", labels = labels,
                       na.action = na.action)
-  fit_sample(points, "data", directions = directions)
+  fit_sample(points, "data", directions = directions, work = work)
 }
 
 # The two coordinates that a one-sided formula names, evaluated in `data`
@@ -46,16 +49,16 @@ formula_frame <- function(formula, data) {
   list(frame = frame, terms = terms)
 }
 
-# One tolvane_exact_sample call for the exact depth over all directions, or
-# one pdsample_ call for the depth over the critical directions.  The fit keeps the sample as given: pdpoint_
+# The exact fit on the cores or cluster of `work` (see check_work) for the
+# exact depth over all directions, or one pdsample_ call for the depth over
+# the critical directions.  The fit keeps the sample as given: pdpoint_
 # needs the x that pdsample_ saw.  Row names and what the na.action left out
 # travel with it, and the coordinates' names when the input named them.
-fit_sample <- function(points, arg, terms = NULL, directions = "all") {
+fit_sample <- function(points, arg, terms = NULL, directions = "all", work = local_work()) {
   check_sample_size(points, arg, directions)
   n <- nrow(points)
   if (directions == "all") {
-    out <- exact_sample_call(points[, 1], points[, 2], n, arg)
-    out[c("map", "map_index")] <- exact_map_call(points[, 1], points[, 2], n, out$table, arg)
+    out <- exact_fit(points[, 1], points[, 2], n, arg, work$cores)
   } else {
     out <- sample_call(points[, 1], points[, 2], n, arg)
     out$table <- data.frame(angle = out$angle, med = out$med, mad = out$mad)
@@ -102,8 +105,8 @@ fitted.tolvane <- function(object, ...) {
   stats::napredict(object$na.action, object$depth)
 }
 
-predict.tolvane <- function(object, newdata, type = c("depth", "outlyingness"), cores = 1,
-                            ...) {
+predict.tolvane <- function(object, newdata, type = c("depth", "outlyingness"),
+                            cores = getOption("Tolvane.cores", 1), cl = NULL, ...) {
   check_fit(object, "object")
   type <- check_choice(type, c("depth", "outlyingness"), "type")
   if (missing(newdata) || is.null(newdata)) {
@@ -111,11 +114,12 @@ predict.tolvane <- function(object, newdata, type = c("depth", "outlyingness"), 
     depth <- fitted(object)
   } else {
     points <- new_points(object, newdata, "newdata")
-    # checked here: an exact fit's rating never reads it
-    cores <- check_cores(cores)
+    # checked here: an exact fit's rating reads it too
+    work <- check_work(cores, cl, !missing(cores))
     if (type == "outlyingness" && fit_directions(object) == "all")
-      return(rate_exact(object, points, "outlyingness"))
-    depth <- rate_points(object, points, cores, "object")
+      return(rate_exact(object, points, "outlyingness", work$cores, work$cl, work$hosts))
+    depth <- rate_points(object, points, work$cores, "object", cl = work$cl,
+                         hosts = work$hosts)
   }
   if (type == "outlyingness") outlyingness_of(depth) else depth
 }
@@ -132,8 +136,9 @@ fitted_outlyingness <- function(fit) {
 # infinite outlyingness.
 outlyingness_of <- function(depth) 1 / depth - 1
 
-outlyingness <- function(fit, newdata, cores = 1) {
-  predict(fit, newdata, type = "outlyingness", cores = cores)
+outlyingness <- function(fit, newdata, cores = getOption("Tolvane.cores", 1), cl = NULL) {
+  if (missing(cores) && !is.null(cl)) cores <- 1
+  predict(fit, newdata, type = "outlyingness", cores = cores, cl = cl)
 }
 
 # Further points for a fit: columns matched by name to the sample's, or, for
@@ -156,13 +161,16 @@ has_names <- function(value) {
   !is.null(names) && !anyNA(names) && all(names != "")
 }
 
-projection_depth <- function(x, data, cores = 1, directions = c("all", "critical")) {
+projection_depth <- function(x, data, cores = getOption("Tolvane.cores", 1),
+                             directions = c("all", "critical"), cl = NULL) {
   directions <- check_choice(directions, c("all", "critical"), "directions")
   sample <- as_points(data, "data")
   points <- as_points(x, "x", single_point = TRUE,
                       variables = if (isTRUE(attr(sample, "named"))) colnames(sample))
-  cores <- check_cores(cores)
-  rate_points(fit_sample(sample, "data", directions = directions), points, cores, "data")
+  work <- check_work(cores, cl, !missing(cores))
+  fit <- fit_sample(sample, "data", directions = directions,
+                    work = local_work(if (is.null(cl)) work$cores else 1L))
+  rate_points(fit, points, work$cores, "data", cl = work$cl, hosts = work$hosts)
 }
 
 deepest <- function(fit) {
@@ -187,8 +195,14 @@ sample_row_names <- function(fit) {
 
 # One pdpoint_ call per point.  Each call depends only on its point and the
 # fit, so any split of the points over worker processes gives the same bits.
-rate_points <- function(fit, points, cores, arg, fork = .Platform$OS.type == "unix") {
-  if (fit_directions(fit) == "all") return(rate_exact(fit, points))
+# With a cluster `cl` its workers share the points; for an exact fit,
+# `cores` counts threads (in each worker of `cl`), for the critical
+# directions worker processes.
+rate_points <- function(fit, points, cores, arg, fork = .Platform$OS.type == "unix",
+                        cl = NULL, hosts = NULL) {
+  if (fit_directions(fit) == "all")
+    return(rate_exact(fit, points, "depth", cores, cl, hosts, arg))
+  if (!is.null(cl)) return(rate_critical_on(cl, hosts, fit, points, arg))
   count <- nrow(points)
   workers <- min(cores, count)
   n <- fit$n
@@ -249,4 +263,30 @@ cluster_map <- function(chunks, f, workers) {
     NULL
   }, library_path)
   parallel::parLapply(cluster, chunks, f)
+}
+
+# Further points over the critical directions on the workers of a cluster,
+# in tasks of about half a second: each worker holds the fit's table once.
+rate_critical_on <- function(cl, hosts, fit, points, arg) {
+  count <- nrow(points)
+  size <- max(1, floor(call_seconds() / point_seconds(fit$n)))
+  chunks <- lapply(seq(1, count, by = size),
+                   function(first) points[first:min(count, first + size - 1), , drop = FALSE])
+  rating <- list(x = fit$sample[, 1], y = fit$sample[, 2], n = fit$n, med = fit$table$med,
+                 mad = fit$table$mad, angle = fit$table$angle, arg = arg)
+  bar <- progress_bar(count * point_seconds(fit$n) / cluster_workers(cl))
+  on.exit(progress_close(bar))
+  unlist(cluster_run(cl, "rate_critical_points", rating, chunks, hosts,
+                     progress_counter(bar, length(chunks))), use.names = FALSE)
+}
+
+# One pdpoint_ call for each of the points: a task run on a cluster's
+# worker, which checks its own memory first.
+rate_critical_points <- function(rating, points) {
+  n <- rating$n
+  check_memory(rating$arg, n, point_call_bytes(n), "rating further points")
+  vapply(seq_len(nrow(points)), function(k) {
+    .C("pdpoint_", p = points[k, ], x = rating$x, y = rating$y, n = n, dep = double(1),
+       med = rating$med, mad = rating$mad, angle = rating$angle, PACKAGE = "Tolvane")$dep
+  }, double(1))
 }

@@ -67,7 +67,8 @@
   \code{Tolvane} (\code{pdsample_}, \code{pdpoint_}): fitting takes time
   growing with \eqn{n^3} and memory with \eqn{n^2} (the critical direction
   table holds \eqn{6 n^2} doubles), and each further point one more call of
-  a few milliseconds at n = 272. Both support samples of up to 11585 points.
+  a few milliseconds at n = 272, for samples of up to 11585 points; the
+  exact depth takes any sample that fits in memory.
 }
 \references{
   Zuo, Y. and Serfling, R. (2000). General notions of statistical depth

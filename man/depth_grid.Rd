@@ -11,10 +11,11 @@
   regions (no grid); otherwise the contour lines of such a grid.
 }
 \usage{
-depth_grid(fit, n = 60, xlim = NULL, ylim = NULL, cores = 1)
+depth_grid(fit, n = 60, xlim = NULL, ylim = NULL,
+           cores = getOption("Tolvane.cores", 1), cl = NULL)
 
-depth_contours(fit, levels = 5, n = 60, xlim = NULL, ylim = NULL, cores = 1,
-               grid = NULL)
+depth_contours(fit, levels = 5, n = 60, xlim = NULL, ylim = NULL,
+               cores = getOption("Tolvane.cores", 1), grid = NULL, cl = NULL)
 }
 \arguments{
   \item{fit}{an object of class \code{"tolvane"}, from \code{\link{tolvane}}.}
@@ -22,7 +23,11 @@ depth_contours(fit, levels = 5, n = 60, xlim = NULL, ylim = NULL, cores = 1,
     2 each.}
   \item{xlim, ylim}{the grid's ranges; by default those of the sample,
     widened by 12 percent on each side.}
-  \item{cores}{worker processes; see \code{\link[=predict.tolvane]{predict}}.}
+  \item{cores}{worker processes, or threads for an exact fit; see
+    \code{\link[=predict.tolvane]{predict}}.}
+  \item{cl}{\code{NULL}, a cluster from \pkg{parallel} or \code{"future"}:
+    the workers that rate the grid; see
+    \code{\link[=predict.tolvane]{predict}}.}
   \item{levels}{the contour depths, strictly between 0 and 1, or a count of
     levels spread evenly between 0 and the largest depth seen (of an exact
     fit, its median's depth).}

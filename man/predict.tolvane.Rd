@@ -7,7 +7,7 @@
   sample, in the depth the fit holds: for the exact depth over all
   directions (the default of \code{\link{tolvane}}), one call of
   \code{tolvane_exact_points} for all points against the exact table, a
-  few microseconds per point (\code{cores} is then not needed); for the
+  few microseconds per point, in calls of about half a second; for the
   depth over the critical directions
   (\code{tolvane(data, directions = "critical")}), one call of the library
   routine \code{pdpoint_} per point against the sample's critical direction
@@ -15,9 +15,9 @@
 }
 \usage{
 \method{predict}{tolvane}(object, newdata, type = c("depth", "outlyingness"),
-        cores = 1, \dots)
+        cores = getOption("Tolvane.cores", 1), cl = NULL, \dots)
 
-outlyingness(fit, newdata, cores = 1)
+outlyingness(fit, newdata, cores = getOption("Tolvane.cores", 1), cl = NULL)
 }
 \arguments{
   \item{object, fit}{an object of class \code{"tolvane"}, from
@@ -33,12 +33,22 @@ outlyingness(fit, newdata, cores = 1)
     \code{\link[=fitted.tolvane]{fitted}}.}
   \item{type}{\code{"depth"}, or \code{"outlyingness"} for
     \eqn{1 / depth - 1}. Any other value is an error.}
-  \item{cores}{the number of worker processes to spread the points over,
-    from 1 to the machine's number of cores, with the \pkg{parallel}
-    package: forked processes where the platform has them, a socket cluster
-    otherwise. The results are the same bit for bit whatever the number of
-    cores. With more than one core no progress bar is shown (see Long
-    predictions).}
+  \item{cores}{from 1 to the machine's number of cores (the option
+    \code{Tolvane.cores} sets the default). For a fit over the critical
+    directions, the number of worker processes to spread the points over,
+    with the \pkg{parallel} package: forked processes where the platform
+    has them, a socket cluster otherwise; with more than one core no
+    progress bar is shown (see Long predictions). For an exact fit, the
+    threads of the library's calls in this process. With \code{cl}, the
+    threads in each worker of the cluster (1 unless given), for an exact
+    fit. The results are the same bit for bit whatever the number of
+    cores.}
+  \item{cl}{\code{NULL}, to rate the points in this R session; a cluster
+    from \code{\link[parallel]{makePSOCKcluster}} (on this machine or
+    several hosts) or \code{\link[parallel]{makeCluster}}, whose workers
+    share the points; or \code{"future"} for the workers of the current
+    \code{future::plan()}, where the package \pkg{future} is installed.
+    See Cores and clusters in \code{\link{tolvane}}.}
   \item{\dots}{unused.}
 }
 \details{
@@ -80,7 +90,11 @@ outlyingness(fit, newdata, cores = 1)
   the bar in any session. With more than one core the workers run their
   shares at once and no bar is shown. R regains control between the points'
   library calls, so Ctrl-C stops a prediction once the point at hand is
-  rated (its worker processes, with more than one core, are ended). The bar
+  rated (its worker processes, with more than one core, are ended). For an
+  exact fit the points are rated in library calls of about half a second
+  each, with a bar over them when the whole is estimated at more than
+  about 2 seconds, so that Ctrl-C and \code{\link{setTimeLimit}} stop the
+  work within about half a second and leave R usable. The bar
   does not change the depths. \code{\link{depth_grid}} and the contours
   rate their grid in the same way.
 }

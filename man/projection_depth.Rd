@@ -8,13 +8,18 @@
   rate, then the sample) is the one of other data-depth packages.
 }
 \usage{
-projection_depth(x, data, cores = 1, directions = c("all", "critical"))
+projection_depth(x, data, cores = getOption("Tolvane.cores", 1),
+                 directions = c("all", "critical"), cl = NULL)
 }
 \arguments{
   \item{x}{the points to rate: a two-column numeric matrix or data frame,
     or a single point as a numeric vector of length 2.}
   \item{data}{the sample: a two-column numeric matrix or data frame.}
-  \item{cores}{the number of worker processes for rating the points; see
+  \item{cores}{threads for the exact fit (see \code{\link{tolvane}}), and
+    for rating the points what \code{\link[=predict.tolvane]{predict}}
+    takes.}
+  \item{cl}{\code{NULL}, a cluster from \pkg{parallel} or \code{"future"}:
+    the workers that rate the points; see
     \code{\link[=predict.tolvane]{predict}}.}
   \item{directions}{\code{"all"} (the default) for the exact depth over all
     directions, or \code{"critical"} for the depth over the critical

@@ -12,7 +12,8 @@
   with \code{\link[=predict.tolvane]{predict}}.
 }
 \usage{
-tolvane(data, y = NULL, na.action = na.fail, directions = c("all", "critical"))
+tolvane(data, y = NULL, na.action = na.fail, directions = c("all", "critical"),
+        cores = getOption("Tolvane.cores", 1))
 
 \method{fitted}{tolvane}(object, \dots)
 }
@@ -34,6 +35,13 @@ tolvane(data, y = NULL, na.action = na.fail, directions = c("all", "critical"))
   \item{directions}{\code{"all"} (the default) for the exact depth over all
     directions, or \code{"critical"} for the depth over the critical
     directions; see Details.}
+  \item{cores}{threads for the exact fit's sweep and the rating of its
+    points, from 1 to the machine's number of cores; the fit is the same
+    bit for bit whatever the count. The option \code{Tolvane.cores} sets
+    the default, as for \code{\link[=predict.tolvane]{predict}},
+    \code{\link{projection_depth}} and \code{\link{depth_grid}}, where
+    \code{cores} counts other things (see Cores and clusters). A fit over
+    the critical directions is one call on one core and does not use it.}
   \item{object}{an object of class \code{"tolvane"}.}
   \item{\dots}{unused.}
 }
@@ -56,9 +64,11 @@ tolvane(data, y = NULL, na.action = na.fail, directions = c("all", "critical"))
   \code{Inf}, unless \code{na.action} leaves the missing ones out) and at
   most \eqn{10^{150}} in absolute value (the library squares the
   coordinates), have exactly two plain columns of equal length (a data
-  frame with a matrix column is refused, not recycled), at least one and at
-  most 11585 points (the largest sample the library supports), and fit in
-  memory. Over the critical directions, fitting n points needs the critical
+  frame with a matrix column is refused, not recycled), at least one
+  point, and fit in memory. Over the critical directions at most 11585
+  points are supported (the critical direction table has \eqn{2 n^2} rows);
+  an exact fit takes any sample whose table and working storage fit in
+  memory (see Exact depth). Over the critical directions, fitting n points needs the critical
   direction table of
   \eqn{6 n^2} doubles (\eqn{48 n^2} bytes; 3.55 MB for n = 272, 6.4 GB for
   n = 11585), a second copy of it while the result is handed back from the
@@ -103,7 +113,13 @@ tolvane(data, y = NULL, na.action = na.fail, directions = c("all", "critical"))
   \code{faithful} and \eqn{7 \times 10^{-10}}{7e-10} on \code{faithful +
   1e6}. Where a MAD is 0 in exact arithmetic (see Degenerate samples)
   rounding decides the critical depth and no bound holds. The input is
-  checked in the same way, with the memory estimate of the exact table.
+  checked in the same way, with the memory estimate of the exact fit: its
+  table of at most about \eqn{8 n} rows of 14 doubles (\eqn{896 n} bytes)
+  held three times over while it is made and handed back, and the sweep's
+  working storage of about \eqn{200 n} bytes per thread: about 3 GB for
+  \eqn{n = 10^6}. No other bound applies up to 19 million points, where the
+  table's room would no longer fit in one array that R hands to the
+  library.
   Fits made before the default changed, over the critical directions, keep
   working: a fit without a \code{directions} field is taken as one over the
   critical directions.
@@ -128,6 +144,39 @@ tolvane(data, y = NULL, na.action = na.fail, directions = c("all", "critical"))
   On Windows, and for shorter fits, the library is called directly; so is
   the exact depth's one call, which takes seconds only for samples of
   several thousand points.
+}
+\section{Cores and clusters}{
+  \code{cores} counts different things in different places, and every
+  count gives the same bits:
+  \tabular{ll}{
+    \code{tolvane()}, exact fit \tab threads of the sweep and the rating, in this process \cr
+    \code{predict()}, exact fit \tab threads of the rating, in this process \cr
+    \code{predict()}, critical directions \tab worker processes (forked, or a socket cluster) \cr
+    with \code{cl} \tab threads in each worker of the cluster, 1 unless given \cr
+  }
+  Its default is \code{getOption("Tolvane.cores", 1)}, so that
+  \code{options(Tolvane.cores = 8)} puts eight cores to work everywhere.
+
+  \code{cl} of \code{\link[=predict.tolvane]{predict}},
+  \code{\link{projection_depth}}, \code{\link{depth_grid}} and
+  \code{\link{depth_contours}} spreads the further points over the
+  workers of a cluster: one from \code{\link[parallel]{makePSOCKcluster}}
+  (with host names, on several machines) or
+  \code{\link[parallel]{makeCluster}}, or, with \code{cl = "future"}, the
+  workers of the current \code{future::plan()} where the package
+  \pkg{future} is installed. Before any work each worker of a
+  \pkg{parallel} cluster is asked whether it loads this package, in the same
+  version (results are joined bit for bit), and how many cores it has; a
+  worker that does not is named in the error, with its host. The work goes
+  out in tasks of about half a second, handed to workers as they become
+  free; the sample (and the fit's table) goes to each worker once. A
+  worker checks its own memory before each task, and an error on a worker
+  is an error here that names it. On an interrupt or an error the tasks
+  still running are waited for, about half a second, so that the cluster
+  is left with no result pending and can be used again at once. Futures
+  cannot be stopped: those running finish on their own. The option
+  \code{Tolvane.call_seconds} (0.5 by default) sets the length of a task
+  and of one library call.
 }
 \section{Degenerate samples}{
   When more than half of the sample lies on one line (ties in one

@@ -63,7 +63,6 @@ test_that("the same inputs are refused, naming the argument", {
     quote(tolvane("a", directions = "all")),
     quote(tolvane(cbind(c(1, NA, 3), 1:3), directions = "all")),
     quote(tolvane(matrix(numeric(0), 0, 2), directions = "all")),
-    quote(tolvane(matrix(0, 11586, 2), directions = "all")),
     quote(projection_depth("a", faithful, directions = "all")))
   for (call in calls) {
     critical <- call

@@ -111,3 +111,44 @@ test_that("progress bars leave the depths as they were", {
   expect_identical(Tolvane:::shows_progress(10), interactive())
   expect_false(Tolvane:::shows_progress(1))
 })
+
+test_that("Ctrl-C and setTimeLimit() stop long exact work and leave R and the cluster usable", {
+  skip_on_os(c("windows", "mac", "solaris"))
+  skip_on_cran()
+  # a million further points of an exact fit saved without its map, rated
+  # against its whole table, take half a minute in native calls of about
+  # half a second; each stop comes within a few of them
+  code <- c("library(Tolvane)",
+            "options(Tolvane.progress = FALSE)",
+            "k <- 1:2000",
+            "fit <- tolvane(cbind(sin(k), cos(k / 7)))",
+            "fit[c('map', 'map_index')] <- list(NULL)",
+            "points <- cbind(rep(sin(k), 500), rep(cos(k / 3), 500))",
+            "cl <- parallel::makePSOCKcluster(2)",
+            "invisible(parallel::clusterCall(cl, .libPaths, .libPaths()))",
+            "report <- function(outcome, started) {",
+            "  elapsed <- proc.time()[['elapsed']] - started",
+            "  cat(outcome, if (elapsed < 6) 'soon' else elapsed, '\\n')",
+            "}",
+            "interrupt_in <- function(seconds) system(sprintf(",
+            "  '(sleep %g; kill -INT %d) >/dev/null 2>&1 &', seconds, Sys.getpid()))",
+            "for (where in list(NULL, cl)) {",
+            "  started <- proc.time()[['elapsed']]",
+            "  interrupt_in(1)",
+            "  report(tryCatch({ predict(fit, points, cl = where); 'rated' },",
+            "                  interrupt = function(e) 'interrupted'), started)",
+            "  started <- proc.time()[['elapsed']]",
+            "  {",
+            "    setTimeLimit(elapsed = 1, transient = TRUE)",
+            "    outcome <- tryCatch({ predict(fit, points, cl = where); 'rated' },",
+            "                        error = conditionMessage)",
+            "  }",
+            "  report(outcome, started)",
+            "}",
+            "few <- points[1:5, ]",
+            "cat(identical(predict(fit, few, cl = cl), predict(fit, few)), '\\n')")
+  child <- run_child_r(code, timeout = 120)
+  expect_identical(child$status, 0L)
+  expect_identical(child$stdout, rep(c("interrupted soon ", "reached elapsed time limit soon ",
+                                       "TRUE "), c(2, 2, 1))[c(1, 3, 2, 4, 5)])
+})

@@ -25,7 +25,8 @@ test_that("a bad sample is refused with a message naming the argument", {
     list(quote(tolvane(1:2, matrix(1:4, 2))), "'y' must be a vector of second coordinates"),
     list(quote(tolvane(matrix(numeric(0), 0, 2))), "'data' is empty: a sample needs at least one point"),
     list(quote(tolvane(numeric(0), numeric(0))), "'data' is empty"),
-    list(quote(tolvane(matrix(0, 11586, 2))), "'data' has 11586 points; the library supports at most 11585"),
+    list(quote(tolvane(matrix(0, 11586, 2), directions = "critical")),
+         "'data' has 11586 points; the library supports at most 11585 over the critical directions"),
     list(quote(projection_depth(c(1, 2), "a")), "'data' must be a two-column numeric"),
     list(quote(projection_depth(c(1, 2), matrix(0, 0, 2))), "'data' is empty")
   )

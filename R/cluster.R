@@ -1,0 +1,248 @@
+# Work spread over the workers of a cluster from the parallel package
+# (makePSOCKcluster, on this machine or several), or of the current plan of
+# the future package.  The work comes in tasks of about half a second each,
+# handed out as workers become free; each task's result is placed by its
+# number, so the results do not depend on which worker ran which task.
+
+# The cluster argument: NULL (this process), a cluster from parallel, or
+# "future" for the workers of future::plan().
+check_cluster <- function(cl) {
+  if (is.null(cl)) return(NULL)
+  if (identical(cl, "future")) {
+    if (!requireNamespace("future", quietly = TRUE))
+      fail("'cl = \"future\"' spreads the work over the workers of the current ",
+           "future::plan(), but the package future is not installed")
+    return(cl)
+  }
+  if (!inherits(cl, "cluster") || length(cl) < 1)
+    fail("'cl' must be a cluster from parallel::makePSOCKcluster() or makeCluster(), ",
+         "or \"future\" for the workers of the current future::plan(), not ",
+         deparse1(cl, nlines = 1L, width.cutoff = 40L))
+  # the waits between tasks watch the workers' sockets
+  if (!all(vapply(cl, function(node) inherits(node$con, "sockconn"), logical(1))))
+    fail("'cl' must be a cluster of socket workers, as makePSOCKcluster() and ",
+         "makeCluster() of type \"PSOCK\" or \"FORK\" make")
+  cl
+}
+
+# Threads per worker of a cluster: a whole number from 1; the workers' own
+# core counts bound it once they are known.
+check_threads <- function(cores) {
+  if (!is.numeric(cores) || length(cores) != 1 || !is.finite(cores) || cores < 1 ||
+      cores != round(cores) || cores > .Machine$integer.max)
+    fail("'cores' must be a single whole number of at least 1 (threads in each ",
+         "worker of 'cl'), not ", deparse1(cores, nlines = 1L))
+  as.integer(cores)
+}
+
+# The cores and cl arguments of a fit or a rating.  Without a cluster, cores
+# is checked against this machine; with one, it counts threads in each
+# worker, 1 unless given, and every worker is checked before any work.
+check_work <- function(cores, cl, cores_given = TRUE) {
+  cl <- check_cluster(cl)
+  if (is.null(cl)) return(local_work(check_cores(cores)))
+  threads <- if (cores_given) check_threads(cores) else 1L
+  list(cores = threads, cl = cl, hosts = check_workers(cl, threads))
+}
+
+local_work <- function(cores = 1L) list(cores = cores, cl = NULL, hosts = NULL)
+
+cluster_workers <- function(cl) {
+  if (identical(cl, "future")) future::nbrOfWorkers() else length(cl)
+}
+
+# What a worker can say about itself before it has loaded this package: it
+# is evaluated in the base environment, so that sending it needs nothing of
+# Tolvane on the worker.
+worker_probe <- function() {
+  loaded <- requireNamespace("Tolvane", quietly = TRUE)
+  list(host = Sys.info()[["nodename"]], loaded = loaded,
+       version = if (loaded) as.character(utils::packageVersion("Tolvane")) else NA_character_,
+       cores = parallel::detectCores())
+}
+environment(worker_probe) <- baseenv()
+
+# Refuses a cluster with a worker that cannot load this package, or loads
+# another version of it (its library could give other bits), or has fewer
+# cores than the threads asked of it.  Returns the workers' host names.
+check_workers <- function(cl, threads) {
+  if (identical(cl, "future")) return(NULL)
+  probes <- tryCatch(parallel::clusterCall(cl, worker_probe),
+                     error = function(e) fail("the workers of 'cl' cannot be reached: ",
+                                              conditionMessage(e)))
+  version <- as.character(utils::packageVersion("Tolvane"))
+  hosts <- vapply(probes, function(probe) probe$host, "")
+  for (k in seq_along(probes)) {
+    where <- worker_name(k, hosts)
+    fail_worker(probes[[k]], where, version)
+    if (!is.na(probes[[k]]$cores) && threads > probes[[k]]$cores)
+      fail("'cores' = ", threads, " threads in each worker of 'cl', but its ", where,
+           " has ", probes[[k]]$cores, " cores")
+  }
+  hosts
+}
+
+worker_name <- function(k, hosts) {
+  paste0("worker ", k, " of ", length(hosts), " (host '", hosts[k], "')")
+}
+
+# The error for a worker without this package, or with another version.
+fail_worker <- function(probe, where, version) {
+  if (!isTRUE(probe$loaded))
+    fail("the package Tolvane cannot be loaded on ", where, ": install Tolvane ",
+         version, " where that worker's R finds its packages (.libPaths() there)")
+  if (!identical(probe$version, version))
+    fail(where, " has Tolvane ", probe$version, " and this R session ", version,
+         ": every worker needs the same version, since their results are joined ",
+         "bit for bit")
+}
+
+# What the workers hold between the tasks of one piece of work, by key.
+held <- new.env(parent = emptyenv())
+
+hold <- function(key, value) {
+  assign(key, value, envir = held)
+  NULL
+}
+
+release <- function(key) {
+  if (exists(key, envir = held, inherits = FALSE)) rm(list = key, envir = held)
+  NULL
+}
+
+# A task on a cluster worker, against what it holds under `key`; `task`
+# names a function of this package.
+run_held <- function(key, task, args) {
+  get(task, mode = "function")(get(key, envir = held, inherits = FALSE), args)
+}
+
+# A task of a future, run where Tolvane may not be installed: the reason is
+# returned rather than an error, so that this process can name the host.
+run_future <- function(task, shared, args, version) {
+  if (!requireNamespace("Tolvane", quietly = TRUE) ||
+      !identical(as.character(utils::packageVersion("Tolvane")), version))
+    return(structure(list(host = Sys.info()[["nodename"]],
+                          loaded = requireNamespace("Tolvane", quietly = TRUE),
+                          version = tryCatch(as.character(utils::packageVersion("Tolvane")),
+                                             error = function(e) NA_character_)),
+                     class = "tolvane_worker_probe"))
+  get(task, envir = asNamespace("Tolvane"))(shared, args)
+}
+environment(run_future) <- baseenv()
+
+# Keys of held work: this process and a count, so that two sessions sharing
+# workers do not meet.
+next_key <- function() {
+  machine$keys <- if (is.null(machine$keys)) 1 else machine$keys + 1
+  paste0("tolvane-", Sys.getpid(), "-", machine$keys)
+}
+
+# Runs task(shared, args[[k]]) for every k over the workers and returns the
+# results in task order; `task` names a function of this package.  `step(k)`
+# is called as each task's result arrives (the progress bar).  `shared` goes
+# to each worker once.  `hosts` names the workers in errors.
+#
+# A message read or written halfway would leave a worker's socket out of
+# step, and the cluster unusable: every exchange, with the record of which
+# workers are busy, runs with interrupts held off, and Ctrl-C and
+# setTimeLimit() take effect in the waits between them.
+cluster_run <- function(cl, task, shared, args, hosts, step = function(k) NULL) {
+  if (identical(cl, "future")) return(future_run(task, shared, args, step))
+  key <- next_key()
+  suspendInterrupts(parallel::clusterCall(cl, hold, key, shared))
+  busy <- logical(length(cl))
+  # On every exit the tasks still running are waited for, each about half a
+  # second, so that the cluster is left with no result pending and can be
+  # used again at once, and the workers forget what they held.
+  on.exit({
+    for (node in which(busy)) {
+      wait_for(cl[node])
+      suspendInterrupts({
+        parallel_internal("recvResult")(cl[[node]])
+        busy[node] <- FALSE
+      })
+    }
+    suspendInterrupts(parallel::clusterCall(cl, release, key))
+  })
+  sent <- 0
+  send <- function(node) {
+    sent <<- sent + 1
+    suspendInterrupts({
+      parallel_internal("sendCall")(cl[[node]], run_held, list(key, task, args[[sent]]),
+                                    tag = sent)
+      busy[node] <<- TRUE
+    })
+  }
+  for (node in seq_len(min(length(cl), length(args)))) send(node)
+  results <- vector("list", length(args))
+  for (done in seq_along(args)) {
+    wait_for(cl[busy])
+    # idle workers send nothing: the result read is a busy one's
+    suspendInterrupts({
+      received <- parallel_internal("recvOneResult")(cl)
+      busy[received$node] <- FALSE
+    })
+    if (inherits(received$value, "try-error"))
+      fail("on ", worker_name(received$node, hosts), ": ", error_text(received$value))
+    results[received$tag] <- list(received$value)
+    step(received$tag)
+    if (sent < length(args)) send(received$node)
+  }
+  results
+}
+
+# Waits until one of the workers has a result to read, in short waits
+# that Ctrl-C and setTimeLimit() interrupt.
+wait_for <- function(nodes) {
+  sockets <- lapply(nodes, function(node) node$con)
+  while (!any(socketSelect(sockets, timeout = poll_seconds))) Sys.sleep(0)
+}
+
+# parallel exports no way to hand out a task without waiting for its result;
+# clusterApplyLB does it with these, which are reached in its namespace.
+parallel_internal <- function(name) get(name, envir = asNamespace("parallel"), inherits = FALSE)
+
+# The message of an error caught on a worker, without the "Error in ...:"
+# that try() puts before it.
+error_text <- function(value) {
+  sub("^Error[^:]*: ", "", sub("\\n$", "", as.character(value)))
+}
+
+# The same over futures: at most as many running as the plan has workers,
+# polled in short sleeps that Ctrl-C and setTimeLimit() interrupt.  Futures
+# cannot be stopped: on an early exit those running finish on their own
+# (each about half a second) and the plan collects them.
+future_run <- function(task, shared, args, step = function(k) NULL) {
+  version <- as.character(utils::packageVersion("Tolvane"))
+  workers <- max(1, future::nbrOfWorkers())
+  results <- vector("list", length(args))
+  running <- list()
+  sent <- 0
+  done <- 0
+  while (done < length(args)) {
+    while (length(running) < workers && sent < length(args)) {
+      sent <- sent + 1
+      running[[as.character(sent)]] <- future::future(
+        quote(run_future(task, shared, args, version)), substitute = FALSE,
+        globals = list(run_future = run_future, task = task, shared = shared,
+                       args = args[[sent]], version = version),
+        packages = character(0), seed = FALSE)
+    }
+    ready <- names(running)[vapply(running, future::resolved, logical(1))]
+    for (name in ready) {
+      k <- as.integer(name)
+      value <- tryCatch(future::value(running[[name]]),
+                        error = function(e) fail("on a worker of the future plan: ",
+                                                 conditionMessage(e)))
+      running[[name]] <- NULL
+      if (inherits(value, "tolvane_worker_probe"))
+        fail_worker(value, paste0("a worker of the future plan (host '", value$host, "')"),
+                    version)
+      results[k] <- list(value)
+      done <- done + 1
+      step(k)
+    }
+    if (!length(ready)) Sys.sleep(poll_seconds)
+  }
+  results
+}

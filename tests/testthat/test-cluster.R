@@ -1,0 +1,114 @@
+# Work spread over threads (cores) and over the workers of a cluster gives
+# the bits of one thread in this process.
+
+test_that("every count of cores gives the same fit and depths", {
+  points <- rbind(c(0.3, 0.2), c(2, -1), c(10, 10), c(1, 2))
+  for (name in names(split_samples())) {
+    sample <- split_samples()[[name]]
+    # degenerate samples warn (the same each time), which is not at issue here
+    one <- suppressWarnings(tolvane(sample, directions = "all", cores = 1))
+    for (cores in 2:3) {
+      expect_identical(suppressWarnings(tolvane(sample, directions = "all", cores = cores)),
+                       one, label = name)
+      expect_identical(predict(one, points, cores = cores), predict(one, points), label = name)
+    }
+  }
+  old <- options(Tolvane.cores = 2)
+  on.exit(options(old))
+  expect_identical(tolvane(split_samples()$spread), tolvane(split_samples()$spread, cores = 1))
+})
+
+test_that("a two-worker socket cluster rates further points with the same bits", {
+  skip_on_cran()
+  cl <- test_cluster(2)
+  on.exit(parallel::stopCluster(cl))
+  sample <- split_samples()$spread
+  points <- rbind(as.matrix(sample[1:7, ]) + 0.01, c(100, 100), c(1, 0))
+  exact <- tolvane(sample)
+  critical <- tolvane(sample[1:20, ], directions = "critical")
+  # one point a task: more tasks than workers, handed out as they come back
+  old <- options(Tolvane.call_seconds = 1e-9)
+  on.exit(options(old), add = TRUE)
+  for (fit in list(exact, critical)) {
+    expect_identical(predict(fit, points, cl = cl), predict(fit, points))
+    expect_identical(outlyingness(fit, points, cl = cl), outlyingness(fit, points))
+    expect_identical(depth_grid(fit, n = 4, cl = cl), depth_grid(fit, n = 4))
+  }
+  expect_identical(projection_depth(points, sample, cl = cl, cores = 2),
+                   projection_depth(points, sample))
+  expect_identical(depth_contours(critical, n = 5, cl = cl), depth_contours(critical, n = 5))
+})
+
+test_that("a failure on a worker is an error naming it, and the cluster stays usable", {
+  skip_on_cran()
+  cl <- test_cluster(2)
+  on.exit(parallel::stopCluster(cl))
+  fit <- tolvane(split_samples()$spread)
+  points <- as.matrix(split_samples()$spread[1:9, ])
+  old <- options(Tolvane.call_seconds = 1e-9)
+  on.exit(options(old), add = TRUE)
+  # the second worker has no memory to spare: its first task fails while the
+  # first worker's is still out
+  parallel::clusterCall(cl[2], options, Tolvane.memory_limit = 1)
+  expect_error(predict(fit, points, cl = cl),
+               "^on worker 2 of 2 \\(host '[^']+'\\): 'object' has 60 points: rating further")
+  parallel::clusterCall(cl[2], options, Tolvane.memory_limit = NULL)
+  expect_identical(predict(fit, points, cl = cl), predict(fit, points))
+  # and nothing of that work is held on the workers
+  held <- parallel::clusterCall(cl, function() ls(Tolvane:::held))
+  expect_identical(held, list(character(), character()))
+})
+
+test_that("a worker without the package, or with another version, is refused by name", {
+  skip_on_cran()
+  library_path <- dirname(getNamespaceInfo("Tolvane", "path"))
+  skip_if(library_path %in% c(.Library, .Library.site), "Tolvane is in a system library")
+  cl <- parallel::makePSOCKcluster(1)
+  on.exit(parallel::stopCluster(cl))
+  # (an expression, not a function of this file: sending one would load the
+  # package on the worker with the test's environment)
+  parallel::clusterEvalQ(cl, invisible(.libPaths(character())))
+  fit <- tolvane(faithful[1:20, ])
+  expect_error(predict(fit, c(3, 70), cl = cl),
+               paste0("^the package Tolvane cannot be loaded on worker 1 of 1 \\(host '[^']+'\\): ",
+                      "install Tolvane [0-9.]+ where"))
+  expect_error(Tolvane:::fail_worker(list(loaded = TRUE, version = "0.1"), "worker 3", "1.0.1"),
+               "^worker 3 has Tolvane 0.1 and this R session 1.0.1: every worker needs the same")
+})
+
+test_that("the workers of a future plan give the same bits", {
+  skip_on_cran()
+  skip_if_not_installed("future")
+  fit <- tolvane(split_samples()$heavy)
+  points <- as.matrix(split_samples()$spread[1:6, ])
+  old <- options(Tolvane.call_seconds = 1e-9)
+  on.exit(options(old))
+  plan <- future::plan(future::multisession, workers = 2)
+  on.exit(future::plan(plan), add = TRUE)
+  expect_identical(predict(fit, points, cl = "future"), predict(fit, points))
+})
+
+test_that("cores and cl are checked before any work", {
+  fit <- tolvane(faithful[1:20, ])
+  most <- parallel::detectCores()
+  for (bad in list(0, 1.5, NA, "2", c(1, 2), most + 1))
+    expect_error(tolvane(faithful[1:20, ], cores = bad),
+                 "'cores' must be a single whole number from 1 to", label = deparse(bad))
+  for (bad in list("futur", 2, list(1), faithful))
+    expect_error(predict(fit, c(3, 70), cl = bad),
+                 "'cl' must be a cluster from parallel::makePSOCKcluster\\(\\)",
+                 label = deparse(bad))
+  old <- options(Tolvane.cores = 0, Tolvane.call_seconds = NULL)
+  on.exit(options(old))
+  expect_error(projection_depth(c(3, 70), faithful[1:20, ]), "'cores' must be")
+  options(Tolvane.cores = NULL, Tolvane.call_seconds = -1)
+  expect_error(predict(fit, c(3, 70)), "the option 'Tolvane.call_seconds' must be")
+  options(Tolvane.call_seconds = NULL)
+  skip_on_cran()
+  cl <- test_cluster(1)
+  on.exit(parallel::stopCluster(cl), add = TRUE)
+  expect_error(predict(fit, c(3, 70), cl = cl, cores = 0.5),
+               "'cores' must be a single whole number of at least 1 \\(threads in each worker")
+  expect_error(predict(fit, c(3, 70), cl = cl, cores = 1e6),
+               "'cores' = 1000000 threads in each worker of 'cl', but its worker 1 of 1")
+})
