@@ -76,8 +76,9 @@ in_convex <- function(points, ring) {
   inside
 }
 
-# Colours of the bagplot: the loop's and the bag's fill and their points.
-bag_colours <- c(loop = "#C6DBEF", bag = "#6BAED6", loop_points = "#4292C6",
+# Colours of the bagplot: the loop's and the bag's fill and their points,
+# dark with a white rim on either fill.
+bag_colours <- c(loop = "#C6DBEF", bag = "#6BAED6", loop_points = "#08306B",
                  bag_points = "#08306B", outside = "firebrick", line = "#08306B")
 
 draw_bagplot <- function(bag, main = "Bagplot", xlab = NULL, ylab = NULL, ...) {
@@ -136,23 +137,32 @@ print.tolvane_bagplot <- function(x, digits = getOption("digits") - 3, ...) {
 
 autoplot.tolvane_bagplot <- function(object, ...) {
   names <- names(object$points)[1:2]
-  shape <- function(frame) stats::setNames(frame[, 2:3], c("x", "y"))
-  points_frame <- stats::setNames(object$points[, c(1, 2, 4)], c("x", "y", "where"))
+  area <- function(frame, part) data.frame(x = frame[[2]], y = frame[[3]], part = part)
+  where <- object$points$where
+  inner <- data.frame(x = object$points[[1]], y = object$points[[2]])[where != "outside", ]
+  fence <- sprintf("outside the fence (%d)", sum(where == "outside"))
+  outside <- data.frame(x = object$points[[1]], y = object$points[[2]],
+                        part = fence)[where == "outside", ]
   median <- data.frame(x = object$median[[1]], y = object$median[[2]])
+  parts <- c(bag = paste0("bag (depth \u2265 ", signif(object$level, 3), ")"), loop = "loop")
+  point_style <- utils::modifyList(list(shape = 21, size = 1.6, stroke = 0.4, colour = "white",
+                                        fill = bag_colours[["bag_points"]]), list(...))
   ggplot2::ggplot(mapping = aesthetics(x = "x", y = "y")) +
-    ggplot2::geom_polygon(data = shape(object$loop), fill = bag_colours[["loop"]],
+    ggplot2::geom_polygon(aesthetics(fill = "part"), data = area(object$loop, parts[["loop"]]),
                           colour = bag_colours[["line"]], linewidth = 0.3) +
-    ggplot2::geom_polygon(data = shape(object$bag), fill = bag_colours[["bag"]],
+    ggplot2::geom_polygon(aesthetics(fill = "part"), data = area(object$bag, parts[["bag"]]),
                           colour = bag_colours[["line"]], linewidth = 0.5) +
-    ggplot2::geom_point(aesthetics(colour = "where", shape = "where"), data = points_frame,
-                        size = 1.6, ...) +
-    ggplot2::scale_colour_manual(values = c(bag = bag_colours[["bag_points"]],
-                                            loop = bag_colours[["loop_points"]],
-                                            outside = bag_colours[["outside"]]),
-                                 drop = FALSE, name = NULL) +
-    ggplot2::scale_shape_manual(values = c(bag = 16, loop = 16, outside = 8), drop = FALSE,
-                                name = NULL) +
+    ggplot2::scale_fill_manual(values = stats::setNames(bag_colours[c("bag", "loop")], parts),
+                               breaks = parts, name = NULL) +
+    do.call(ggplot2::geom_point, c(list(data = inner), point_style)) +
+    ggplot2::geom_point(aesthetics(colour = "part"), data = outside, shape = 8, size = 2,
+                        stroke = 0.8) +
+    ggplot2::scale_colour_manual(values = stats::setNames(bag_colours[["outside"]], fence),
+                                 name = NULL) +
     ggplot2::geom_point(data = median, shape = 23, size = 4, stroke = 1.2, fill = "white",
                         colour = "firebrick") +
-    ggplot2::labs(x = names[1], y = names[2], title = "Bagplot")
+    ggplot2::labs(x = names[1], y = names[2], title = "Bagplot") +
+    ggplot2::theme(panel.background = ggplot2::element_rect(fill = "white", colour = "grey30"),
+                   panel.grid = ggplot2::element_blank(),
+                   legend.key = ggplot2::element_rect(fill = "white", colour = NA))
 }

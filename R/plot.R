@@ -131,7 +131,7 @@ plot_layers <- function(fit, depths, levels, palette) {
   band[band < 1] <- 1
   list(grid = list(x = gx, y = gy, z = z), xlim = range(gx), ylim = range(gy),
        levels = levels, breaks = breaks, colours = colours,
-       fill = adjustcolor(colours, alpha.f = 0.45), band = band,
+       fill = blend_white(colours, 0.45), band = band,
        contours = contour_pieces(fit, depths, levels),
        centre = stats::setNames(deepest(fit)[2:3], c("x", "y")), centre_label = "deepest")
 }
@@ -209,8 +209,8 @@ label_spots <- function(pieces, sample, marks, usr, per_inch, half) {
                         abs(on[, 2] - placed[k, 2]) > box[2] + placed[k, 4] + 0.04)
     }
     for (k in seq_len(nrow(marks))) {
-      fits <- fits & (abs(on[, 1] - marks[k, 1]) > box[1] + 0.14 |
-                        abs(on[, 2] - marks[k, 2]) > box[2] + 0.14)
+      fits <- fits & (abs(on[, 1] - marks[k, 1]) > box[1] + mark_clearance |
+                        abs(on[, 2] - marks[k, 2]) > box[2] + mark_clearance)
     }
     if (!any(fits)) next
     covers <- function(spots) {
@@ -232,6 +232,10 @@ label_spots <- function(pieces, sample, marks, usr, per_inch, half) {
   }
   spots
 }
+
+# Inches between a label's box and the centre of a mark: the mark's half
+# size and as much again.
+mark_clearance <- 0.22
 
 # A line's vertices (in inches) with points added every 0.02 inch along
 # each segment, and its level beside them.

@@ -36,8 +36,9 @@ test_that("bagplot() draws in base graphics and with ggplot2, and refuses what i
   expect_output(print(drawn), "Bagplot of 50 points: [0-9]+ in the bag")
   if (requireNamespace("ggplot2", quietly = TRUE)) {
     built <- ggplot2::ggplot_build(ggplot2::autoplot(drawn))
-    expect_length(built$data, 4)
-    expect_identical(nrow(built$data[[3]]), 50L)
+    # loop, bag, the points inside the fence, those outside, the median
+    expect_length(built$data, 5)
+    expect_identical(nrow(built$data[[3]]) + nrow(built$data[[4]]), 50L)
   }
   cases <- list(
     list(quote(bagplot(tolvane(faithful[1:20, ], directions = "critical"))),

@@ -82,7 +82,7 @@ test_that("contour labels keep clear of each other and of the centre's mark; the
   apart <- outer(x, x, function(a, b) abs(a - b) > 0.3) | outer(y, y, function(a, b) abs(a - b) > 0.2)
   expect_true(all(apart[upper.tri(apart)]))
   mark <- c((marks[[1]] - usr[1]) * per_inch[1], (marks[[2]] - usr[3]) * per_inch[2])
-  expect_true(all(abs(x - mark[1]) > 0.15 + 0.14 | abs(y - mark[2]) > 0.1 + 0.14))
+  expect_true(all(abs(x - mark[1]) > 0.15 + 0.22 | abs(y - mark[2]) > 0.1 + 0.22))
   expect_true(all(x > 0.15 & x < 6 - 0.15 & y > 0.1 & y < 4 - 0.1))
   # the 0.7 ring around the deepest point cannot hold its label clear of the mark
   expect_false(0.7 %in% spots$level)
