@@ -2,7 +2,8 @@
 # case directory holding sample.bin (n x 2 doubles, column by column) and
 # points.bin (m x 2), writes <directions>-depth.bin, -outlyingness.bin,
 # -table.bin, -predict.bin and all-map.bin, the doubles' bits as R holds them,
-# and the Stahel-Donoho estimates and the depth-trimmed mean of each sample.  Exits with status 3 when
+# and the Stahel-Donoho estimates, the depth-trimmed mean, the regions and
+# the median of each sample.  Exits with status 3 when
 # the package is not installed.
 if (!requireNamespace("Tolvane", quietly = TRUE)) quit(status = 3)
 read_points <- function(path) {
@@ -32,6 +33,13 @@ for (case in commandArgs(trailingOnly = TRUE)) {
                file.path(case, paste0("sd-", weight, ".bin")))
   }
   writeBin(as.double(Tolvane::depth_trimmed_mean(fit)), file.path(case, "trimmed-mean.bin"))
+  region <- tryCatch(suppressWarnings(Tolvane::depth_region(fit, coverage = c(0.25, 0.5, 0.9))),
+                     error = function(e) NULL)
+  if (!is.null(region))
+    writeBin(c(region$level, region[[3]], region[[4]]), file.path(case, "regions.bin"))
+  median <- suppressWarnings(Tolvane::depth_median(fit))
+  writeBin(c(median[[1]], median[[2]], median$depth, median$outlyingness,
+             attr(median, "active")), file.path(case, "median.bin"))
 }
 writeBin(Tolvane:::default_cutoff, file.path(commandArgs(trailingOnly = TRUE)[1], "..",
                                              "cutoff.bin"))

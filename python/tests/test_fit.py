@@ -19,35 +19,43 @@ def same_bits(a, b):
 
 
 @pytest.mark.parametrize("case", CASES, ids=case_id)
-@pytest.mark.parametrize("directions", DIRECTIONS)
-def test_sample_points_rated_again_give_their_depths(case, directions):
+def test_exact_sample_points_rated_again_give_their_depths(case):
     sample = make(*case)
-    fit = tolvane.fit(sample, directions=directions)
+    fit = tolvane.fit(sample)
     n = sample.shape[0]
     assert fit.n == n and fit.depth.shape == (n,) and fit.outlyingness.shape == (n,)
     assert np.all((fit.depth >= 0) & (fit.depth <= 1))
-    rows = fit.table.shape[0]
-    if directions == "critical":
-        # pdpoint_ rates a further point over directions through it too, so a
-        # sample point rated again need not get its pdsample_ depth.
-        assert rows == 2 * n * n and fit.table.dtype.names == ("angle", "med", "mad")
-        assert same_bits(fit.table["med"], fit._columns[1])
-        return
+    # against the depth map, with the bits of the sample's own rating
     assert same_bits(fit.predict(sample), fit.depth)
     assert same_bits(fit.predict(sample, what="outlyingness"), fit.outlyingness)
-    assert fit.table.dtype.names == tolvane.EXACT_COLUMNS
-    assert np.all(np.diff(fit.table["angle"]) >= 0)
-    assert fit.argmax.min() >= 0 and fit.argmax.max() < rows
+    table = fit.table
+    assert table.dtype.names == tolvane.EXACT_COLUMNS
+    assert np.all(np.diff(table["angle"]) >= 0)
+    assert fit.argmax.min() >= 0 and fit.argmax.max() < table.shape[0]
     # The attaining row of a finite outlyingness gives that ratio, up to
     # the rounding of the row's direction, which a small MAD magnifies
     # beyond any digit in the nearly collinear families.
     if case[0].startswith("nearly"):
         return
-    t = fit.table[fit.argmax]
+    t = table[fit.argmax]
     finite = np.isfinite(fit.outlyingness) & (t["mad"] > 0)
     with np.errstate(divide="ignore", invalid="ignore"):
         ratio = np.abs(sample[:, 0] * t["cos"] + sample[:, 1] * t["sin"] - t["med"]) / t["mad"]
     assert np.allclose(ratio[finite], fit.outlyingness[finite], rtol=1e-6, atol=1e-12)
+
+
+@pytest.mark.parametrize("case", CASES, ids=case_id)
+def test_critical_fits_hold_the_four_routines_table(case):
+    sample = make(*case)
+    fit = tolvane.fit(sample, directions="critical")
+    n = sample.shape[0]
+    assert fit.table.shape == (2 * n * n,) and fit.table.dtype.names == ("angle", "med", "mad")
+    assert np.all(np.abs(fit.table["angle"]) <= np.pi / 2)
+    assert np.all((fit.depth >= 0) & (fit.depth <= 1))
+    assert same_bits(fit.outlyingness, 1 / fit.depth - 1)
+    # pdpoint_ rates a further point over directions through it too, so a
+    # sample point rated again need not get its pdsample_ depth; never less.
+    assert np.all(fit.predict(sample) <= fit.depth)
 
 
 @pytest.mark.parametrize("case", CASES[::3], ids=case_id)

@@ -78,6 +78,8 @@ def test_three_points_in_general_position_have_no_median():
         median = fit.median()
     assert np.all(np.isnan(median.location)) and median.depth == 0
     assert median.active_rows.size == 0
+    with pytest.raises(ValueError, match="gives the depth level 0"):
+        fit.regions()
 
 
 def test_the_geometry_needs_the_exact_depth_and_good_levels():

@@ -12,6 +12,7 @@ import numpy as np
 import pytest
 
 import tolvane
+from tolvane._robust import region_levels
 from samples import CASES, further_points, make
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -105,3 +106,29 @@ def test_estimators_equal_the_r_package_to_rounding(r_results):
         mean, _, _ = fit.depth_trimmed_mean()
         assert np.allclose(mean, r("trimmed-mean"), rtol=1e-14, atol=1e-15)
     assert compared >= len(r_results["cases"])
+
+
+def test_regions_and_median_equal_the_r_package_bit_for_bit(r_results):
+    for sample, _, r in r_results["cases"]:
+        fit = tolvane.fit(sample)
+        with warnings.catch_warnings():
+            warnings.simplefilter("ignore", RuntimeWarning)
+            median = fit.median()
+        expected = r("median")
+        assert np.array_equal(bits([*median.location, median.depth, median.outlyingness]),
+                              bits(expected[:4]))
+        assert (median.active_sides * (median.active_rows + 1)).tolist() == expected[4:].tolist()
+        # R gives a level that several coverages share once
+        levels = list(dict.fromkeys(region_levels(fit.depth, None, [0.25, 0.5, 0.9])))
+        expected = r("regions")
+        if expected is None:
+            with pytest.raises(ValueError, match="depth 0"):
+                fit.regions(coverage=[0.25, 0.5, 0.9])
+            continue
+        regions = fit.regions(levels=levels)
+        expected = expected.reshape(3, -1)
+        assert np.array_equal(bits(np.repeat(levels, [len(v) for v in regions])),
+                              bits(expected[0]))
+        vertices = np.concatenate(regions)
+        assert np.array_equal(bits(vertices[:, 0]), bits(expected[1]))
+        assert np.array_equal(bits(vertices[:, 1]), bits(expected[2]))

@@ -42,6 +42,10 @@ def regions(fit, levels, coverage):
     if levels is None and coverage is None:
         coverage = 0.5
     wanted = _robust.region_levels(fit.depth, levels, coverage)
+    if not wanted.all():
+        raise ValueError("coverage %s gives the depth level 0: the sample points it must hold "
+                         "have depth 0, and a region needs a level above 0"
+                         % np.asarray(coverage).tolist())
     return _native.exact_regions(fit._x, fit._y, fit._map, wanted)
 
 
