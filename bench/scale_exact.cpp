@@ -1,13 +1,13 @@
 // Fit times of the exact depth as n grows, on one thread and on several,
 // side by side: seconds, table rows, swaps (crossings, n (n - 1) / 2) per
-// second and the speedup, for independent and correlated (0.9) Gaussian
-// samples.
+// second and the speedup over one thread, for independent and correlated
+// (0.9) Gaussian samples.
 //
-//   scale_exact [--threads T] [--one-thread-up-to N] [n ...]
+//   scale_exact [--threads T1,T2,...] [--one-thread-up-to N] [n ...]
 //
-// Defaults: T = 8, one-thread fits up to n = 30000 (beyond, the one-thread
-// time is left out: 10^5 takes tens of minutes), sizes 1000 10000 30000
-// 100000.
+// Defaults: 8 threads, one-thread fits up to n = 30000 (beyond, the
+// one-thread time is left out: 10^5 takes tens of minutes), sizes 1000
+// 10000 30000 100000.
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -75,12 +75,13 @@ Timing fit(const Sample& s, std::int32_t threads) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::int32_t threads = 8;
+  std::vector<std::int32_t> thread_counts;
   long one_thread_up_to = 30000;
   std::vector<std::int32_t> sizes;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--threads") == 0 && i + 1 < argc) {
-      threads = std::atoi(argv[++i]);
+      for (char* part = std::strtok(argv[++i], ","); part; part = std::strtok(nullptr, ","))
+        thread_counts.push_back(std::atoi(part));
     } else if (std::strcmp(argv[i], "--one-thread-up-to") == 0 && i + 1 < argc) {
       one_thread_up_to = std::atol(argv[++i]);
     } else {
@@ -88,27 +89,30 @@ int main(int argc, char** argv) {
     }
   }
   if (sizes.empty()) sizes = {1000, 10000, 30000, 100000};
-  std::printf("%-12s %7s %6s %9s %8s %12s %9s %12s %8s\n", "sample", "n", "rows", "1 thread",
-              "swaps/s", "", "threads", "swaps/s", "speedup");
+  if (thread_counts.empty()) thread_counts = {8};
+  std::printf("%-10s %7s %7s %10s %9s %8s %10s %9s %8s\n", "sample", "n", "rows", "1 thread",
+              "swaps/s", "threads", "time", "swaps/s", "speedup");
   for (const double correlation : {0.0, 0.9}) {
     for (const std::int32_t n : sizes) {
       const Sample s = gaussian(n, correlation);
       const double swaps = 0.5 * n * (n - 1.0);
       const bool one = n <= one_thread_up_to;
       const Timing single = one ? fit(s, 1) : Timing{0.0, 0};
-      const Timing many = fit(s, threads);
-      char single_time[32] = "-", single_rate[32] = "-", speedup[32] = "-";
-      if (one) {
-        std::snprintf(single_time, sizeof single_time, "%.3f s", single.seconds);
-        std::snprintf(single_rate, sizeof single_rate, "%.3g", swaps / single.seconds);
-        std::snprintf(speedup, sizeof speedup, "%.2f", single.seconds / many.seconds);
+      for (const std::int32_t threads : thread_counts) {
+        const Timing many = fit(s, threads);
+        char single_time[32] = "-", single_rate[32] = "-", speedup[32] = "-";
+        if (one) {
+          std::snprintf(single_time, sizeof single_time, "%.3f s", single.seconds);
+          std::snprintf(single_rate, sizeof single_rate, "%.3g", swaps / single.seconds);
+          std::snprintf(speedup, sizeof speedup, "%.2f", single.seconds / many.seconds);
+        }
+        char label[32];
+        std::snprintf(label, sizeof label, "rho = %.1f", correlation);
+        std::printf("%-10s %7d %7d %10s %9s %8d %8.3f s %9.3g %8s\n", label, n, many.rows,
+                    single_time, single_rate, threads, many.seconds, swaps / many.seconds,
+                    speedup);
+        std::fflush(stdout);
       }
-      char label[32];
-      std::snprintf(label, sizeof label, "rho = %.1f", correlation);
-      std::printf("%-12s %7d %6d %9s %8s %9.3f s %2d %12.3g %8s\n", label, n, many.rows,
-                  single_time, single_rate, many.seconds, threads, swaps / many.seconds,
-                  speedup);
-      std::fflush(stdout);
     }
   }
   return 0;

@@ -39,12 +39,6 @@ bool same_vector(std::initializer_list<IndexTerm> left, std::initializer_list<In
   return x.is_zero() && y.is_zero();
 }
 
-PseudoAngle pseudo_angle_of_difference(double kx, double ky) {
-  const double p = pseudo_angle(kx, ky);
-  const double error = kPseudoAngleError * std::fabs(p);
-  return {p - error, p + error};
-}
-
 // For a key known within a box: the pseudo-angle grows with k.y and, for a
 // fixed k.y, is monotone in k.x, so its extremes over the box are at the
 // corners; 8u more covers the rounding of each evaluation.
@@ -199,7 +193,8 @@ AngularSweep::Key AngularSweep::slot_key(std::int32_t slot) const {
   k.combination.add(left, -1);
   k.approximation = approximate_difference(sample_.x[right], sample_.y[right], sample_.x[left],
                                            sample_.y[left]);
-  k.angle = tree_[leaves_ + slot].angle;
+  const double p = tree_[leaves_ + slot].angle;
+  k.angle = {p - kPseudoAngleError, p + kPseudoAngleError};
   return k;
 }
 
@@ -220,8 +215,8 @@ void AngularSweep::refresh_slot(std::ptrdiff_t slot) {
   const std::int32_t left = order_[slot], right = order_[slot + 1];
   const bool due = sample_.x[left] < sample_.x[right];
   tree_[leaves_ + slot] =
-      due ? Node{pseudo_angle_of_difference(sample_.x[right] - sample_.x[left],
-                                            sample_.y[right] - sample_.y[left]),
+      due ? Node{pseudo_angle(sample_.x[right] - sample_.x[left],
+                              sample_.y[right] - sample_.y[left]),
                  static_cast<std::int32_t>(slot)}
           : kEmpty;
 }

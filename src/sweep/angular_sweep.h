@@ -128,21 +128,22 @@ class AngularSweep {
   // -1 when a comes first, 0 for the same direction, +1 when b comes first.
   int compare(const Key& a, const Key& b) const;
   Key make_key(const Combination& combination) const;
-  // The key of a queued slot, with the interval of its leaf.
+  // The key of a queued slot, from its leaf's pseudo-angle.
   Key slot_key(std::int32_t slot) const;
 
-  // A node of the tournament tree: a queued slot with an interval around
-  // the pseudo-angle of its key (within kPseudoAngleError of the rounded
-  // value, relatively), or kNone with the empty interval at +infinity,
-  // which every queued slot's interval lies below.
+  // A node of the tournament tree: a queued slot with the pseudo-angle of
+  // its key, rounded, or kNone with +infinity.  Pseudo-angles lie in
+  // (-1, 1), so kPseudoAngleError bounds the rounding of every one (with
+  // room for the rounding of the comparison's sum), and an empty node loses
+  // every comparison with a queued one.
   struct Node {
-    PseudoAngle angle;
+    double angle;
     std::int32_t slot;
   };
   // The node whose crossing comes first; crossings at one direction by slot.
   Node earlier(const Node& a, const Node& b) const {
-    if (a.angle.high < b.angle.low) return a;
-    if (b.angle.high < a.angle.low) return b;
+    if (a.angle + 2.0 * kPseudoAngleError < b.angle) return a;
+    if (b.angle + 2.0 * kPseudoAngleError < a.angle) return b;
     return earlier_exactly(a, b);
   }
   Node earlier_exactly(const Node& a, const Node& b) const;
@@ -179,9 +180,7 @@ class AngularSweep {
   // tree_[leaves_ + s] is slot s when queued; every inner node holds the
   // earlier of its children.
   static constexpr std::int32_t kNone = -1;
-  static constexpr Node kEmpty{{std::numeric_limits<double>::infinity(),
-                                std::numeric_limits<double>::infinity()},
-                               kNone};
+  static constexpr Node kEmpty{std::numeric_limits<double>::infinity(), kNone};
   std::ptrdiff_t leaves_;
   std::vector<Node> tree_;
   bool window_event_ = false;
