@@ -20,7 +20,9 @@ fit_heading <- function(fit) {
 directions_phrase <- function(fit) {
   if (identical(fit$directions, "all"))
     return(paste0("over all directions (exact), from the ",
-                  format(nrow(fit$table), big.mark = ","), " directions of its exact table"))
+                  format(nrow(fit$table), big.mark = ","), " directions of its exact table",
+                  if (!is.null(fit$map))
+                    paste0(" (", format(nrow(fit$map), big.mark = ","), " in its depth map)")))
   n <- fit$n
   paste0("over ", format(2 * n^2 + n * (n - 1) / 2, big.mark = ",", scientific = FALSE),
          " directions derived from the sample")

@@ -6,7 +6,7 @@
 \description{
   \code{print} shows the size of a fitted sample, which depth it holds (over
   the directions derived from it, with their number, or exact over all
-  directions, with the size of its exact table), and the range of its
+  directions, with the sizes of its exact table and depth map), and the range of its
   depths; \code{summary} adds the quartiles and the mean of the depths, the
   deepest sample points and the number of points below the cutoff of
   \code{\link{outliers}}.

@@ -174,6 +174,22 @@ test_that("degenerate samples give a point, a segment or nothing, and the median
   expect_identical(segment$x, segment$y)
   m <- depth_median(line)
   expect_identical(m$x, m$y)
+  # two points: the regions are segments of their line, the median between them
+  two <- suppressWarnings(tolvane(cbind(c(0, 2), c(0, 1))))
+  segments <- depth_region(two, levels = c(0.3, 0.9))
+  expect_identical(as.vector(table(segments$level)), c(2L, 2L))
+  expect_equal(segments$y, segments$x / 2, tolerance = 1e-12)
+  expect_equal(unlist(depth_median(two)[1, ]), c(x = 1, y = 0.5, depth = 1, outlyingness = 0))
+  # more than half of the sample at one point: every region is that point
+  heap <- suppressWarnings(tolvane(cbind(c(1, 1, 1, 1, 0, 3, 2), c(2, 2, 2, 2, 0, 1, 5))))
+  expect_identical(unname(as.matrix(depth_region(heap, levels = c(0.2, 0.9))[, 3:4])),
+                   matrix(c(1, 1, 2, 2), 2))
+  expect_identical(bagplot(heap, plot = FALSE)$outliers$index, 5:7)
+  # every point twice: the same depth function, so the same regions
+  once <- tolvane(faithful[1:30, ])
+  twice <- tolvane(rbind(faithful[1:30, ], faithful[1:30, ]))
+  expect_equal(region_areas(twice, levels = c(0.3, 0.5)), region_areas(once, levels = c(0.3, 0.5)),
+               tolerance = 1e-12)
   # every depth is 0 for three points in general position
   three <- suppressWarnings(tolvane(cbind(c(0, 1, 0), c(0, 0, 1))))
   expect_identical(nrow(depth_region(three, levels = 0.1)), 0L)
