@@ -87,8 +87,9 @@ struct RowWriter {
 // cannot see (exact fallbacks, other load on the machine).
 constexpr int kArcsPerThread = 4;
 
-// Below this many crossings an arc is not worth its own sort and split.
-constexpr double kCrossingsPerArc = 4096.0;
+// Below this many crossings (a few milliseconds of sweep) an arc is not
+// worth its own split, sort and thread.
+constexpr double kCrossingsPerArc = 32768.0;
 
 // A row for t = 0 in the first arc, one for each direction inside the arc
 // where the median's or the MAD's function changes, with the arc that ends
@@ -158,9 +159,10 @@ std::ptrdiff_t build_table(const Sample& sample, int threads, double* table,
   const double crossings =
       0.5 * static_cast<double>(sample.n) * static_cast<double>(sample.n - 1);
   const double most = std::max(1.0, std::floor(crossings / kCrossingsPerArc));
-  const int arcs = threads <= 1 ? 1
-                                : static_cast<int>(std::min<double>(
-                                      static_cast<double>(kArcsPerThread) * threads, most));
+  const int usable = usable_threads(threads);
+  const int arcs = usable <= 1 ? 1
+                              : static_cast<int>(std::min<double>(
+                                    static_cast<double>(kArcsPerThread) * usable, most));
   const std::vector<sweep::SplitDirection> splits = sweep::balanced_splits(sample, arcs);
   return build_arcs(sample, splits, 0, arcs, threads, table, capacity);
 }

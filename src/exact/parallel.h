@@ -16,8 +16,16 @@
 
 namespace tolvane::exact {
 
+// The threads worth starting for a count asked for: at least 1, at most the
+// machine's hardware threads (more only take turns on them).
+inline int usable_threads(int threads) {
+  const unsigned machine = std::thread::hardware_concurrency();
+  const int most = machine == 0 ? 1 : static_cast<int>(std::min(machine, 1024u));
+  return std::max(1, std::min(threads, most));
+}
+
 // Runs task(k) for k = 0 .. tasks - 1, each once, on up to `threads`
-// threads, the calling one among them; a thread that cannot be started
+// threads (usable_threads), the calling one among them; a thread that cannot be started
 // leaves its share to the others.  The first exception a task throws is
 // rethrown once every thread has stopped, and no task starts after it.
 template <class Task>
@@ -39,7 +47,7 @@ void run_parallel(std::ptrdiff_t tasks, int threads, const Task& task) {
       }
     }
   };
-  const std::ptrdiff_t helpers = std::min<std::ptrdiff_t>(threads, tasks) - 1;
+  const std::ptrdiff_t helpers = std::min<std::ptrdiff_t>(usable_threads(threads), tasks) - 1;
   std::vector<std::thread> pool;
   for (std::ptrdiff_t t = 0; t < helpers; ++t) {
     try {
