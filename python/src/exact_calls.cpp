@@ -1,14 +1,12 @@
 // The exact depth's entries (tolvane_exact.h) for Python: NumPy arrays in
-// and out, statuses turned into exceptions.  The Python layer has checked
-// the arguments as the R package does; a status other than OK here means a
-// case those checks do not foresee, and says so.
+// and out; a status other than OK raises StatusError, which the Python
+// layer words for the arguments at fault, as the R package does.
 #include "exact_calls.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <new>
-#include <string>
 
 #include "buffers.h"
 #include "long_call.h"
@@ -22,23 +20,7 @@ namespace {
 std::int32_t first_capacity(std::int32_t n) { return 8 * n + 16; }
 
 void raise_for(std::int32_t status, const char* entry) {
-  const std::string where = std::string(" (") + entry + ")";
-  switch (status) {
-    case TOLVANE_EXACT_OK: return;
-    case TOLVANE_EXACT_NO_MEMORY:
-      throw std::bad_alloc();
-    case TOLVANE_EXACT_BAD_SIZE:
-      throw py::value_error("a size, count or thread count is out of range" + where);
-    case TOLVANE_EXACT_BAD_VALUE:
-      throw py::value_error("a coordinate or level is NaN, infinite or out of range" + where);
-    case TOLVANE_EXACT_BAD_RANGE:
-      throw py::value_error("the sample's nonzero coordinates span more orders of magnitude "
-                            "than the exact predicates can take" + where);
-    case TOLVANE_EXACT_BAD_TABLE:
-      throw py::value_error("the table is not the exact table of this sample" + where);
-    default:
-      throw py::value_error("unexpected status " + std::to_string(status) + where);
-  }
+  if (status != TOLVANE_EXACT_OK) throw StatusError(status, entry);
 }
 
 std::int32_t size_of(const py::array_t<double>& values) {

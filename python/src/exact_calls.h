@@ -6,12 +6,23 @@
 #include <pybind11/pybind11.h>
 
 #include <cstdint>
+#include <stdexcept>
+#include <string>
 
 #include "buffers.h"
 
 namespace tolvane_python {
 
 namespace py = pybind11;
+
+// An entry's status other than OK, with the entry's name; Python sees it as
+// tolvane._native.StatusError(status, entry).
+struct StatusError : std::runtime_error {
+  StatusError(std::int32_t code, const char* name)
+      : std::runtime_error(name), status(code), entry(name) {}
+  std::int32_t status;
+  std::string entry;
+};
 
 // The exact table as the library stores it, column by column.
 using FortranTable = py::array_t<double, py::array::f_style | py::array::forcecast>;

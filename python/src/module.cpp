@@ -3,6 +3,8 @@
 // the results' shapes and names) lives in the Python package.
 #include <pybind11/pybind11.h>
 
+#include <exception>
+
 #include "critical_calls.h"
 #include "exact_calls.h"
 
@@ -10,6 +12,16 @@ PYBIND11_MODULE(_native, module) {
   namespace py = pybind11;
   using namespace tolvane_python;
   module.doc() = "The Tolvane libraries' C entries; use the tolvane package instead.";
+  static PyObject* status_error =
+      PyErr_NewException("tolvane._native.StatusError", PyExc_RuntimeError, nullptr);
+  module.attr("StatusError") = py::handle(status_error);
+  py::register_exception_translator([](std::exception_ptr raised) {
+    try {
+      if (raised) std::rethrow_exception(raised);
+    } catch (const StatusError& error) {
+      PyErr_SetObject(status_error, py::make_tuple(error.status, error.entry).ptr());
+    }
+  });
   module.def("exact_sample", &exact_sample, py::arg("x"), py::arg("y"), py::arg("threads"),
              py::arg("waits"),
              "tolvane_exact_sample: the exact table and the sample points' depths.");

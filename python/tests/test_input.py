@@ -20,7 +20,8 @@ FIT_CASES = [
     ((np.zeros(4),), {}, ValueError, "X must be an (n, 2) array of points, not of shape (4,)"),
     ((np.zeros((2, 2, 2)),), {}, ValueError, "not of shape (2, 2, 2)"),
     ((np.zeros((0, 2)),), {}, ValueError, "X is empty: a sample needs at least one point"),
-    ((np.zeros((11586, 2)),), {}, ValueError, "X has 11586 points; the library supports at most 11585"),
+    ((np.zeros((11586, 2)),), {"directions": "critical"}, ValueError,
+     "X has 11586 points; the library supports at most 11585 over the critical directions"),
     ((np.array([[0, 1], [np.nan, 2], [3, np.inf]]),), {}, ValueError,
      "X has NaN or infinite values (rows 1, 2)"),
     ((np.array([[0, 1e151], [0, 2]]),), {}, ValueError,
@@ -84,7 +85,8 @@ def test_predict_refuses(directions):
 
 
 @pytest.mark.parametrize("directions, words", [
-    ("all", "X has 1000 points: its exact table takes about"),
+    ("all", "X has 1000 points: its exact fit (the table of about 898 kB held twice, and the "
+            "sweep's working storage) needs about"),
     ("critical", "X has 1000 points: its critical direction table alone takes 48 MB (6n^2 doubles)"),
 ])
 def test_memory_is_checked_before_the_library_is_called(directions, words):
@@ -99,3 +101,25 @@ def test_memory_is_checked_before_the_library_is_called(directions, words):
     assert words in str(caught.value) and "more than the 100 kB available" in str(caught.value)
     with pytest.raises(ValueError, match="memory limit must be a positive number"):
         tolvane.set_memory_limit(-1)
+
+
+def test_the_exact_librarys_refusals_name_the_argument():
+    with pytest.raises(ValueError, match="X has nonzero coordinates that span more than about "
+                                         "2\\^698"):
+        tolvane.fit([[1e-300, 1.0], [1.0, 2.0], [3.0, 1.0], [2.0, 2.0]])
+    fit = tolvane.fit(SQUARE)
+    with pytest.raises(ValueError, match="Z has coordinates too close to 0 beside the sample's"):
+        fit.predict([1e-320, 1.0])
+    assert fit.predict([0.0, 1.0]) >= 0
+
+
+def test_a_large_prediction_is_checked_for_memory():
+    fit = tolvane.fit(SQUARE)
+    previous = tolvane.set_memory_limit(1e6)
+    try:
+        with pytest.raises(tolvane.MemoryLimitError,
+                           match="Z has 5 points: rating further points against its exact table "
+                                 "needs about 3.7 MB, more than the 1 MB available"):
+            fit.predict(np.zeros((100000, 2)))
+    finally:
+        tolvane.set_memory_limit(previous)

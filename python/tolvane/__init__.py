@@ -20,7 +20,7 @@ from importlib.metadata import PackageNotFoundError, version
 
 from ._errors import MemoryLimitError
 from ._fit import DEFAULT_CUTOFF, EXACT_COLUMNS, Fit, fit
-from ._input import MAX_COORDINATE, MAX_SAMPLE_SIZE
+from ._input import MAX_COORDINATE, MAX_EXACT_SIZE, MAX_SAMPLE_SIZE
 from ._geometry import Median
 from ._memory import set_memory_limit
 from ._robust import StahelDonoho
@@ -31,4 +31,4 @@ except PackageNotFoundError:  # imported from a source tree without installing
     __version__ = "unknown"
 
 __all__ = ["fit", "Fit", "Median", "StahelDonoho", "MemoryLimitError", "set_memory_limit", "DEFAULT_CUTOFF",
-           "EXACT_COLUMNS", "MAX_SAMPLE_SIZE", "MAX_COORDINATE", "__version__"]
+           "EXACT_COLUMNS", "MAX_SAMPLE_SIZE", "MAX_EXACT_SIZE", "MAX_COORDINATE", "__version__"]

@@ -6,6 +6,7 @@ import math
 import numpy as np
 
 from . import _geometry, _input, _memory, _native, _robust
+from ._status import worded
 from ._normal import NORMAL_QUARTILE, chi2_2_quantile
 
 #: The columns of the exact table, as tolvane_exact.h numbers them.
@@ -34,8 +35,10 @@ def fit(X, y=None, *, directions="all", threads=1):
     X : array_like of shape (n, 2), pandas.DataFrame, or array_like of shape (n,)
         The sample: an (n, 2) array of points, a DataFrame with two numeric
         columns (their names are kept and matched in ``predict``), or the
-        first coordinates when ``y`` gives the second.  1 to 11585 finite
-        points with coordinates at most 1e150 in absolute value.
+        first coordinates when ``y`` gives the second.  Finite points with
+        coordinates at most 1e150 in absolute value: at least one, at most
+        11585 for ``directions="critical"`` (the exact depth takes any
+        sample that fits in memory, up to MAX_EXACT_SIZE points).
     y : array_like of shape (n,), optional
         The second coordinates, when ``X`` holds the first.
     directions : {"all", "critical"}
@@ -71,7 +74,7 @@ def fit(X, y=None, *, directions="all", threads=1):
     directions = _input.check_directions(directions)
     threads = _input.check_threads(threads)
     points = _input.as_points(X, "X", y=y, y_arg="y")
-    _input.check_sample_size(points, "X", directions)
+    _input.check_sample_size(points, "X", directions, threads)
     return Fit(points, directions, threads)
 
 
@@ -108,7 +111,8 @@ class Fit:
         # Ctrl-C ends the wait; a short one is not worth the thread.
         waits = _input.fit_seconds(self.n, directions) > LONG_CALL_SECONDS
         if directions == "all":
-            out = _native.exact_sample(self._x, self._y, threads, waits)
+            with worded("X", self.n, "its exact fit"):
+                out = _native.exact_sample(self._x, self._y, threads, waits)
             self._table = _frozen(out["table"])
             self.exponent = out["exponent"]
             self.depth = _frozen(out["depth"])
@@ -185,8 +189,11 @@ class Fit:
         single = not _input._is_frame(Z) and np.ndim(Z) == 1
         points = _input.as_points(Z, "Z", single_point=True, variables=self.variables)
         if self.directions == "all":
-            outlyingness, depth, _ = _native.exact_points(points.x, points.y, self._x, self._y,
-                                                          self._map, threads)
+            _memory.check_memory("Z", self.n, _input.exact_rating_bytes(len(points), threads),
+                                 "rating further points against its exact table", None)
+            with worded("Z", self.n, "rating further points"):
+                outlyingness, depth, _ = _native.exact_points(points.x, points.y, self._x,
+                                                              self._y, self._map, threads)
         else:
             _memory.check_memory("Z", self.n, _input.critical_point_bytes(self.n),
                                  "rating further points",

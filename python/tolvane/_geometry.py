@@ -10,6 +10,7 @@ import warnings
 import numpy as np
 
 from . import _native, _robust
+from ._status import worded
 
 
 class Median:
@@ -46,11 +47,13 @@ def regions(fit, levels, coverage):
         raise ValueError("coverage %s gives the depth level 0: the sample points it must hold "
                          "have depth 0, and a region needs a level above 0"
                          % np.asarray(coverage).tolist())
-    return _native.exact_regions(fit._x, fit._y, fit._map, wanted)
+    with worded("fit", fit.n, "its depth regions"):
+        return _native.exact_regions(fit._x, fit._y, fit._map, wanted)
 
 
 def median(fit):
-    mx, my, outlyingness, depth, active = _native.exact_median(fit._x, fit._y, fit._map)
+    with worded("fit", fit.n, "its median"):
+        mx, my, outlyingness, depth, active = _native.exact_median(fit._x, fit._y, fit._map)
     signed = np.array([a for a in active if a != 0], dtype=np.int64)
     if depth == 0:
         warnings.warn("every depth is 0 for this sample (as for three points in general "

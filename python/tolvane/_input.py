@@ -10,8 +10,13 @@ import numpy as np
 
 from . import _memory
 
-#: The largest sample whose work arrays the library can size.
+#: The largest sample whose work arrays the four routines can size.
 MAX_SAMPLE_SIZE = 11585
+
+#: The largest sample the R package fits exactly: its table's room, 8n + 16
+#: rows of 14 doubles, in one array of at most 2^31 - 1 doubles.  The same
+#: here, so that both take the same samples.
+MAX_EXACT_SIZE = ((2 ** 31 - 1) // 14 - 16) // 8
 
 #: The library forms squared radii x^2 + y^2 of shifted coordinates; below
 #: this bound they stay finite.
@@ -181,10 +186,31 @@ def critical_point_bytes(n):
     return 8 * n + 33 * n * n + 128 * n + 64
 
 
-def exact_table_bytes(n):
-    """The exact table of n points at the size of the first guess, with the
-    sample's results; the sweep itself needs O(n)."""
-    return 8 * 14 * (8 * n + 16) + 200 * n
+def exact_room(n):
+    """Rows of the first guess of the exact table's size: it has about 4n to
+    6n rows for samples in general position."""
+    return 8 * n + 16
+
+
+#: Bytes of a row of the exact table.
+EXACT_ROW_BYTES = 8 * 14
+
+
+def exact_work_bytes(n, threads):
+    """The sweep's working storage on each thread, O(n)."""
+    return threads * 200 * n + 100000
+
+
+def exact_fit_bytes(n, threads):
+    """An exact fit: the table's room and the depth map (at most as many
+    rows), the threads' working storage and the sample's results."""
+    return 2 * EXACT_ROW_BYTES * exact_room(n) + exact_work_bytes(n, threads) + 40 * n
+
+
+def exact_rating_bytes(count, threads):
+    """Rating `count` further points: their results and a chunk's copy of
+    strided coordinates; the table is read in place."""
+    return 36 * count + exact_work_bytes(0, threads)
 
 
 def fit_seconds(n, directions):
@@ -194,22 +220,29 @@ def fit_seconds(n, directions):
     return 1.5e-7 * n * n if directions == "all" else 3.3e-9 * n ** 3
 
 
-def check_sample_size(points, arg, directions):
+def check_sample_size(points, arg, directions, threads):
     """A sample the library can take: at least one point, at most the
     supported size, and memory for the table and the work arrays."""
     n = len(points)
     if n == 0:
         raise ValueError("%s is empty: a sample needs at least one point" % arg)
-    if n > MAX_SAMPLE_SIZE:
-        raise ValueError("%s has %d points; the library supports at most %d"
-                         % (arg, n, MAX_SAMPLE_SIZE))
     if directions == "all":
-        needed = exact_table_bytes(n)
-        _memory.check_memory(arg, n, needed, "fitting it",
-                             lambda: "its exact table takes about " + _memory.format_bytes(needed))
-    else:
-        _memory.check_memory(arg, n, critical_sample_bytes(n), "fitting it",
-                             lambda: critical_table_text(n))
+        if n > MAX_EXACT_SIZE:
+            raise ValueError("%s has %d points: the exact depth takes at most %d (the room for "
+                             "its table, %d rows of 14 doubles, is more than one array of "
+                             "2^31 - 1 doubles, as the R package hands it to the library)"
+                             % (arg, n, MAX_EXACT_SIZE, exact_room(n)))
+        _memory.check_memory(arg, n, exact_fit_bytes(n, threads),
+                             "its exact fit (the table of about %s held twice, and the sweep's "
+                             "working storage)"
+                             % _memory.format_bytes(EXACT_ROW_BYTES * exact_room(n)), None)
+        return
+    if n > MAX_SAMPLE_SIZE:
+        raise ValueError("%s has %d points; the library supports at most %d over the critical "
+                         "directions (directions=\"all\" takes any sample that fits in memory)"
+                         % (arg, n, MAX_SAMPLE_SIZE))
+    _memory.check_memory(arg, n, critical_sample_bytes(n), "fitting it",
+                         lambda: critical_table_text(n))
 
 
 def critical_table_text(n):

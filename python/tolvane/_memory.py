@@ -104,7 +104,8 @@ CHECK_FLOOR = 1 << 24
 def check_memory(arg, n, needed, doing, what_table):
     """Refuses work of `needed` bytes, raising MemoryLimitError that names
     `arg`, when it does not fit in the address space left or in the memory
-    available.  `what_table()` says what the table alone takes."""
+    available.  `what_table()` says what the table alone takes, for the
+    critical directions' table (None for the exact depth)."""
     if needed < CHECK_FLOOR and _settings["memory_limit"] is None:
         return
     limit, size, left = address_space()
@@ -117,6 +118,7 @@ def check_memory(arg, n, needed, doing, what_table):
                format_bytes(limit), format_bytes(size)))
     available = available_memory()
     if needed > available:
-        raise MemoryLimitError(
-            "%s has %d points: %s and %s needs about %s, more than the %s available"
-            % (arg, n, what_table(), doing, format_bytes(needed), format_bytes(available)))
+        table = "" if what_table is None else what_table() + " and "
+        raise MemoryLimitError("%s has %d points: %s%s needs about %s, more than the %s available"
+                               % (arg, n, table, doing, format_bytes(needed),
+                                  format_bytes(available)))
