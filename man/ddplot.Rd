@@ -12,8 +12,9 @@
 ddplot(x, y, cores = 1, main = "DD-plot", xlab = NULL, ylab = NULL, \dots)
 }
 \arguments{
-  \item{x, y}{the two samples, each as \code{\link{tolvane}} takes it, or
-    fitted objects from it.}
+  \item{x, y}{the two samples, each as \code{\link{tolvane}} takes it (and
+    fitted with its default, the exact depth over all directions), or
+    fitted objects from it (of either depth).}
   \item{cores}{worker processes; see \code{\link[=predict.tolvane]{predict}}.}
   \item{main, xlab, ylab}{title and axis labels; the axis labels default to
     the samples' names.}
@@ -21,9 +22,10 @@ ddplot(x, y, cores = 1, main = "DD-plot", xlab = NULL, ylab = NULL, \dots)
 }
 \details{
   A point's depth in its own sample is its fitted depth; its depth in the
-  other sample comes from \code{\link[=predict.tolvane]{predict}}, one
-  library call per point, with the points taken in the sample's column
-  order.
+  other sample comes from \code{\link[=predict.tolvane]{predict}}, in the
+  depth that sample's fit holds (one call for all points for an exact fit,
+  one library call per point over the critical directions), with the points
+  taken in the sample's column order.
 }
 \value{
   Invisibly, a data frame with one row per point: the \code{sample} it

@@ -2,7 +2,9 @@
 \alias{deepest}
 \title{Deepest Points of a Sample}
 \description{
-  The sample point or points of largest depth, with their depth.
+  The sample point or points of largest depth, with their depth, in the
+  depth the fit holds (by default the exact one). The deepest location of
+  the plane, which is often deeper, is the \code{\link{depth_median}}.
 }
 \usage{
 deepest(fit)
