@@ -31,8 +31,12 @@ outlyingness(fit, newdata, cores = getOption("Tolvane.cores", 1), cl = NULL)
     formula, the formula is evaluated in \code{newdata}. When missing, the
     depths of the sample points are returned, as by
     \code{\link[=fitted.tolvane]{fitted}}.}
-  \item{type}{\code{"depth"}, or \code{"outlyingness"} for
-    \eqn{1 / depth - 1}. Any other value is an error.}
+  \item{type}{\code{"depth"}, or \code{"outlyingness"}: for an exact fit
+    the library's own outlyingness (\code{Inf} where the depth is 0); over
+    the critical directions, whose routines give the depth only,
+    \eqn{1 / depth - 1}, which keeps a relative precision of about
+    \eqn{2u / O} only (\eqn{u = 2^{-53}}; an outlyingness below about
+    \eqn{10^{-16}} comes back as 0). Any other value is an error.}
   \item{cores}{from 1 to the machine's number of cores (the option
     \code{Tolvane.cores} sets the default). For a fit over the critical
     directions, the number of worker processes to spread the points over,
@@ -68,7 +72,8 @@ outlyingness(fit, newdata, cores = getOption("Tolvane.cores", 1), cl = NULL)
   larger). A further point that coincides with a sample point is rated like
   any other point, and its depth can differ slightly from that point's
   fitted depth. \code{outlyingness(fit)} gives the sample points'
-  outlyingness, computed from their depths.
+  outlyingness, computed from their depths over the critical directions
+  and the library's own for an exact fit.
 
   Over the critical directions each point costs one library call of a few milliseconds at n = 272
   (growing roughly with \eqn{n^2}), and each worker needs about
