@@ -11,7 +11,7 @@ constexpr std::int32_t kNone = -1;
 struct Building {
   ConvexHull::Facet facet;
   bool alive = true;
-  std::vector<std::int32_t> outside;  // points that see this facet
+  std::int32_t outside = kNone;  // the first of the points that see this facet
   std::int32_t furthest = kNone;
   double furthest_distance = 0.0;
 };
@@ -32,7 +32,7 @@ double height(const Point3& a, const Point3& b, const Point3& c, const Point3& p
 
 class Quickhull {
  public:
-  explicit Quickhull(const std::vector<Point3>& points) : p_(points) {}
+  explicit Quickhull(const std::vector<Point3>& points) : p_(points), next_(points.size(), kNone) {}
 
   std::vector<ConvexHull::Facet> run() {
     std::array<std::int32_t, 4> simplex;
@@ -41,7 +41,7 @@ class Quickhull {
     while (!pending_.empty()) {
       const std::int32_t f = pending_.back();
       pending_.pop_back();
-      if (!facets_[f].alive || facets_[f].outside.empty()) continue;
+      if (!facets_[f].alive || facets_[f].outside == kNone) continue;
       add_point(f);
     }
     std::vector<std::int32_t> renumber(facets_.size(), kNone);
@@ -113,7 +113,8 @@ class Quickhull {
         b.furthest = point;
         b.furthest_distance = h;
       }
-      b.outside.push_back(point);
+      next_[point] = b.outside;
+      b.outside = point;
       return;
     }
   }
@@ -141,7 +142,7 @@ class Quickhull {
     for (std::int32_t i = 0; i < static_cast<std::int32_t>(p_.size()); ++i)
       if (i != s[0] && i != s[1] && i != s[2] && i != s[3]) assign(i, made);
     for (std::int32_t f : made)
-      if (!facets_[f].outside.empty()) pending_.push_back(f);
+      if (facets_[f].outside != kNone) pending_.push_back(f);
   }
 
   void add_point(std::int32_t first) {
@@ -190,18 +191,23 @@ class Quickhull {
     // the others are inside now.
     for (std::int32_t f : visible) {
       facets_[f].alive = false;
-      for (std::int32_t point : facets_[f].outside)
+      for (std::int32_t point = facets_[f].outside; point != kNone;) {
+        const std::int32_t following = next_[point];
         if (point != eye) assign(point, made);
-      std::vector<std::int32_t>().swap(facets_[f].outside);
+        point = following;
+      }
+      facets_[f].outside = kNone;
     }
     for (std::int32_t f : visible) visited_[f] = 0;
     for (std::int32_t f : beyond) visited_[f] = 0;
     for (std::int32_t g : made)
-      if (!facets_[g].outside.empty()) pending_.push_back(g);
+      if (facets_[g].outside != kNone) pending_.push_back(g);
   }
 
   const std::vector<Point3>& p_;
   std::vector<Building> facets_;
+  // The points outside a facet, as a list through next_.
+  std::vector<std::int32_t> next_;
   std::vector<std::int32_t> pending_, start_at_, end_at_;
   std::vector<char> visited_;
 };

@@ -1,6 +1,7 @@
 // What the geometry tests check a region or a median against without
-// trusting the code: polygons clipped by every row's strip in long double,
-// areas, point-in-polygon, and the rating of single points.
+// trusting the code: polygons clipped by every row's strip in quad
+// precision (long double is a double under valgrind), areas,
+// point-in-polygon, and the rating of single points.
 #ifndef TOLVANE_TESTS_GEOMETRY_CHECKS_H
 #define TOLVANE_TESTS_GEOMETRY_CHECKS_H
 
@@ -15,7 +16,7 @@ namespace geometry_checks {
 
 using exact_fit::Region;
 using exact_fit::Vertex;
-using Long = long double;
+using Long = exact_oracle::Quad;
 
 inline double column(const exact_fit::Table& t, int c, std::int32_t r) {
   return t.data[static_cast<std::size_t>(c) * t.rows + r];
@@ -74,7 +75,7 @@ inline bool inside(const Region& p, const Vertex& q, double slack) {
     const Vertex& a = p[i];
     const Vertex& b = p[(i + 1) % p.size()];
     const Long ex = Long(b.x) - a.x, ey = Long(b.y) - a.y;
-    const Long length = std::sqrt(ex * ex + ey * ey);
+    const double length = std::sqrt(static_cast<double>(ex * ex + ey * ey));
     if (length <= slack) continue;  // a rounding twin's edge has no direction
     if ((ex * (Long(q.y) - a.y) - ey * (Long(q.x) - a.x)) / length < -slack) return false;
   }

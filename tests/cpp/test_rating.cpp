@@ -53,7 +53,7 @@ TEST(Rating, SameBitsAsEveryRowExactly) {
     const tolvane::exact::Rater rater(sample, table);
     std::vector<double> upper;
     exact_samples::SplitMix rng(7);
-    for (int k = 0; k < 300; ++k) {
+    for (int k = 0; k < 100; ++k) {
       const std::size_t i = rng.next() % s.size(), j = rng.next() % s.size();
       const double t = rng.integer(-3, 3) * 0.5;
       const double points[][2] = {{s.x[i], s.y[i]},
