@@ -1,6 +1,7 @@
 // The C entry points of the depth geometry: the depth map, the depth
 // regions and the projection median.  They check the arguments, convert
 // them and call the core; no C++ exception crosses the boundary.
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <new>
@@ -64,11 +65,23 @@ void tolvane_exact_regions(const double* x, const double* y, const int32_t* n, c
       *status = TOLVANE_EXACT_BAD_VALUE;
       return;
     }
-  const tolvane::sweep::Sample sample{x, y, *n};
   const tolvane::exact::TableView view{map, *map_rows};
   std::vector<std::vector<tolvane::geometry::Vertex>> regions;
+  std::int32_t exponent = 0;
   try {
-    const tolvane::geometry::DepthRegions family(sample, view);
+    // The map is in the sample's scaled frame; the vertices go back to the
+    // caller's.
+    const tolvane::exact::ScaledSample scaled(x, y, *n);
+    if (scaled.scaling() != tolvane::exact::Scaling::in_range) {
+      *status = tolvane::exact::status_of(scaled.scaling());
+      return;
+    }
+    if (!tolvane::exact::well_formed(view, *n)) {
+      *status = TOLVANE_EXACT_BAD_TABLE;
+      return;
+    }
+    exponent = scaled.exponent();
+    const tolvane::geometry::DepthRegions family(scaled.sample(), view);
     for (int32_t l = 0; l < *level_count; ++l) regions.push_back(family.at(levels[l]));
   } catch (const std::bad_alloc&) {
     *status = TOLVANE_EXACT_NO_MEMORY;
@@ -89,8 +102,8 @@ void tolvane_exact_regions(const double* x, const double* y, const int32_t* n, c
   for (int32_t l = 0; l < *level_count; ++l) {
     vertices[l] = static_cast<int32_t>(regions[l].size());
     for (const tolvane::geometry::Vertex& v : regions[l]) {
-      vx[k] = v.x;
-      vy[k] = v.y;
+      vx[k] = std::ldexp(v.x, -exponent);
+      vy[k] = std::ldexp(v.y, -exponent);
       ++k;
     }
   }
@@ -104,17 +117,28 @@ void tolvane_exact_median(const double* x, const double* y, const int32_t* n, co
     *status = TOLVANE_EXACT_BAD_SIZE;
     return;
   }
-  const tolvane::sweep::Sample sample{x, y, *n};
+  const tolvane::exact::TableView view{map, *map_rows};
   tolvane::geometry::Median m;
+  std::int32_t exponent = 0;
   try {
-    m = tolvane::geometry::projection_median(sample, tolvane::exact::TableView{map, *map_rows});
+    const tolvane::exact::ScaledSample scaled(x, y, *n);
+    if (scaled.scaling() != tolvane::exact::Scaling::in_range) {
+      *status = tolvane::exact::status_of(scaled.scaling());
+      return;
+    }
+    if (!tolvane::exact::well_formed(view, *n)) {
+      *status = TOLVANE_EXACT_BAD_TABLE;
+      return;
+    }
+    exponent = scaled.exponent();
+    m = tolvane::geometry::projection_median(scaled.sample(), view);
   } catch (const std::bad_alloc&) {
     *status = TOLVANE_EXACT_NO_MEMORY;
     return;
   }
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  median[0] = m.exists ? m.x : nan;
-  median[1] = m.exists ? m.y : nan;
+  median[0] = m.exists ? std::ldexp(m.x, -exponent) : nan;
+  median[1] = m.exists ? std::ldexp(m.y, -exponent) : nan;
   *outlyingness = m.exists ? m.outlyingness : std::numeric_limits<double>::infinity();
   *depth = 1.0 / (1.0 + *outlyingness);
   for (int i = 0; i < 3; ++i) active[i] = m.active[i];

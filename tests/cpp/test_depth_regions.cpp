@@ -182,6 +182,38 @@ TEST(DepthRegions, AffineEquivariance) {
   }
 }
 
+// A sample too large or too small for the predicates is computed in a frame
+// scaled by a power of two; its regions and median come back in the
+// caller's frame.
+TEST(DepthRegions, CallersFrameForScaledSamples) {
+  const Points s = faithful();
+  const exact_fit::Fit f = exact_fit::fit(s);
+  const std::vector<double> levels = {0.2, 0.5, 0.7};
+  const std::vector<Region> base = exact_fit::regions(s, f.map, levels);
+  const exact_fit::Median m = exact_fit::median(s, f.map);
+  for (int e : {600, -600}) {
+    SCOPED_TRACE("times 2^" + std::to_string(e));
+    Points scaled;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      scaled.x.push_back(std::ldexp(s.x[i], e));
+      scaled.y.push_back(std::ldexp(s.y[i], e));
+    }
+    const exact_fit::Fit g = exact_fit::fit(scaled);
+    const std::vector<Region> moved = exact_fit::regions(scaled, g.map, levels);
+    for (std::size_t l = 0; l < levels.size(); ++l) {
+      ASSERT_EQ(moved[l].size(), base[l].size());
+      for (std::size_t i = 0; i < base[l].size(); ++i) {
+        EXPECT_NEAR(std::ldexp(moved[l][i].x, -e), base[l][i].x, 1e-12 * (1 + std::fabs(base[l][i].x)));
+        EXPECT_NEAR(std::ldexp(moved[l][i].y, -e), base[l][i].y, 1e-12 * (1 + std::fabs(base[l][i].y)));
+      }
+    }
+    const exact_fit::Median n = exact_fit::median(scaled, g.map);
+    EXPECT_NEAR(std::ldexp(n.x, -e), m.x, 1e-12 * std::fabs(m.x));
+    EXPECT_NEAR(std::ldexp(n.y, -e), m.y, 1e-12 * std::fabs(m.y));
+    EXPECT_NEAR(n.depth, m.depth, 1e-14);
+  }
+}
+
 // Samples where more than half lies on a line or at a point, and the
 // smallest ones, worked out by hand.
 TEST(DepthRegions, DegenerateSamples) {
