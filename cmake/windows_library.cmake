@@ -4,7 +4,8 @@
 enable_language(RC)
 
 set(TOLVANE_DEF_FILE ${CMAKE_CURRENT_BINARY_DIR}/Tolvane.def)
-tolvane_write_exports(def ${PROJECT_SOURCE_DIR}/src/boundary/exports.txt ${TOLVANE_DEF_FILE})
+tolvane_write_exports(def ${PROJECT_SOURCE_DIR}/src/boundary/exports.txt ${TOLVANE_DEF_FILE}
+                      Tolvane)
 
 # The resource takes its version from the project, which takes it from DESCRIPTION.
 set(TOLVANE_VERSION ${PROJECT_VERSION})

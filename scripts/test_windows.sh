@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# The Windows build: Tolvane.dll cross-compiled with mingw-w64 for x86_64 and
-# i686, each read back (export table, imports, version resource), the shared
-# test fixtures run under Wine against it, the R package's Makevars.win build
-# checked, and its results compared with the Linux build's: selection and
-# sorting bit for bit, the depth routines within BOUND (Windows' C runtime
-# rounds atan, tan and cos differently from glibc).
+# The Windows build: Tolvane.dll and TolvaneExact.dll cross-compiled with
+# mingw-w64 for x86_64 and i686, each read back (export table, imports,
+# version resource), the shared test fixtures run under Wine against
+# Tolvane.dll, the R package's Makevars.win build checked, and the results
+# compared with the Linux build's: selection and sorting bit for bit, the
+# depth routines within BOUND (Windows' C runtime rounds atan, tan and cos
+# differently from glibc), the exact library bit for bit but its angle
+# column (atan2, its only call of the C runtime's mathematics) within
+# ANGLE_BOUND.
 #   scripts/test_windows.sh [LINUX_BUILD]   (default build/release)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,13 +16,18 @@ scripts/setup_windows.sh
 # The largest relative difference measured over the fixtures is 2.6e-14
 # (x86_64) and 1.0e-14 (i686); the README states both and this bound.
 bound=1e-13
+# The exact library's angles: 2 of 2951 differ, by 2.2e-16 relative (one
+# unit in the last place), on both architectures; the README states it.
+angle_bound=1e-15
 linux=${1:-build/release}
 jobs=$(nproc 2>/dev/null || echo 2)
-if [ ! -x "$linux/tests/digest/tolvane_compare" ]; then
+if [ ! -x "$linux/tests/digest/tolvane_compare" ] || [ ! -x "$linux/tests/digest/tolvane_exact_values" ]; then
   cmake -S . -B "$linux" -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$linux" -j "$jobs" --target Tolvane tolvane_digest tolvane_compare >/dev/null
+  cmake --build "$linux" -j "$jobs" --target Tolvane TolvaneExact tolvane_digest tolvane_compare \
+    tolvane_exact_values >/dev/null
 fi
 "$linux/tests/digest/tolvane_digest" --values "$linux/libTolvane.so" > "$linux/values.txt"
+"$linux/tests/digest/tolvane_exact_values" "$linux/libTolvaneExact.so" > "$linux/exact_values.txt"
 # A fresh Wine prefix for each architecture, outside the source tree.
 prefixes=$(mktemp -d)
 trap 'rm -rf "$prefixes"' EXIT
@@ -40,6 +48,11 @@ for arch in x86_64 i686; do
   echo "== Windows $arch against Linux: exact values bit for bit, the rest within $bound"
   tests/windows/wine.sh "$build/tolvane_digest.exe" --values Tolvane.dll | tr -d '\r' > "$build/values.txt"
   "$linux/tests/digest/tolvane_compare" "$linux/values.txt" "$build/values.txt" "$bound"
+  echo "== Windows $arch exact library against Linux: bit for bit but the angles, within $angle_bound"
+  tests/windows/wine.sh "$build/tolvane_exact_values.exe" TolvaneExact.dll | tr -d '\r' \
+    > "$build/exact_values.txt"
+  "$linux/tests/digest/tolvane_compare" "$linux/exact_values.txt" "$build/exact_values.txt" \
+    "$angle_bound"
   # The prefix's wineserver ends by itself shortly after its last program.
   WINEPREFIX=$TOLVANE_WINEPREFIX timeout 60 wineserver -w || true
 done

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Reads back from a built Tolvane.dll what its host sees: the export table
-# (its name, the four routines by name with ordinals 1 to 4 in alphabetical
-# order, each pointing into the code, nothing else), the DLLs it imports
-# (KERNEL32 and the C runtime, nothing of GCC's or C++'s runtimes), and every
-# field of the version resource.
-#   check_dll.sh Tolvane.dll OBJDUMP WINDRES
+# Reads back from a built DLL (Tolvane.dll or TolvaneExact.dll) what its host
+# sees: the export table (its name, the names of its one list, exports.txt,
+# with ordinals from 1 in alphabetical order, each pointing into the code,
+# nothing else), the DLLs it imports (KERNEL32 and the C runtime, nothing of
+# GCC's, C++'s or the thread runtimes), and every field of the version
+# resource.
+#   check_dll.sh DLL OBJDUMP WINDRES EXPORTS_TXT
 set -euo pipefail
-dll=$1 objdump=$2 windres=$3
+dll=$1 objdump=$2 windres=$3 list=$4
 root=$(cd "$(dirname "$0")/../.." && pwd)
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
@@ -19,11 +20,11 @@ sections=$("$objdump" -h "$dll")
 
 # The export table.
 exports=$(sed -n '/^The Export Tables/,/^Table Addresses/p' <<<"$headers")
-expect "export table name" "$(awk '$1 == "Name" {print $3}' <<<"$exports")" "Tolvane.dll"
+expect "export table name" "$(awk '$1 == "Name" {print $3}' <<<"$exports")" "$(basename "$dll")"
 expect "ordinal base" "$(awk '/^Ordinal Base/ {print $3}' <<<"$exports")" "1"
 expect "entries in the export address table" \
-  "$(awk '/Export Address Table/ {print $4 + 0}' <<<"$exports")" "4"
-wanted=$(tr -d '\r' < "$root/src/boundary/exports.txt" | awk '{printf "%d %s\n", NR, $1}')
+  "$(awk '/Export Address Table/ {print $4 + 0}' <<<"$exports")" "$(tr -d '\r' < "$list" | wc -l)"
+wanted=$(tr -d '\r' < "$list" | awk '{printf "%d %s\n", NR, $1}')
 named=$(sed -n 's/^\t\[ *\([0-9]*\)\] \(.*\)$/\1 \2/p' \
   <<<"$(sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/p' <<<"$headers")" |
   awk '{printf "%d %s\n", $1 + 1, $2}')

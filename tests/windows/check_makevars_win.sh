@@ -2,13 +2,14 @@
 # The R package's Windows build, as R CMD INSTALL runs it with Rtools, here
 # with the mingw-w64 cross compiler: configure.win, then make with
 # src/Makevars.win, the Windows part of R's Makeconf (makeconf.mk) and R's
-# own winshlib.mk, as R's shlib step calls them.  The DLL must have the
-# export table, imports and version resource of the CMake build, every
-# source must be compiled with -ffp-contract=off, and under Wine it must give
-# the same results as the CMake build's DLL, bit for bit.
-#   check_makevars_win.sh TARGET CMAKE_DLL DIGEST_EXE
+# own winshlib.mk, as R's shlib step calls them.  Both DLLs (Tolvane.dll
+# and TolvaneExact.dll) must have the export tables, imports and version
+# resource of the CMake build, every source must be compiled with
+# -ffp-contract=off, and under Wine they must give the same results as the
+# CMake build's DLLs, bit for bit.
+#   check_makevars_win.sh TARGET CMAKE_DLL DIGEST_EXE CMAKE_EXACT_DLL EXACT_VALUES_EXE
 set -euo pipefail
-target=$1 cmake_dll=$2 digest=$3
+target=$1 cmake_dll=$2 digest=$3 cmake_exact_dll=$4 exact_values=$5
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 work=$(mktemp -d)
@@ -36,7 +37,14 @@ echo "compiled $compiles sources, $without without -ffp-contract=off"
 grep -q -- '-o Tolvane.dll Tolvane-win.def' "$make_log" ||
   { echo "the link did not use Tolvane-win.def" >&2; cat "$make_log"; exit 1; }
 
-bash "$here/check_dll.sh" Tolvane.dll "$target-objdump" "$target-windres"
+# Its link line is continued on a second line.
+tr '\n' ' ' < "$make_log" | grep -q -- '-o TolvaneExact.dll [^;]*TolvaneExact-win.def' ||
+  { echo "the exact library's link did not use TolvaneExact-win.def" >&2; cat "$make_log"; exit 1; }
+
+bash "$here/check_dll.sh" Tolvane.dll "$target-objdump" "$target-windres" \
+  "$root/src/boundary/exports.txt"
+bash "$here/check_dll.sh" TolvaneExact.dll "$target-objdump" "$target-windres" \
+  "$root/src/exact/exports.txt"
 
 mkdir -p "$work/run"
 cp "$digest" "$work/run/"
@@ -48,4 +56,12 @@ echo "  CMake Tolvane.dll      $cmake_hash"
 echo "  Makevars.win build     $package_hash"
 [ -n "$cmake_hash" ] && [ "$cmake_hash" == "$package_hash" ] ||
   { echo "the package's DLL gives other results than the CMake build's" >&2; exit 1; }
+cp "$exact_values" "$work/run/"
+cp TolvaneExact.dll "$work/run/TolvaneExact.dll"
+"$here/wine.sh" "$work/run/$(basename "$exact_values")" TolvaneExact.dll > "$work/package.txt"
+cp "$cmake_exact_dll" "$work/run/TolvaneExact.dll"
+"$here/wine.sh" "$work/run/$(basename "$exact_values")" TolvaneExact.dll > "$work/cmake.txt"
+cmp -s "$work/package.txt" "$work/cmake.txt" && [ -s "$work/cmake.txt" ] ||
+  { echo "the package's TolvaneExact.dll gives other results than the CMake build's" >&2; exit 1; }
+echo "  TolvaneExact.dll: $(wc -l < "$work/cmake.txt") values, the same from both builds"
 echo "R package Windows build: compiled, linked and checked"
