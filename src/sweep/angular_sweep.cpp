@@ -448,10 +448,10 @@ bool AngularSweep::advance() {
       mark_ranks(true);
       find_window_event();
       update_forms();
-    }
-    if (!same_forms(before, forms_, sample_)) {
-      forms_before_ = before;
-      return true;
+      if (!same_forms(before, forms_, sample_)) {
+        forms_before_ = before;
+        return true;
+      }
     }
   }
 }
