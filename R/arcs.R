@@ -1,10 +1,127 @@
-# The exact fit of a sample: its table, its depth map and the ratings of
-# its points, after the check that its memory fits.
+# The exact fit of a sample: its table, its depth map and the ratings of its
+# points, after the check that its memory fits.  A fit longer than one call
+# of about half a second is made in arcs: the library splits the half-turn
+# into arcs of about equal work, whose rows, joined in order, are the
+# canonical table bit for bit whatever the split; they are swept a few at a
+# time in native calls (one arc per thread), here or on the workers of a
+# cluster, so that between calls R takes Ctrl-C and setTimeLimit() and
+# moves the progress bar.
 
-# The exact fit of the sample (x, y) on `cores` threads.
-exact_fit <- function(x, y, n, arg, cores = 1L) {
-  check_exact_memory(arg, n, exact_fit_bytes(n, cores), exact_fit_doing(n))
-  out <- exact_sample_call(x, y, n, arg, cores)
+# Seconds that the exact fit of n points takes on one thread, the sweep and
+# the rating of the sample, from fits of 10,000 and 30,000 points.
+exact_fit_seconds <- function(n) 1.7e-7 * n^2
+
+# Seconds that the library takes to place one split direction (a search by
+# counts of crossings, each a sort of the projections), from samples of
+# 10^4 to 3 x 10^5 points.
+split_seconds <- function(n) 1e-3 + 2.6e-7 * n
+
+# The exact fit of the sample (x, y) on `cores` threads here, or with `cl`
+# on the cluster's workers, `cores` threads each (`hosts` names them in
+# errors).
+exact_fit <- function(x, y, n, arg, cores = 1L, cl = NULL, hosts = NULL) {
+  check_exact_memory(arg, n, exact_fit_bytes(n, cores, is.null(cl)),
+                     exact_fit_doing(n, is.null(cl)))
+  workers <- if (is.null(cl)) 1 else cluster_workers(cl)
+  seconds <- exact_fit_seconds(n) / (workers * cores)
+  # An arc call at least twenty splits long keeps the splitting, one call,
+  # within a twentieth of the work.
+  calls <- max(1, ceiling(seconds / max(call_seconds(), 20 * split_seconds(n))))
+  if (is.null(cl) && calls == 1) {
+    out <- exact_sample_call(x, y, n, arg, cores)
+  } else {
+    out <- exact_arcs_fit(x, y, n, arg, workers * cores * calls, cores, cl, hosts, seconds)
+  }
   out[c("map", "map_index")] <- exact_map_call(x, y, n, out$table, arg)
   out
+}
+
+# The fit in `arcs` arcs, `threads` at a time, and their join.
+exact_arcs_fit <- function(x, y, n, arg, arcs, threads, cl, hosts, seconds) {
+  sweep <- list(x = x, y = y, n = n, splits = exact_splits(x, y, n, arcs, arg), arcs = arcs,
+                threads = as.integer(threads), arg = arg)
+  sweeps <- lapply(seq_len(arcs / threads), function(k) list(first = (k - 1) * threads + 1,
+                                                             count = threads))
+  bar <- progress_bar(seconds)
+  on.exit(progress_close(bar))
+  step <- progress_counter(bar, length(sweeps))
+  pieces <- if (is.null(cl)) {
+    lapply(sweeps, function(arcs) {
+      rows <- arc_rows(sweep, arcs)
+      step()
+      rows
+    })
+  } else {
+    cluster_run(cl, "sweep_arcs", sweep, sweeps, hosts, step)
+  }
+  table <- do.call(rbind, pieces)
+  rm(pieces)
+  colnames(table) <- exact_columns
+  out <- exact_join(x, y, n, table, sweep$threads, arg)
+  out$table <- table
+  out
+}
+
+# The split directions of `arcs` arcs: 2 (arcs - 1) doubles, each a vector.
+exact_splits <- function(x, y, n, arcs, arg) {
+  out <- exact_call("tolvane_exact_splits", x = x, y = y, n = n, arcs = as.integer(arcs),
+                    splits = double(2 * (arcs - 1)), status = integer(1))
+  check_exact_status(out$status, arg, n, "splitting its sweep")
+  out$splits
+}
+
+# The rows of a cluster worker's arcs, after the check of its own memory.
+sweep_arcs <- function(sweep, arcs) {
+  check_exact_memory(sweep$arg, sweep$n, arc_bytes(sweep, arcs$count),
+                     paste0("sweeping ", arcs$count, if (arcs$count == 1) " arc" else " arcs"))
+  arc_rows(sweep, arcs)
+}
+
+# Room for the rows of `count` arcs: the rows of an arc follow its work only
+# roughly, so twice its share, and an entry that needs more says so.
+arc_room <- function(sweep, count) ceiling(2 * exact_room(sweep$n) * count / sweep$arcs) + 64
+
+# Bytes of one arcs call: its room and the copy .C hands back, and the
+# sweep's storage on each thread.
+arc_bytes <- function(sweep, count) {
+  2 * exact_row_bytes * arc_room(sweep, count) + exact_work_bytes(sweep$n, sweep$threads)
+}
+
+# The rows of arcs first .. first + count - 1 on count threads, as a matrix
+# of the table's columns.
+arc_rows <- function(sweep, arcs) {
+  capacity <- arc_room(sweep, arcs$count)
+  repeat {
+    out <- exact_call("tolvane_exact_arcs", x = sweep$x, y = sweep$y, n = sweep$n,
+                      splits = sweep$splits, arcs = as.integer(sweep$arcs),
+                      first = as.integer(arcs$first), count = as.integer(arcs$count),
+                      threads = sweep$threads, capacity = as.integer(capacity),
+                      table = double(capacity * length(exact_columns)), rows = integer(1),
+                      status = integer(1))
+    if (out$status != exact_status[["table_full"]]) break
+    capacity <- out$rows
+  }
+  check_exact_status(out$status, sweep$arg, sweep$n, "sweeping its arcs")
+  matrix(out$table[seq_len(out$rows * length(exact_columns))], out$rows, length(exact_columns))
+}
+
+# The joined table checked and the sample's points rated, with the frame's
+# exponent, as the one call of tolvane_exact_sample gives them.
+exact_join <- function(x, y, n, table, threads, arg) {
+  out <- exact_call("tolvane_exact_join", x = x, y = y, n = n, table = table,
+                    rows = nrow(table), threads = threads, outlyingness = double(n),
+                    dep = double(n), argmax = integer(n), status = integer(1))
+  check_exact_status(out$status, arg, n, "joining the rows of its arcs")
+  list(dep = out$dep, outlyingness = out$outlyingness, argmax = out$argmax,
+       exponent = frame_exponent(x, y, arg))
+}
+
+# The exponent of the table's frame is chosen from the largest and the
+# smallest nonzero coordinates alone (tolvane_exact.h): a sample of one
+# point that holds both has the same, and its fit takes no time.
+frame_exponent <- function(x, y, arg) {
+  sizes <- abs(c(x, y))
+  sizes <- sizes[sizes > 0]
+  if (!length(sizes)) return(0L)
+  exact_sample_call(max(sizes), min(sizes), 1L, arg)$exponent
 }

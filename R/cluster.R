@@ -144,33 +144,45 @@ next_key <- function() {
 #
 # A message read or written halfway would leave a worker's socket out of
 # step, and the cluster unusable: every exchange, with the record of which
-# workers are busy, runs with interrupts held off, and Ctrl-C and
+# workers are busy, runs to its end (see exchange), and Ctrl-C and
 # setTimeLimit() take effect in the waits between them.
 cluster_run <- function(cl, task, shared, args, hosts, step = function(k) NULL) {
   if (identical(cl, "future")) return(future_run(task, shared, args, step))
   key <- next_key()
-  suspendInterrupts(parallel::clusterCall(cl, hold, key, shared))
   busy <- logical(length(cl))
+  cut <- TRUE
   # On every exit the tasks still running are waited for, each about half a
   # second, so that the cluster is left with no result pending and can be
-  # used again at once, and the workers forget what they held.
-  on.exit({
+  # used again at once, and the workers forget what they held.  Only an
+  # error can cut an exchange short (setTimeLimit() strikes inside socket
+  # reads too), and then nothing more can be read.
+  on.exit(if (cut) {
+    warning("an error came while a result was read from the workers of 'cl', which may ",
+            "now be out of step: stop the cluster (parallel::stopCluster) and make a new ",
+            "one", call. = FALSE)
+  } else {
     for (node in which(busy)) {
       wait_for(cl[node])
-      suspendInterrupts({
+      exchange({
         parallel_internal("recvResult")(cl[[node]])
         busy[node] <- FALSE
       })
     }
-    suspendInterrupts(parallel::clusterCall(cl, release, key))
+    exchange(parallel::clusterCall(cl, release, key))
+  })
+  exchange({
+    parallel::clusterCall(cl, hold, key, shared)
+    cut <- FALSE
   })
   sent <- 0
   send <- function(node) {
     sent <<- sent + 1
-    suspendInterrupts({
+    cut <<- TRUE
+    exchange({
       parallel_internal("sendCall")(cl[[node]], run_held, list(key, task, args[[sent]]),
                                     tag = sent)
       busy[node] <<- TRUE
+      cut <<- FALSE
     })
   }
   for (node in seq_len(min(length(cl), length(args)))) send(node)
@@ -178,9 +190,11 @@ cluster_run <- function(cl, task, shared, args, hosts, step = function(k) NULL) 
   for (done in seq_along(args)) {
     wait_for(cl[busy])
     # idle workers send nothing: the result read is a busy one's
-    suspendInterrupts({
+    cut <- TRUE
+    exchange({
       received <- parallel_internal("recvOneResult")(cl)
       busy[received$node] <- FALSE
+      cut <- FALSE
     })
     if (inherits(received$value, "try-error"))
       fail("on ", worker_name(received$node, hosts), ": ", error_text(received$value))
@@ -189,6 +203,20 @@ cluster_run <- function(cl, task, shared, args, hosts, step = function(k) NULL) 
     if (sent < length(args)) send(received$node)
   }
   results
+}
+
+# Runs an exchange with the workers to its end.  Interrupts are held off,
+# but R takes them even so while a socket waits for more of a message; one
+# that comes meanwhile is resumed from and raised again once the exchange
+# is over (a SIGINT to this process, which R takes at its next wait).
+exchange <- function(expr) {
+  interrupted <- FALSE
+  value <- withCallingHandlers(suspendInterrupts(expr), interrupt = function(e) {
+    interrupted <<- TRUE
+    invokeRestart("resume")
+  })
+  if (interrupted) tools::pskill(Sys.getpid(), tools::SIGINT)
+  value
 }
 
 # Waits until one of the workers has a result to read, in short waits

@@ -127,10 +127,13 @@ max_exact_size <- floor((.Machine$integer.max / length(exact_columns) - 16) / 8)
 exact_work_bytes <- function(n, threads) threads * 200 * n + 1e5
 
 # Bytes of an exact fit in this process: the table three times over (the
-# room of the call, the copy that .C hands back and the rows kept), the
-# working storage of the threads and the depths.
-exact_fit_bytes <- function(n, threads) {
-  3 * exact_row_bytes * exact_room(n) + exact_work_bytes(n, threads) + 40 * n
+# room of the call, the copy that .C hands back and the rows kept; or the
+# arcs' rows, their join and the copy the join's call takes), the working
+# storage of the threads sweeping here (none when a cluster sweeps) and the
+# depths.
+exact_fit_bytes <- function(n, threads, sweeps_here = TRUE) {
+  3 * exact_row_bytes * exact_room(n) + exact_work_bytes(n, if (sweeps_here) threads else 1) +
+    40 * n
 }
 
 # Bytes of rating further points against an exact table of `rows` rows: the
@@ -150,7 +153,7 @@ check_exact_memory <- function(arg, n, bytes, doing) {
 }
 
 # What an exact fit holds, in words for the memory check's error.
-exact_fit_doing <- function(n) {
+exact_fit_doing <- function(n, sweeps_here = TRUE) {
   paste0("its exact fit (the table of about ", format_bytes(exact_row_bytes * exact_room(n)),
-         " held three times, and the sweep's working storage)")
+         " held three times", if (sweeps_here) ", and the sweep's working storage", ")")
 }

@@ -3,10 +3,13 @@
 # the first coordinates never reaches the caller's objects.
 
 tolvane <- function(data, y = NULL, na.action = na.fail, directions = c("all", "critical"),
-                    cores = getOption("Tolvane.cores", 1)) {
+                    cores = getOption("Tolvane.cores", 1), cl = NULL) {
   na.action <- check_na_action(na.action)
   directions <- check_choice(directions, c("all", "critical"), "directions")
-  work <- local_work(check_cores(cores))
+  if (directions == "critical" && !is.null(cl))
+    fail("'cl' spreads the exact fit (directions = \"all\") over a cluster; the fit over ",
+         "the critical directions is one library call")
+  work <- check_work(cores, cl, !missing(cores))
   if (inherits(data, "formula") || inherits(y, "formula")) {
     # tolvane(~ u + v, data = frame) binds the frame to 'data', the formula to 'y'
     formula <- if (inherits(data, "formula")) data else y
@@ -58,7 +61,7 @@ fit_sample <- function(points, arg, terms = NULL, directions = "all", work = loc
   check_sample_size(points, arg, directions)
   n <- nrow(points)
   if (directions == "all") {
-    out <- exact_fit(points[, 1], points[, 2], n, arg, work$cores)
+    out <- exact_fit(points[, 1], points[, 2], n, arg, work$cores, work$cl, work$hosts)
   } else {
     out <- sample_call(points[, 1], points[, 2], n, arg)
     out$table <- data.frame(angle = out$angle, med = out$med, mad = out$mad)
@@ -168,8 +171,7 @@ projection_depth <- function(x, data, cores = getOption("Tolvane.cores", 1),
   points <- as_points(x, "x", single_point = TRUE,
                       variables = if (isTRUE(attr(sample, "named"))) colnames(sample))
   work <- check_work(cores, cl, !missing(cores))
-  fit <- fit_sample(sample, "data", directions = directions,
-                    work = local_work(if (is.null(cl)) work$cores else 1L))
+  fit <- fit_sample(sample, "data", directions = directions, work = work)
   rate_points(fit, points, work$cores, "data", cl = work$cl, hosts = work$hosts)
 }
 

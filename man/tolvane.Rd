@@ -13,7 +13,7 @@
 }
 \usage{
 tolvane(data, y = NULL, na.action = na.fail, directions = c("all", "critical"),
-        cores = getOption("Tolvane.cores", 1))
+        cores = getOption("Tolvane.cores", 1), cl = NULL)
 
 \method{fitted}{tolvane}(object, \dots)
 }
@@ -41,7 +41,14 @@ tolvane(data, y = NULL, na.action = na.fail, directions = c("all", "critical"),
     the default, as for \code{\link[=predict.tolvane]{predict}},
     \code{\link{projection_depth}} and \code{\link{depth_grid}}, where
     \code{cores} counts other things (see Cores and clusters). A fit over
-    the critical directions is one call on one core and does not use it.}
+    the critical directions is one call on one core and does not use it.
+    With \code{cl}, the threads in each worker, 1 unless given.}
+  \item{cl}{\code{NULL} to fit in this R session, or the workers to
+    spread the exact fit's arcs over: a cluster from
+    \code{\link[parallel]{makePSOCKcluster}} (on this machine or several
+    hosts) or \code{\link[parallel]{makeCluster}}, or \code{"future"} for
+    the workers of the current \code{future::plan()}, where the package
+    \pkg{future} is installed. See Cores and clusters.}
   \item{object}{an object of class \code{"tolvane"}.}
   \item{\dots}{unused.}
 }
@@ -141,15 +148,16 @@ tolvane(data, y = NULL, na.action = na.fail, directions = c("all", "critical"),
   available for about \eqn{256 n^2} bytes (\eqn{112 n^2} in the child and
   three more copies of the table), and against the address space left for
   the child's share, and refused with an error giving the figures otherwise.
-  On Windows, and for shorter fits, the library is called directly; so is
-  the exact depth's one call, which takes seconds only for samples of
-  several thousand points.
+  On Windows, and for shorter fits, the library is called directly. A long
+  exact fit needs no child: it is made in arcs, in library calls of about
+  half a second (see Cores and clusters).
 }
 \section{Cores and clusters}{
   \code{cores} counts different things in different places, and every
   count gives the same bits:
   \tabular{ll}{
     \code{tolvane()}, exact fit \tab threads of the sweep and the rating, in this process \cr
+    \code{projection_depth()} \tab the fit's threads, then what \code{predict()} takes \cr
     \code{predict()}, exact fit \tab threads of the rating, in this process \cr
     \code{predict()}, critical directions \tab worker processes (forked, or a socket cluster) \cr
     with \code{cl} \tab threads in each worker of the cluster, 1 unless given \cr
@@ -157,9 +165,25 @@ tolvane(data, y = NULL, na.action = na.fail, directions = c("all", "critical"),
   Its default is \code{getOption("Tolvane.cores", 1)}, so that
   \code{options(Tolvane.cores = 8)} puts eight cores to work everywhere.
 
+  An exact fit estimated at more than about half a second is made in arcs:
+  the library splits the half-turn into arcs of about equal work (as many as
+  there are threads, times the calls of about half a second each needs),
+  the arcs are swept a few at a time, one per thread, in calls of about
+  half a second, and their rows, joined in order, are the table of the one
+  call bit for bit, checked by the library as it rates the sample points.
+  Between calls R takes Ctrl-C and \code{\link{setTimeLimit}}, which stop
+  the fit within about half a second and leave R usable, and moves a
+  progress bar over the arcs (in an interactive session, or with
+  \code{options(Tolvane.progress = TRUE)}, for fits estimated at more than
+  about 2 seconds). For samples of more than about \eqn{10^5} points the
+  calls are longer, twenty times the time the library takes to place one
+  split (about \eqn{2.6 \times 10^{-7} n}{2.6e-7 n} seconds), so that
+  splitting, one call, stays within a twentieth of the work.
+
+  \code{cl} of \code{tolvane()} spreads the exact fit's arcs, and
   \code{cl} of \code{\link[=predict.tolvane]{predict}},
   \code{\link{projection_depth}}, \code{\link{depth_grid}} and
-  \code{\link{depth_contours}} spreads the further points over the
+  \code{\link{depth_contours}} the further points, over the
   workers of a cluster: one from \code{\link[parallel]{makePSOCKcluster}}
   (with host names, on several machines) or
   \code{\link[parallel]{makeCluster}}, or, with \code{cl = "future"}, the
@@ -173,8 +197,12 @@ tolvane(data, y = NULL, na.action = na.fail, directions = c("all", "critical"),
   worker checks its own memory before each task, and an error on a worker
   is an error here that names it. On an interrupt or an error the tasks
   still running are waited for, about half a second, so that the cluster
-  is left with no result pending and can be used again at once. Futures
-  cannot be stopped: those running finish on their own. The option
+  is left with no result pending and can be used again at once; an
+  interrupt that comes while a result is being read is held back until it
+  is read. \code{setTimeLimit()} can strike inside a socket read, which no
+  package can prevent: then a warning says that the cluster may be out of
+  step, to be stopped and made anew. Futures cannot be stopped: those
+  running finish on their own. The option
   \code{Tolvane.call_seconds} (0.5 by default) sets the length of a task
   and of one library call.
 }

@@ -18,6 +18,39 @@ test_that("every count of cores gives the same fit and depths", {
   expect_identical(tolvane(split_samples()$spread), tolvane(split_samples()$spread, cores = 1))
 })
 
+test_that("the table and depths joined from 1, 2, 3 or 7 arcs are the one call's, bit for bit", {
+  for (name in names(split_samples())) {
+    sample <- split_samples()[[name]]
+    x <- sample[, 1]
+    y <- sample[, 2]
+    n <- length(x)
+    whole <- Tolvane:::exact_sample_call(x, y, n, "data")
+    for (arcs in c(1, 2, 3, 7)) {
+      for (threads in unique(c(1, if (arcs > 1) arcs))) {
+        joined <- Tolvane:::exact_arcs_fit(x, y, n, "data", arcs, threads, NULL, NULL, 0)
+        expect_identical(joined[names(whole)], whole,
+                         label = paste(name, "in", arcs, "arcs on", threads, "threads"))
+      }
+    }
+  }
+})
+
+test_that("a two-worker socket cluster fits with the bits of one process", {
+  skip_on_cran()
+  cl <- test_cluster(2)
+  on.exit(parallel::stopCluster(cl))
+  for (name in names(split_samples())) {
+    sample <- split_samples()[[name]]
+    here <- suppressWarnings(tolvane(sample))
+    expect_identical(suppressWarnings(tolvane(sample, cl = cl)), here, label = name)
+    expect_identical(suppressWarnings(tolvane(sample, cl = cl, cores = 2)), here, label = name)
+  }
+  expect_identical(projection_depth(c(0.5, 0.5), split_samples()$spread, cl = cl),
+                   projection_depth(c(0.5, 0.5), split_samples()$spread))
+  expect_error(tolvane(faithful, directions = "critical", cl = cl),
+               "'cl' spreads the exact fit \\(directions = \"all\"\\) over a cluster")
+})
+
 test_that("a two-worker socket cluster rates further points with the same bits", {
   skip_on_cran()
   cl <- test_cluster(2)

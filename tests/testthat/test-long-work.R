@@ -115,40 +115,47 @@ test_that("progress bars leave the depths as they were", {
 test_that("Ctrl-C and setTimeLimit() stop long exact work and leave R and the cluster usable", {
   skip_on_os(c("windows", "mac", "solaris"))
   skip_on_cran()
-  # a million further points of an exact fit saved without its map, rated
-  # against its whole table, take half a minute in native calls of about
-  # half a second; each stop comes within a few of them
+  # Each piece of work takes half a minute or more, in native calls of about
+  # half a second: a million further points of an exact fit saved without
+  # its map (rated against its whole table), and the fit of 15,000 points.
+  # Each stop comes within a few calls, here and over a cluster (where
+  # setTimeLimit() can strike inside a socket read and leave the workers
+  # out of step, so only Ctrl-C is tried).
   code <- c("library(Tolvane)",
             "options(Tolvane.progress = FALSE)",
             "k <- 1:2000",
             "fit <- tolvane(cbind(sin(k), cos(k / 7)))",
             "fit[c('map', 'map_index')] <- list(NULL)",
             "points <- cbind(rep(sin(k), 500), rep(cos(k / 3), 500))",
+            "k <- 1:15000",
+            "sample <- cbind(sin(k) * k, cos(k / 7))",
             "cl <- parallel::makePSOCKcluster(2)",
             "invisible(parallel::clusterCall(cl, .libPaths, .libPaths()))",
-            "report <- function(outcome, started) {",
+            "stopped <- function(how, work) {",
+            "  started <- proc.time()[['elapsed']]",
+            "  outcome <- if (how == 'interrupt') {",
+            "    system(sprintf('(sleep 1; kill -INT %d) >/dev/null 2>&1 &', Sys.getpid()))",
+            "    tryCatch({ work(); 'done' }, interrupt = function(e) 'interrupted')",
+            "  } else {",
+            "    setTimeLimit(elapsed = 1, transient = TRUE)",
+            "    tryCatch({ work(); 'done' }, error = conditionMessage)",
+            "  }",
             "  elapsed <- proc.time()[['elapsed']] - started",
             "  cat(outcome, if (elapsed < 6) 'soon' else elapsed, '\\n')",
             "}",
-            "interrupt_in <- function(seconds) system(sprintf(",
-            "  '(sleep %g; kill -INT %d) >/dev/null 2>&1 &', seconds, Sys.getpid()))",
-            "for (where in list(NULL, cl)) {",
-            "  started <- proc.time()[['elapsed']]",
-            "  interrupt_in(1)",
-            "  report(tryCatch({ predict(fit, points, cl = where); 'rated' },",
-            "                  interrupt = function(e) 'interrupted'), started)",
-            "  started <- proc.time()[['elapsed']]",
-            "  {",
-            "    setTimeLimit(elapsed = 1, transient = TRUE)",
-            "    outcome <- tryCatch({ predict(fit, points, cl = where); 'rated' },",
-            "                        error = conditionMessage)",
-            "  }",
-            "  report(outcome, started)",
+            "for (how in c('interrupt', 'limit')) {",
+            "  stopped(how, function() predict(fit, points))",
+            "  stopped(how, function() tolvane(sample))",
             "}",
+            "stopped('interrupt', function() predict(fit, points, cl = cl))",
+            "stopped('interrupt', function() tolvane(sample, cl = cl))",
             "few <- points[1:5, ]",
-            "cat(identical(predict(fit, few, cl = cl), predict(fit, few)), '\\n')")
-  child <- run_child_r(code, timeout = 120)
+            "cat(identical(predict(fit, few, cl = cl), predict(fit, few)), '\\n')",
+            "few <- sample[1:50, ]",
+            "cat(identical(tolvane(few, cl = cl)$table, tolvane(few)$table), '\\n')")
+  child <- run_child_r(code, timeout = 200)
   expect_identical(child$status, 0L)
-  expect_identical(child$stdout, rep(c("interrupted soon ", "reached elapsed time limit soon ",
-                                       "TRUE "), c(2, 2, 1))[c(1, 3, 2, 4, 5)])
+  stops <- rep(c("interrupted soon ", "reached elapsed time limit soon ", "interrupted soon "),
+               each = 2)
+  expect_identical(child$stdout, c(stops, "TRUE ", "TRUE "))
 })
