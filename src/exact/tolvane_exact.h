@@ -150,7 +150,9 @@ TOLVANE_EXACT_API void tolvane_exact_check(const double *x, const double *y, con
  * It keeps every row whose exact ratio comes within a relative 2^-40 (and
  * the rounding of the table's columns, measured per sample) of the largest
  * at some point, and the first row, and every row whose MAD is 0; where
- * that rounding leaves no margin it is the whole table.  About sqrt(n)
+ * that rounding leaves no margin, or the rows' direction / MAD and
+ * median / MAD span more than 2^300 (a MAD tiny beside the coordinates),
+ * it is the whole table.  About sqrt(n)
  * rows for samples in general position (67 of faithful's 1487).
  *   capacity      rows the caller has room for in map and index
  *   map           written: *map_rows rows of TOLVANE_EXACT_COLUMNS, column
@@ -200,6 +202,10 @@ TOLVANE_EXACT_API void tolvane_exact_points(const double *px, const double *py,
  * vertex is the crossing of two of its lines within a few units in the last
  * place, so its outlyingness is c within 32u (c + (|vx| + |vy| + G) / m),
  * u = 2^-53, G = max |x_i| + |y_i|, m the smallest positive MAD of the map.
+ * TOLVANE_EXACT_BAD_RANGE where a MAD of the map is so small beside the
+ * sample's coordinates (by more than 2^300 in the rows' direction / MAD
+ * and median / MAD) that the median's predicates would leave their range;
+ * the map is then the whole table.
  * Where more than half of the sample lies on a line, the regions are
  * segments of that line (outlyingness along it, rounded); where the
  * points of finite outlyingness are one point, that point.
@@ -228,6 +234,7 @@ TOLVANE_EXACT_API void tolvane_exact_regions(const double *x, const double *y, c
  * the line); where only one point has finite outlyingness, that point (with
  * the rows whose zero MAD puts it there).  Every depth is 0 when the lines
  * of zero MAD share no point (three points in general position).
+ * TOLVANE_EXACT_BAD_RANGE as for the regions.
  *   median        2 doubles, written: the location, NaN when every depth is 0
  *   outlyingness  written: its outlyingness (+infinity when every depth is 0)
  *   depth         written

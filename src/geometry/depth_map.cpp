@@ -33,6 +33,7 @@ std::vector<std::ptrdiff_t> every_row(std::ptrdiff_t rows) {
 // the largest ratio of the hull's rows, at every point of the plane.
 std::vector<std::ptrdiff_t> depth_map(const sweep::Sample& sample, const exact::TableView& table) {
   const DualPoints dual = dual_points(sample, table);
+  if (!dual.in_range) return every_row(table.rows);
   const ConvexHull hull(dual.point);
   if (!hull.solid()) return every_row(table.rows);
   std::int32_t facet = 0;

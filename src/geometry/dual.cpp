@@ -49,6 +49,21 @@ DualPoints dual_points(const sweep::Sample& sample, const exact::TableView& tabl
     d.error[1] = std::max(d.error[1], kRowError * std::fabs(p[1]));
     d.error[2] = std::max(d.error[2], kRowError * (spread + std::fabs(p[2])));
   }
+  int largest = std::numeric_limits<int>::min(), smallest = std::numeric_limits<int>::max();
+  for (const Point3& p : d.point)
+    for (double v : p)
+      if (v != 0.0) {
+        largest = std::max(largest, std::ilogb(v));
+        smallest = std::min(smallest, std::ilogb(v));
+      }
+  if (largest < smallest) return d;  // no nonzero coordinate
+  if (largest - smallest > kDualSpan) {
+    d.in_range = false;
+    return d;
+  }
+  for (Point3& p : d.point)
+    for (double& v : p) v = std::ldexp(v, -largest);
+  for (double& e : d.error) e = std::ldexp(e, -largest);
   return d;
 }
 

@@ -27,7 +27,17 @@ struct DualPoints {
   // Bounds on |P~ - P| per coordinate over all points, P~ the rounded
   // point and P the exact one of the row's exact forms.
   Point3 error;
+  // The points are scaled by one power of two so that the largest
+  // coordinate is near 1, which changes no orientation and no gauge; where
+  // the smallest nonzero coordinate is then below 2^-kDualSpan (a MAD tiny
+  // beside the sample's coordinates) products of three could lose bits to
+  // the subnormal range, and the points are not in range.
+  bool in_range = true;
 };
+
+// Products of three coordinates of at least 2^-300 stay normal, with the
+// exact tails of their expansions (106 bits further down).
+inline constexpr int kDualSpan = 300;
 
 // The centre is the coordinatewise median of the sample.  Throws
 // std::bad_alloc.

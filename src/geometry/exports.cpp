@@ -82,6 +82,10 @@ void tolvane_exact_regions(const double* x, const double* y, const int32_t* n, c
     }
     exponent = scaled.exponent();
     const tolvane::geometry::DepthRegions family(scaled.sample(), view);
+    if (!family.median().computed) {
+      *status = TOLVANE_EXACT_BAD_RANGE;
+      return;
+    }
     for (int32_t l = 0; l < *level_count; ++l) regions.push_back(family.at(levels[l]));
   } catch (const std::bad_alloc&) {
     *status = TOLVANE_EXACT_NO_MEMORY;
@@ -132,6 +136,10 @@ void tolvane_exact_median(const double* x, const double* y, const int32_t* n, co
     }
     exponent = scaled.exponent();
     m = tolvane::geometry::projection_median(scaled.sample(), view);
+    if (!m.computed) {
+      *status = TOLVANE_EXACT_BAD_RANGE;
+      return;
+    }
   } catch (const std::bad_alloc&) {
     *status = TOLVANE_EXACT_NO_MEMORY;
     return;

@@ -152,6 +152,10 @@ Median projection_median(const sweep::Sample& sample, const exact::TableView& ta
       }
     case FiniteSet::Kind::plane: {
       const DualPoints dual = dual_points(sample, table);
+      if (!dual.in_range) {
+        m.computed = false;
+        return m;
+      }
       const ConvexHull hull(dual.point);
       if (hull.solid()) {
         const std::int32_t f = hull.locate({0.0, 0.0, -1.0}, 0);

@@ -15,6 +15,9 @@
 namespace tolvane::geometry {
 
 struct Median {
+  // false where the rows' dual points span more than the predicates' range
+  // (dual.h): a MAD tiny beside the sample's coordinates.
+  bool computed = true;
   bool exists = false;  // false when every depth is 0
   double x = 0.0, y = 0.0;
   // The exact outlyingness of (x, y), as a further point gets it.

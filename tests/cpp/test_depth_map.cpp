@@ -3,6 +3,7 @@
 // on samples with ties, rounding twins, lines and duplicates.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -72,6 +73,33 @@ TEST(DepthMap, RatesEveryPointAsTheWholeTable) {
     EXPECT_EQ(f.outlyingness, own.outlyingness);
     EXPECT_EQ(f.argmax, own.argmax);
   }
+}
+
+// Most of the sample in a cluster 2^-400 wide, the rest near 1: MADs tiny
+// beside the coordinates put the rows' dual points beyond the predicates'
+// range.  The map is then the whole table, and the regions and the median
+// are refused rather than guessed.
+TEST(DepthMap, TinyMadsBesideTheCoordinates) {
+  Points s;
+  const int cluster[][2] = {{0, 0}, {1, 0}, {0, 1}, {2, 1}, {1, 3}, {3, 2}};
+  for (const auto& c : cluster) {
+    s.x.push_back(std::ldexp(c[0], -400));
+    s.y.push_back(std::ldexp(c[1], -400));
+  }
+  const double far[][2] = {{1.0, 0.5}, {-0.75, 1.25}, {0.5, -1.5}};
+  for (const auto& p : far) {
+    s.x.push_back(p[0]);
+    s.y.push_back(p[1]);
+  }
+  const exact_fit::Fit f = exact_fit::fit(s);
+  ASSERT_GT(f.table.rows, 0);
+  EXPECT_EQ(f.map.rows, f.table.rows);
+  const Points p = probes(s, 3);
+  const exact_fit::Rated full = exact_fit::rate(s, f.table, p);
+  const exact_fit::Rated mapped = exact_fit::rate(s, f.map, p);
+  EXPECT_EQ(mapped.outlyingness, full.outlyingness);
+  const exact_fit::Median m = exact_fit::median(s, f.map);
+  EXPECT_EQ(m.status, TOLVANE_EXACT_BAD_RANGE);
 }
 
 // The map is a few rows of a large table for samples in general position.
