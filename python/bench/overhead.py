@@ -1,8 +1,8 @@
 """The Python layer's cost per call: tolvane's fit, predict and regions
 against the same library entries called bare through ctypes on the CMake build's
 libTolvaneExact.so, side by side, for samples of several sizes.  ctypes
-itself costs some microseconds a call (its column: the points entry with no
-points), so the layer's cost is tolvane - (bare - ctypes): what the package
+itself costs some microseconds a call (its column: an entry refusing a
+sample of no points at once), so the layer's cost is tolvane - (bare - ctypes): what the package
 adds (checks, arrays, the GIL released); it should stay about constant in n.
 Timings on a busy machine move by several percent, which at n = 1000 and
 beyond is more than the layer's cost.
@@ -127,10 +127,13 @@ def main():
             rows.append(("predict, %d point%s" % (m, "" if m == 1 else "s"),
                          lambda arg=arg: fit.predict(arg),
                          lambda columns=columns, out=out: bare.points(columns, out)))
-        nothing = (np.empty((2, 0)), (np.empty(0), np.empty(0), np.empty(0, dtype=np.int32)))
+        # ctypes' own cost: a call that the entry refuses at once (n = 0)
+        nothing = Bare(path, X[:0])
+        nothing.map, nothing.map_rows = bare.map, bare.map_rows
+        empty = (np.empty((2, 0)), (np.empty(0), np.empty(0), np.empty(0, dtype=np.int32)))
         for name, ours, theirs in rows:
             a, b = best_seconds(ours, theirs)
-            c = best_seconds(lambda: None, lambda: bare.points(*nothing))[1]
+            c = best_seconds(lambda: None, lambda: nothing.points(*empty))[1]
             print("%-24s %6d %10.1f us %10.1f us %6.1f us %8.1f us"
                   % (name, n, a * 1e6, b * 1e6, c * 1e6, (a - b + c) * 1e6))
     n, m = 272, 10 ** 6

@@ -10,9 +10,12 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace tolvane_python {
 
@@ -33,7 +36,60 @@ inline void raise_pending_signal() {
   if (PyErr_CheckSignals() != 0) throw py::error_already_set();
 }
 
-// Runs call->run() without the GIL.  With `waits`, on a thread of its own
+// Threads that run long library calls, each kept for the next call once its
+// call is done: a thread's heap arena stays warm, where a fresh thread's
+// first allocations fault in fresh pages (a tenth more time for a fit of a
+// thousand points).  They live as long as the process.
+class Workers {
+ public:
+  // Runs job on an idle worker, or on a new one when all are busy.
+  static void hand_over(std::function<void()> job) {
+    Worker* worker = nullptr;
+    {
+      std::lock_guard<std::mutex> lock(idle_mutex_);
+      if (!idle_.empty()) {
+        worker = idle_.back();
+        idle_.pop_back();
+      }
+    }
+    if (worker == nullptr) {
+      worker = new Worker;
+      std::thread([worker] { serve(worker); }).detach();
+    }
+    {
+      std::lock_guard<std::mutex> lock(worker->mutex);
+      worker->job = std::move(job);
+    }
+    worker->wake.notify_one();
+  }
+
+ private:
+  struct Worker {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::function<void()> job;
+  };
+
+  static void serve(Worker* worker) {
+    for (;;) {
+      std::function<void()> job;
+      {
+        std::unique_lock<std::mutex> lock(worker->mutex);
+        worker->wake.wait(lock, [worker] { return static_cast<bool>(worker->job); });
+        job = std::move(worker->job);
+        worker->job = nullptr;
+      }
+      job();
+      std::lock_guard<std::mutex> lock(idle_mutex_);
+      idle_.push_back(worker);
+    }
+  }
+
+  static inline std::mutex idle_mutex_;
+  static inline std::vector<Worker*> idle_;
+};
+
+// Runs call->run() without the GIL.  With `waits`, on a worker thread
 // while this thread waits, looking for signals: a library call cannot be
 // stopped in its middle, so on a signal it is left to finish on its own,
 // the call object holding everything the library reads and writes (no
@@ -52,12 +108,12 @@ void run_interruptible(const std::shared_ptr<Call>& call, bool waits) {
     bool done = false;
   };
   auto finish = std::make_shared<Finish>();
-  std::thread([call, finish] {
+  Workers::hand_over([call, finish] {
     call->run();
     std::lock_guard<std::mutex> lock(finish->mutex);
     finish->done = true;
     finish->signal.notify_all();
-  }).detach();
+  });
   for (;;) {
     {
       py::gil_scoped_release unlocked;

@@ -160,3 +160,14 @@ def test_repr_says_which_depth():
     assert "over all directions (exact)" in repr(tolvane.fit(sample))
     assert "over 38 directions derived from the sample" in repr(
         tolvane.fit(sample, directions="critical"))
+
+
+@pytest.mark.parametrize("directions", DIRECTIONS)
+def test_a_pickled_fit_rates_as_the_original(directions):
+    import pickle
+    sample = make("gaussian", 16, 6)
+    fit = tolvane.fit(sample, directions=directions)
+    again = pickle.loads(pickle.dumps(fit))
+    points = further_points(sample, 6)
+    assert same_bits(again.predict(points), fit.predict(points))
+    assert same_bits(again.depth, fit.depth) and again.directions == directions

@@ -133,6 +133,7 @@ class Fit:
 
     @property
     def sample(self):
+        """The sample's points as an (n, 2) float64 array (a read-only copy)."""
         return _frozen(np.column_stack((self._x, self._y)))
 
     @property
