@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "exact/parallel.h"
+#include "base/parallel.h"
 #include "exact/tolvane_exact.h"
 #include "sweep/arc_split.h"
 
@@ -163,7 +163,8 @@ std::ptrdiff_t build_table(const Sample& sample, int threads, double* table,
   const int arcs = usable <= 1 ? 1
                               : static_cast<int>(std::min<double>(
                                     static_cast<double>(kArcsPerThread) * usable, most));
-  const std::vector<sweep::SplitDirection> splits = sweep::balanced_splits(sample, arcs);
+  const std::vector<sweep::SplitDirection> splits =
+      sweep::balanced_splits(sample, arcs, usable);
   return build_arcs(sample, splits, 0, arcs, threads, table, capacity);
 }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "exact/exact_table.h"
-#include "exact/parallel.h"
+#include "base/parallel.h"
 #include "exact/rating.h"
 #include "exact/scaled_sample.h"
 #include "exact/table_check.h"
@@ -47,7 +47,7 @@ bool rate(const double* px, const double* py, std::int32_t count, const ScaledSa
   }
   const tolvane::exact::Rater rater(scaled.sample(), view);
   const std::ptrdiff_t tasks = (count + kPointsPerTask - 1) / kPointsPerTask;
-  tolvane::exact::run_parallel(tasks, threads, [&](std::ptrdiff_t task) {
+  tolvane::run_parallel(tasks, threads, [&](std::ptrdiff_t task) {
     const std::ptrdiff_t end = std::min<std::ptrdiff_t>(count, (task + 1) * kPointsPerTask);
     std::vector<double> upper;
     for (std::ptrdiff_t j = task * kPointsPerTask; j < end; ++j) {
@@ -188,7 +188,7 @@ void tolvane_exact_splits(const double* x, const double* y, const int32_t* n,
       return;
     }
     const std::vector<tolvane::sweep::SplitDirection> directions =
-        tolvane::sweep::balanced_splits(scaled.sample(), *arcs);
+        tolvane::sweep::balanced_splits(scaled.sample(), *arcs, 1);
     for (std::size_t j = 0; j < directions.size(); ++j) {
       splits[2 * j] = directions[j].x;
       splits[2 * j + 1] = directions[j].y;

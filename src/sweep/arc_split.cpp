@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <numeric>
 
+#include "base/parallel.h"
+
 namespace tolvane::sweep {
 namespace {
 
@@ -72,29 +74,35 @@ class CrossingCounter {
         run = 0;
       }
     }
-    order_.resize(m);
-    ranks_.resize(m);
-    scratch_.resize(m);
-    projection_.resize(m);
   }
 
   std::int64_t total() const { return total_; }
 
-  std::int64_t crossed(const SplitDirection& u) {
+  // Working arrays of one count, so that counts can run on several threads.
+  struct Scratch {
+    std::vector<double> projection;
+    std::vector<std::int32_t> order, ranks, merged;
+  };
+
+  std::int64_t crossed(const SplitDirection& u, Scratch& w) const {
     const std::size_t m = x_.size();
-    for (std::size_t i = 0; i < m; ++i) projection_[i] = x_[i] * u.x + y_[i] * u.y;
-    std::iota(order_.begin(), order_.end(), 0);
-    std::sort(order_.begin(), order_.end(), [&](std::int32_t i, std::int32_t j) {
-      if (projection_[i] != projection_[j]) return projection_[i] < projection_[j];
+    w.projection.resize(m);
+    w.order.resize(m);
+    w.ranks.resize(m);
+    w.merged.resize(m);
+    for (std::size_t i = 0; i < m; ++i) w.projection[i] = x_[i] * u.x + y_[i] * u.y;
+    std::iota(w.order.begin(), w.order.end(), 0);
+    std::sort(w.order.begin(), w.order.end(), [&](std::int32_t i, std::int32_t j) {
+      if (w.projection[i] != w.projection[j]) return w.projection[i] < w.projection[j];
       return start_rank_[i] < start_rank_[j];
     });
-    for (std::size_t r = 0; r < m; ++r) ranks_[r] = start_rank_[order_[r]];
-    return inversions(ranks_, scratch_);
+    for (std::size_t r = 0; r < m; ++r) w.ranks[r] = start_rank_[w.order[r]];
+    return inversions(w.ranks, w.merged);
   }
 
  private:
-  std::vector<double> x_, y_, projection_;
-  std::vector<std::int32_t> start_rank_, order_, ranks_, scratch_;
+  std::vector<double> x_, y_;
+  std::vector<std::int32_t> start_rank_;
   std::int64_t total_;
 };
 
@@ -104,26 +112,43 @@ bool is_event(const Sample& sample, const SplitDirection& u) {
 
 }  // namespace
 
-std::vector<SplitDirection> balanced_splits(const Sample& sample, int arcs) {
+std::vector<SplitDirection> balanced_splits(const Sample& sample, int arcs, int threads) {
   std::vector<SplitDirection> splits;
   if (arcs <= 1) return splits;
-  CrossingCounter counter(sample);
+  const CrossingCounter counter(sample);
   const double total = static_cast<double>(counter.total());
   const double tolerance = kBalance * total / arcs;
-  double low = -1.0;  // the previous split, or t = 0
-  for (int j = 1; j < arcs; ++j) {
-    const double target = total * j / arcs;
-    double a = low, b = 1.0, p = 0.5 * (a + b);
+  // Each split by its own bisection, so that they can run at once.
+  std::vector<double> position(arcs - 1);
+  std::vector<char> event(arcs - 1);
+  run_parallel(arcs - 1, threads, [&](std::ptrdiff_t k) {
+    CrossingCounter::Scratch scratch;
+    const double target = total * static_cast<double>(k + 1) / arcs;
+    double a = -1.0, b = 1.0, p = 0.0;
     for (int step = 0; step < 64; ++step) {
       p = 0.5 * (a + b);
       if (!(p > a && p < b)) break;  // no double left between the ends
-      const double count = static_cast<double>(counter.crossed(direction_at(p)));
+      const double count = static_cast<double>(counter.crossed(direction_at(p), scratch));
       if (std::fabs(count - target) <= tolerance) break;
       (count < target ? a : b) = p;
     }
-    // The next direction above the previous split that is no event.
-    p = std::max(p, std::nextafter(low, 1.0));
-    while (is_event(sample, direction_at(p))) p = std::nextafter(p, 1.0);
+    position[k] = p;
+    event[k] = is_event(sample, direction_at(p));
+  });
+  // In increasing order, each the next direction at or above its bisection
+  // that is no event.
+  double low = -1.0;
+  for (int k = 0; k + 1 < arcs; ++k) {
+    double p = position[k];
+    bool at_event = event[k] != 0;
+    if (!(p > low)) {
+      p = std::nextafter(low, 1.0);
+      at_event = is_event(sample, direction_at(p));
+    }
+    while (at_event) {
+      p = std::nextafter(p, 1.0);
+      at_event = is_event(sample, direction_at(p));
+    }
     splits.push_back(direction_at(p));
     low = p;
   }

@@ -12,8 +12,9 @@ namespace tolvane::sweep {
 
 // arcs - 1 split directions in increasing order, none of them an event of
 // the sweep; each arc holds about 1 / arcs of the crossings.  A function of
-// the sample alone.  Allocates O(n) (std::bad_alloc).
-std::vector<SplitDirection> balanced_splits(const Sample& sample, int arcs);
+// the sample alone, searched on up to `threads` threads.  Allocates O(n)
+// per thread (std::bad_alloc).
+std::vector<SplitDirection> balanced_splits(const Sample& sample, int arcs, int threads);
 
 // Whether directions can split the half-turn of the sample: strictly inside
 // it (finite, y > 0), in increasing order, none of them an event.

@@ -240,7 +240,7 @@ TEST(Arcs, SplitsBalanceTheCrossings) {
     const tolvane::sweep::Sample sample{s.x.data(), s.y.data(), n};
     const int arcs = 8;
     const std::vector<tolvane::sweep::SplitDirection> splits =
-        tolvane::sweep::balanced_splits(sample, arcs);
+        tolvane::sweep::balanced_splits(sample, arcs, 3);
     ASSERT_EQ(splits.size(), static_cast<std::size_t>(arcs - 1));
     std::vector<tolvane::sweep::Vector> ends;
     for (const auto& u : splits) ends.push_back(tolvane::sweep::split_key(u));

@@ -1,8 +1,8 @@
 // Tasks spread over threads.  Each task writes only its own results, so the
 // results do not depend on the number of threads nor on which thread ran a
 // task.
-#ifndef TOLVANE_EXACT_PARALLEL_H
-#define TOLVANE_EXACT_PARALLEL_H
+#ifndef TOLVANE_BASE_PARALLEL_H
+#define TOLVANE_BASE_PARALLEL_H
 
 #include <algorithm>
 #include <atomic>
@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-namespace tolvane::exact {
+namespace tolvane {
 
 // The threads worth starting for a count asked for: at least 1, at most the
 // machine's hardware threads (more only take turns on them).
@@ -63,6 +63,6 @@ void run_parallel(std::ptrdiff_t tasks, int threads, const Task& task) {
   if (failure) std::rethrow_exception(failure);
 }
 
-}  // namespace tolvane::exact
+}  // namespace tolvane
 
 #endif
