@@ -7,6 +7,7 @@ addition are fused, which GCC does by default where FMA is baseline, so every
 source is compiled with -ffp-contract=off; -ffast-math and -march=native
 would change results and are refused.
 """
+import concurrent.futures
 import os
 import pathlib
 import re
@@ -45,12 +46,33 @@ def refuse_forbidden_flags():
 
 
 class ParallelBuildExt(build_ext):
-    """Compiles the sources side by side, on at most eight cores."""
+    """Compiles the extension's sources side by side, on at most eight cores
+    (setuptools alone compiles one extension's sources one after another)."""
 
-    def finalize_options(self):
-        super().finalize_options()
-        if self.parallel is None:
-            self.parallel = min(8, os.cpu_count() or 1)
+    def build_extension(self, ext):
+        compiler = self.compiler
+        serial = compiler.compile
+        workers = min(8, os.cpu_count() or 1)
+
+        def compile_in_parallel(sources, output_dir=None, macros=None, include_dirs=None,
+                                debug=0, extra_preargs=None, extra_postargs=None, depends=None):
+            macros, objects, extra_postargs, pp_opts, build = compiler._setup_compile(
+                output_dir, macros, include_dirs, sources, depends, extra_postargs)
+            cc_args = compiler._get_cc_args(pp_opts, debug, extra_preargs)
+
+            def one(obj):
+                source, suffix = build[obj]
+                compiler._compile(obj, source, suffix, cc_args, extra_postargs, pp_opts)
+
+            with concurrent.futures.ThreadPoolExecutor(workers) as pool:
+                list(pool.map(one, objects))
+            return objects
+
+        compiler.compile = compile_in_parallel
+        try:
+            super().build_extension(ext)
+        finally:
+            compiler.compile = serial
 
 
 refuse_forbidden_flags()
