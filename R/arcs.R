@@ -24,13 +24,14 @@ exact_fit <- function(x, y, n, arg, cores = 1L, cl = NULL, hosts = NULL) {
                      exact_fit_doing(n, is.null(cl)))
   workers <- if (is.null(cl)) 1 else cluster_workers(cl)
   seconds <- exact_fit_seconds(n) / (workers * cores)
-  # An arc call at least twenty splits long keeps the splitting, one call,
-  # within a twentieth of the work.
-  calls <- max(1, ceiling(seconds / max(call_seconds(), 20 * split_seconds(n))))
+  # Splitting is one call here: with arc calls at least twenty splits per
+  # thread at work long, it takes at most a twentieth of the sweep's time.
+  slots <- workers * cores
+  calls <- max(1, ceiling(seconds / max(call_seconds(), 20 * slots * split_seconds(n))))
   if (is.null(cl) && calls == 1) {
     out <- exact_sample_call(x, y, n, arg, cores)
   } else {
-    out <- exact_arcs_fit(x, y, n, arg, workers * cores * calls, cores, cl, hosts, seconds)
+    out <- exact_arcs_fit(x, y, n, arg, slots * calls, cores, cl, hosts, seconds)
   }
   out[c("map", "map_index")] <- exact_map_call(x, y, n, out$table, arg)
   out

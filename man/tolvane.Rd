@@ -175,10 +175,14 @@ tolvane(data, y = NULL, na.action = na.fail, directions = c("all", "critical"),
   the fit within about half a second and leave R usable, and moves a
   progress bar over the arcs (in an interactive session, or with
   \code{options(Tolvane.progress = TRUE)}, for fits estimated at more than
-  about 2 seconds). For samples of more than about \eqn{10^5} points the
-  calls are longer, twenty times the time the library takes to place one
-  split (about \eqn{2.6 \times 10^{-7} n}{2.6e-7 n} seconds), so that
-  splitting, one call, stays within a twentieth of the work.
+  about 2 seconds). Splitting is one call before the sweep, of about
+  \eqn{2.6 \times 10^{-7} n}{2.6e-7 n} seconds a split: so that it stays
+  within a twentieth of the sweep's time, an arc's call is at least twenty
+  times that per thread at work (workers times \code{cores}) long, which
+  lengthens the calls beyond half a second for samples of more than about
+  \eqn{10^5} points divided by the threads at work.
+  \file{docs/exact-fit-at-scale.md} in the
+  sources says what a sample of \eqn{10^6} points needs.
 
   \code{cl} of \code{tolvane()} spreads the exact fit's arcs, and
   \code{cl} of \code{\link[=predict.tolvane]{predict}},
