@@ -18,8 +18,8 @@ usage: scripts/test_all.sh [PART...]   (no part: every part, in this order)
   agree     the results of the debug, release and sanitizer builds as one
             hash each: all must be equal
   memcheck  the release build's C++ tests under valgrind's memcheck
-  threads   eight threads calling all four routines at once under
-            ThreadSanitizer
+  threads   eight threads calling all four routines at once, and the exact
+            fit's arcs on its own threads, under ThreadSanitizer
   fuzz      a minute of libFuzzer for each routine (scripts/fuzz.sh SECONDS
             fuzzes longer)
   windows   the Windows DLL cross-built for x86_64 and i686 and tested under
@@ -81,11 +81,12 @@ memcheck() {
 }
 
 threads() {
-  echo "== eight threads at once under ThreadSanitizer"
+  echo "== eight threads at once under ThreadSanitizer, and the exact fit's own threads"
   cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVANE_THREAD_SANITIZE=ON \
     -DTOLVANE_BENCHMARKS=OFF >/dev/null
-  cmake --build build/tsan -j "$jobs" --target test_concurrency
+  cmake --build build/tsan -j "$jobs" --target test_concurrency test_arcs
   build/tsan/tests/cpp/test_concurrency
+  build/tsan/tests/cpp/test_arcs
 }
 
 run_part() {
