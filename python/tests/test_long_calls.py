@@ -14,14 +14,18 @@ import pytest
 import tolvane
 
 # Each child starts work that takes many seconds (an exact fit of the
-# largest sample, 10^6 further points, a critical fit of 1500 points), says
+# largest sample of the critical directions' size, 4 10^6 further points, a
+# critical fit of 1500 points, 5000 points against a critical table), says
 # so, and is interrupted 0.3 s later.
 LONG_WORK = {
     "exact fit": "tolvane.fit(rng.normal(size=(11585, 2)))",
-    "prediction": "fit = tolvane.fit(rng.normal(size=(272, 2)))\n"
-                  "points = rng.normal(size=(1000000, 2))\n"
+    "prediction": "fit = tolvane.fit(rng.normal(size=(2000, 2)))\n"
+                  "points = rng.normal(size=(4000000, 2))\n"
                   "print('started', flush=True)\nfit.predict(points)",
     "critical fit": "tolvane.fit(rng.normal(size=(1500, 2)), directions='critical')",
+    "critical prediction": "fit = tolvane.fit(rng.normal(size=(300, 2)), directions='critical')\n"
+                           "points = rng.normal(size=(5000, 2))\n"
+                           "print('started', flush=True)\nfit.predict(points)",
 }
 
 CHILD = """
