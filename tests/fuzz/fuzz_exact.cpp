@@ -11,6 +11,8 @@
 //   - the same outlyingness (to rounding) after swapping the coordinates,
 //     reflecting one, and, where the sums are exact, shifting and shearing;
 //   - the brute-force oracle (quad precision) for small samples on a grid;
+//   - the median and the depth regions from the map: a point at the median
+//     gets its outlyingness (to rounding); the regions' room protocol;
 //   - further points: NaN gives NaN, an infinite coordinate +infinity;
 //   - a damaged copy of the table, or a wrong row count: OK or BAD_TABLE,
 //     never a read past the table.
@@ -75,9 +77,10 @@ std::int32_t expected_status(const Sample& s) {
 }
 
 // The sample entry rates through the depth map, whose hull of dual points
-// (direction / MAD, median / MAD) leaves its predicates' range when the
-// MAD is tiny beside the coordinates: samples spanning more than this are
-// fuzzed only where the entries refuse them.
+// (direction / MAD, median / MAD) is not yet right when the MAD is tiny
+// beside the coordinates (seen: a hull index out of range at a span of
+// 2^500, a dropped attaining row at 2^640): samples spanning more than this
+// are fuzzed only where the entries refuse them.
 constexpr int kMapSpan = 200;
 
 // One call with the given capacity; a refusal is checked to have written
@@ -203,6 +206,53 @@ void check_transformed(const Sample& s, const Fit& f, std::uint8_t which) {
     }
 }
 
+// The median: a further point at it gets its outlyingness (to rounding).
+// The regions: their status and room protocol.  Both may refuse with
+// BAD_RANGE what their frame cannot hold.
+void check_geometry(const Sample& s, const std::vector<double>& map, std::int32_t map_rows,
+                    std::uint8_t level_byte) {
+  const std::int32_t n = s.n();
+  Exact<double> x(s.x.data(), n), y(s.y.data(), n), m(map.data(), map.size());
+  Exact<double> median(2), mo(1), md(1);
+  Exact<std::int32_t> active(3);
+  std::int32_t status = kNotWritten;
+  tolvane_exact_median(x.data(), y.data(), &n, m.data(), &map_rows, median.data(), mo.data(),
+                       md.data(), active.data(), &status);
+  // BAD_RANGE where the entries' scaled frame cannot hold the median.
+  if (status == TOLVANE_EXACT_BAD_RANGE) return;
+  if (status != TOLVANE_EXACT_OK) fail("the median's status", 0);
+  // On a line that holds more than half of the sample (fewer than three
+  // active rows) the rounded median may leave the line, where the depth
+  // drops to 0: only medians at three constraints are rated.
+  if (std::isfinite(mo[0]) && active[2] != 0) {
+    const Rated at = points_call(s, map, map_rows, {median[0]}, {median[1]});
+    // Within rounding: the median is a construction (the midpoint of two
+    // points 2^53 apart, rounded, is off by 2^-54 of their distance).
+    if (at.status != TOLVANE_EXACT_OK ||
+        !(std::fabs(at.outlyingness[0] - mo[0]) <= 1e-9 * (1.0 + mo[0])))
+      fail("a further point at the median gets its outlyingness", 0);
+  }
+  const double level = 0.05 + 0.9 * (level_byte / 255.0);
+  const std::int32_t one = 1;
+  std::int32_t capacity = 4 * map_rows + 8, total = 0;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    Exact<double> vx(capacity), vy(capacity);
+    Exact<std::int32_t> vertices(1);
+    status = kNotWritten;
+    tolvane_exact_regions(x.data(), y.data(), &n, m.data(), &map_rows, &level, &one, &capacity,
+                          vx.data(), vy.data(), vertices.data(), &total, &status);
+    if (status == TOLVANE_EXACT_TABLE_FULL) {
+      if (total <= capacity) fail("TABLE_FULL of the regions reports more vertices", 0);
+      capacity = total;
+      continue;
+    }
+    if (status == TOLVANE_EXACT_BAD_RANGE) return;
+    if (status != TOLVANE_EXACT_OK || vertices[0] != total) fail("the regions' status", 0);
+    return;
+  }
+  fail("the regions' room", 0);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -246,6 +296,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                           f.outlyingness.data(), s.n());
 
   check_transformed(s, f, options >> 2);
+  check_geometry(s, map, map_rows, input.byte());
 
   if (s.n() <= 7 && on_grid(s)) {
     exact_oracle::Points q{s.x, s.y};

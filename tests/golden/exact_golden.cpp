@@ -7,6 +7,7 @@
 #include <dlfcn.h>
 
 #include <cinttypes>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -67,6 +68,27 @@ std::vector<Case> cases() {
     for (const int n : sizes)
       list.push_back({"exact " + exact_samples::name(f) + " " + std::to_string(n),
                       exact_samples::make(f, n, 1000 + n)});
+  // Samples far from the ordinary size, which the library scales by a
+  // power of two: their tables are in the scaled frame.
+  for (const Family f : {Family::gaussian, Family::duplicates, Family::line_majority})
+    for (const int n : {13, 16})
+      for (const int e : {-600, 450}) {
+        Points s = exact_samples::make(f, n, 1000 + n);
+        for (std::size_t i = 0; i < s.size(); ++i) {
+          s.x[i] = std::ldexp(s.x[i], e);
+          s.y[i] = std::ldexp(s.y[i], e);
+        }
+        list.push_back({"exact " + exact_samples::name(f) + "*2^" + std::to_string(e) + " " +
+                            std::to_string(n),
+                        s});
+      }
+  // Most of the sample in a cluster at 1e-170 beside points near 1.
+  Points cluster = exact_samples::make(Family::gaussian, 13, 1170);
+  for (std::size_t i = 0; i < 7; ++i) {
+    cluster.x[i] *= 1e-170;
+    cluster.y[i] *= 1e-170;
+  }
+  list.push_back({"exact cluster_at_1e-170 13", cluster});
   Points faithful;
   for (const auto& [eruptions, waiting] : tolvane_bench::kFaithful) {
     faithful.x.push_back(eruptions);
