@@ -119,6 +119,8 @@ test_that("the workers of a future plan give the same bits", {
   plan <- future::plan(future::multisession, workers = 2)
   on.exit(future::plan(plan), add = TRUE)
   expect_identical(predict(fit, points, cl = "future"), predict(fit, points))
+  sample <- split_samples()$grid
+  expect_identical(tolvane(sample, cl = "future")$table, tolvane(sample)$table)
 })
 
 test_that("cores and cl are checked before any work", {

@@ -112,6 +112,20 @@ test_that("progress bars leave the depths as they were", {
   expect_false(Tolvane:::shows_progress(1))
 })
 
+test_that("an exact fit in arcs shows its progress and gives the one call's bits", {
+  # 2000 points: estimated above one call of half a second, so in arcs
+  k <- 1:2000
+  sample <- cbind(sin(k) * k, cos(k / 7))
+  whole <- Tolvane:::exact_sample_call(sample[, 1], sample[, 2], 2000L, "data")
+  shown <- capture.output(type = "message",
+                          fit <- with_long_work(tolvane(sample), progress = TRUE))
+  expect_match(paste(shown, collapse = ""), "100%")
+  expect_identical(fit$depth, whole$dep)
+  expect_identical(fit$table, whole$table)
+  expect_identical(fit[c("outlyingness", "argmax", "exponent")],
+                   whole[c("outlyingness", "argmax", "exponent")])
+})
+
 test_that("Ctrl-C and setTimeLimit() stop long exact work and leave R and the cluster usable", {
   skip_on_os(c("windows", "mac", "solaris"))
   skip_on_cran()
