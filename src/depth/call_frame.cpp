@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "depth/frame.h"
+#include "projection/frame.h"
 
 namespace tolvane {
 

@@ -4,12 +4,12 @@
 
 #include "base/work_array.h"
 #include "depth/call_frame.h"
-#include "depth/critical_directions.h"
 #include "depth/depth.h"
-#include "depth/direction.h"
 #include "depth/fast/error_bound.h"
 #include "depth/fast/halving.h"
 #include "depth/fast/sample_sweep.h"
+#include "projection/critical_directions.h"
+#include "projection/direction.h"
 
 namespace tolvane {
 namespace {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "depth/critical_directions.h"
-#include "depth/direction.h"
-#include "depth/frame.h"
 #include "depth_oracle.h"
 #include "depth_samples.h"
+#include "projection/critical_directions.h"
+#include "projection/direction.h"
+#include "projection/frame.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "depth/call_frame.h"
-#include "depth/direction.h"
 #include "depth/fast/error_bound.h"
 #include "depth/fast/turn_bound.h"
+#include "projection/direction.h"
 #include "sample_families.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "depth/fast/band_capacity.h"
-#include "depth/frame.h"
+#include "projection/frame.h"
 
 namespace tolvane::fast {
 namespace {

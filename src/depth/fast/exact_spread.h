@@ -8,9 +8,9 @@
 #include <cmath>
 #include <optional>
 
-#include "depth/direction.h"
 #include "depth/fast/sorted_sample.h"
-#include "depth/frame.h"
+#include "projection/direction.h"
+#include "projection/frame.h"
 
 namespace tolvane::fast {
 

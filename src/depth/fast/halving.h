@@ -14,7 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "depth/critical_directions.h"
+#include "projection/critical_directions.h"
 
 namespace tolvane::fast {
 

@@ -8,7 +8,7 @@
 #include "depth/fast/error_bound.h"
 #include "depth/fast/exact_spread.h"
 #include "depth/fast/turn_bound.h"
-#include "depth/frame.h"
+#include "projection/frame.h"
 
 namespace tolvane::fast {
 

@@ -10,8 +10,8 @@
 #include <cstdint>
 
 #include "base/critical_table.h"
-#include "depth/direction.h"
 #include "depth/fast/sorted_sample.h"
+#include "projection/direction.h"
 
 namespace tolvane::fast {
 

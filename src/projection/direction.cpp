@@ -1,9 +1,9 @@
-#include "depth/direction.h"
+#include "projection/direction.h"
 
 #include <cmath>
 
-#include "depth/frame.h"
 #include "order/select.h"
+#include "projection/frame.h"
 
 namespace tolvane {
 namespace {

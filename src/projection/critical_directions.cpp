@@ -1,4 +1,4 @@
-#include "depth/critical_directions.h"
+#include "projection/critical_directions.h"
 
 #include <cmath>
 
