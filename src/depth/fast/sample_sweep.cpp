@@ -125,7 +125,9 @@ class Directions {
   bool twin(std::ptrdiff_t r) const {
     return n_ % 2 == 0 && r % 2 == 0 && same_bits(table_.angle[r], table_.angle[r + 1]);
   }
-  bool evaluated(std::ptrdiff_t t) const { return t >= rows_ || t % 2 == 0 || !twin(t - 1); }
+  // Whether direction t takes a place in the sweep: a twin's second row
+  // rides with its first.
+  bool swept(std::ptrdiff_t t) const { return t >= rows_ || t % 2 == 0 || !twin(t - 1); }
 
   // In angular order the rows come at random: the sweep fetches a later
   // one's memory while it evaluates this one (written here, as the compiler
@@ -158,14 +160,14 @@ class Directions {
   std::ptrdiff_t rows_;
 };
 
-// The directions each evaluation serves, in angular order, into
-// arrays.order; returns their count.
+// The directions the sweep visits, in angular order, into arrays.order;
+// returns their count.
 std::ptrdiff_t order_directions(const Directions& directions, const Ranks& ranks,
                                 const AngularBuckets& buckets,
                                 const SampleSweepArrays& arrays) {
   const std::ptrdiff_t count = group_by_bucket(
       buckets, directions.rows() + ranks.pairs, directions,
-      [&](std::ptrdiff_t t) { return directions.evaluated(t); }, arrays.bucket, arrays.order);
+      [&](std::ptrdiff_t t) { return directions.swept(t); }, arrays.bucket, arrays.order);
   sort_runs(arrays.bucket, buckets.count(), directions, arrays.order);
   return count;
 }
