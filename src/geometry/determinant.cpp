@@ -1,17 +1,14 @@
 #include "geometry/determinant.h"
 
 #include <cmath>
-#include <limits>
 
+#include "base/rounding.h"
 #include "sweep/expansion.h"
 
 namespace tolvane::geometry {
 namespace {
 
 using sweep::Expansion;
-
-// Unit roundoff of double arithmetic, 2^-53.
-constexpr double kUnit = std::numeric_limits<double>::epsilon() / 2;
 
 // Below this size a product may have lost bits to the subnormal range, where
 // relative error bounds fail: such cases go to the exact computation.
@@ -20,10 +17,10 @@ constexpr double kTiny = 1e-250;
 // Six products of three factors, each rounded twice, two differences of
 // minors, three products and two sums: 8u of the permanent bounds the
 // error of the rounded determinant to first order; 10u covers the rest.
-constexpr double kDeterminantError = 10.0 * kUnit;
+constexpr double kDeterminantError = 10.0 * kUnitRoundoff;
 
 // Shewchuk's bound for the orientation from rounded differences.
-constexpr double kOrientationError = (7.0 + 56.0 * kUnit) * kUnit;
+constexpr double kOrientationError = (7.0 + 56.0 * kUnitRoundoff) * kUnitRoundoff;
 
 struct Rounded {
   double value, permanent;
@@ -80,14 +77,16 @@ double product_difference(double a, double b, double c, double d) {
   const double left = a * b, right = c * d, value = left - right;
   // Two products and a difference: within 2u of |ab| + |cd|.
   const double magnitude = std::fabs(left) + std::fabs(right);
-  if (magnitude > kTiny && 2.0 * kUnit * magnitude <= 0x1p-50 * std::fabs(value)) return value;
+  if (magnitude > kTiny && 2.0 * kUnitRoundoff * magnitude <= 0x1p-50 * std::fabs(value))
+    return value;
   return exact_minor(a, b, c, d).estimate();
 }
 
 int product_difference_sign(double a, double b, double c, double d) {
   const double left = a * b, right = c * d, value = left - right;
   const double magnitude = std::fabs(left) + std::fabs(right);
-  if (magnitude > kTiny && std::fabs(value) > 2.0 * kUnit * magnitude * (1.0 + 4.0 * kUnit))
+  if (magnitude > kTiny &&
+      std::fabs(value) > 2.0 * kUnitRoundoff * magnitude * (1.0 + 4.0 * kUnitRoundoff))
     return value > 0.0 ? 1 : -1;
   return sweep::product_difference_sign(a, b, c, d);
 }
@@ -100,7 +99,8 @@ int barycentric_sum_sign(const Point3& x, const Point3& a, const Point3& b, cons
   // Each determinant within 10u of its permanent, four more roundings of
   // sums and the product by t within 4u of the magnitudes summed.
   const double permanent = d0.permanent + d1.permanent + d2.permanent + std::fabs(t) * d3.permanent;
-  const double bound = (kDeterminantError + 4.0 * kUnit) * permanent * (1.0 + 8.0 * kUnit);
+  const double bound =
+      (kDeterminantError + 4.0 * kUnitRoundoff) * permanent * (1.0 + 8.0 * kUnitRoundoff);
   if (settled(value, bound, permanent)) return value > 0.0 ? 1 : -1;
   const Expansion sum = Expansion::sum(
       Expansion::sum(exact_determinant(x, b, c), exact_determinant(a, x, c)),

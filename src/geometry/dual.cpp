@@ -2,19 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
+#include "base/rounding.h"
 #include "exact/tolvane_exact.h"
 
 namespace tolvane::geometry {
 namespace {
 
-constexpr double kUnit = std::numeric_limits<double>::epsilon() / 2;
-
 // The table's COS and SIN are within 6u of the exact direction, its MED and
 // MAD within 7u of the exact values (docs/exact-depth.md); a quotient and
 // the centring add a few roundings more: 16u covers every coordinate.
-constexpr double kRowError = 16.0 * kUnit;
+constexpr double kRowError = 16.0 * kUnitRoundoff;
 
 double median_of(const double* values, std::ptrdiff_t n) {
   std::vector<double> copy(values, values + n);
