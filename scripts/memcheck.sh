@@ -7,7 +7,9 @@
 # own included), the eight threads (memcheck runs them one at a time; the
 # same calls run in the other suites and under ThreadSanitizer), and the
 # differential tests of the two evaluation paths on samples of up to 200
-# points (the other suites take both paths at small sizes).
+# points (the other suites take both paths at small sizes), and the depth
+# regions' properties, whose oracle clips polygons in long double, which
+# valgrind computes in double precision (the regions' other tests run).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/release}
@@ -18,7 +20,7 @@ memcheck() {
   local test=$1 log="$build/memcheck/$(basename "$1").log" start=$SECONDS
   if valgrind --tool=memcheck --error-exitcode=1 --leak-check=full \
        --errors-for-leak-kinds=definite --child-silent-after-fork=yes \
-       "$test" --gtest_filter='-Lifecycle.*:StorageStarvation.*:Concurrency.*:FastPath.SameBitsOnEveryFamilyUpToFortyPoints:FastPath.SameBitsOnLargerSamples' >"$log" 2>&1; then
+       "$test" --gtest_filter='-Lifecycle.*:StorageStarvation.*:Concurrency.*:FastPath.SameBitsOnEveryFamilyUpToFortyPoints:FastPath.SameBitsOnLargerSamples:DepthRegions.PropertiesOnSamples' >"$log" 2>&1; then
     echo "  $(basename "$test"): $(grep -o '[0-9]* errors from' "$log" | tail -1 | cut -d' ' -f1) errors, $((SECONDS - start)) s"
   else
     echo "  $(basename "$test") FAILED under memcheck; its log ($log):"
