@@ -118,7 +118,15 @@ parts=("${every_part[@]}")
 if [ $# -gt 0 ]; then parts=("$@"); fi
 
 scripts/setup.sh
-for part in "${parts[@]}"; do run_part "$part"; done
+# Each part's time, for the budget of the whole (30 minutes on 2 cores).
+times=()
+for part in "${parts[@]}"; do
+  start=$SECONDS
+  run_part "$part"
+  times+=("$part $((SECONDS - start)) s")
+done
+echo "== time of each part"
+printf '  %s\n' "${times[@]}"
 if [ "${parts[*]}" = "${every_part[*]}" ]; then
   echo "All tests passed."
 else
