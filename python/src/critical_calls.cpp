@@ -18,7 +18,9 @@ struct SampleCall {
   Buffer<double> x, y, depth, med, mad, angle;
   std::int32_t n = 0;
 
-  void run() { pdsample_(x.data(), y.data(), &n, depth.data(), med.data(), mad.data(), angle.data()); }
+  void run() {
+    pdsample_(x.data(), y.data(), &n, depth.data(), med.data(), mad.data(), angle.data());
+  }
 };
 
 }  // namespace

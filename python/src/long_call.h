@@ -129,7 +129,8 @@ void run_interruptible(const std::shared_ptr<Call>& call, bool waits) {
 // within a chunk; a pending signal raises between chunks.
 template <typename Rate>
 void in_chunks(std::int64_t total, std::int64_t rows, Rate rate) {
-  const std::int64_t chunk = std::max<std::int64_t>(1, kRowsPerChunk / std::max<std::int64_t>(rows, 1));
+  const std::int64_t chunk =
+      std::max<std::int64_t>(1, kRowsPerChunk / std::max<std::int64_t>(rows, 1));
   for (std::int64_t first = 0; first < total; first += chunk) {
     const std::int64_t count = std::min(chunk, total - first);
     {

@@ -25,11 +25,14 @@ FIT_CASES = [
     ((np.array([[0, 1], [np.nan, 2], [3, np.inf]]),), {}, ValueError,
      "X has NaN or infinite values (rows 1, 2)"),
     ((np.array([[0, 1e151], [0, 2]]),), {}, ValueError,
-     "X has coordinates beyond 1e+150 in absolute value, whose squares the library cannot form (row 0)"),
+     "X has coordinates beyond 1e+150 in absolute value, whose squares the library cannot "
+     "form (row 0)"),
     (([1.0, 2.0], [1.0]), {}, ValueError, "X and y must have the same length (2 and 1)"),
-    ((SQUARE, [1.0]), {}, ValueError, "X must be one-dimensional (first coordinates) when y is given"),
+    ((SQUARE, [1.0]), {}, ValueError,
+     "X must be one-dimensional (first coordinates) when y is given"),
     (([1.0, 2.0], ["a", "b"]), {}, TypeError, "y must be numeric"),
-    ((SQUARE,), {"directions": "exact"}, ValueError, "directions must be \"all\" or \"critical\", not 'exact'"),
+    ((SQUARE,), {"directions": "exact"}, ValueError,
+     "directions must be \"all\" or \"critical\", not 'exact'"),
     ((SQUARE,), {"directions": 1}, TypeError, "directions must be a string"),
     ((SQUARE,), {"threads": 0}, ValueError, "threads must be from 1 to"),
     ((SQUARE,), {"threads": 1.5}, TypeError, "threads must be a whole number"),
@@ -50,9 +53,12 @@ def test_frames_are_checked_by_column():
     cases = [
         (pd.DataFrame({"a": [1.0, 2.0], "b": ["x", "y"]}), TypeError,
          "X must be numeric: column 'b' holds values that are not numbers"),
-        (pd.DataFrame({"a": [1.0, 2.0], "b": [True, False]}), TypeError, "column 'b' is of dtype bool"),
-        (pd.DataFrame({"a": [1.0], "b": [2.0], "c": [3.0]}), ValueError, "exactly two columns, not 3"),
-        (pd.DataFrame({"a": [1.0, None], "b": [2.0, 3.0]}), ValueError, "NaN or infinite values (row 1)"),
+        (pd.DataFrame({"a": [1.0, 2.0], "b": [True, False]}), TypeError,
+         "column 'b' is of dtype bool"),
+        (pd.DataFrame({"a": [1.0], "b": [2.0], "c": [3.0]}), ValueError,
+         "exactly two columns, not 3"),
+        (pd.DataFrame({"a": [1.0, None], "b": [2.0, 3.0]}), ValueError,
+         "NaN or infinite values (row 1)"),
         (pd.DataFrame({"a": pd.array([1, None], dtype="Int64"), "b": [2.0, 3.0]}), ValueError,
          "NaN or infinite values (row 1)"),
     ]
@@ -69,7 +75,8 @@ def test_predict_refuses(directions):
     cases = [
         ([1.0, 2.0, 3.0], ValueError, "Z as a single point must have two coordinates, not 3"),
         ([[np.nan, 1.0]], ValueError, "Z has NaN or infinite values (row 0)"),
-        (pd.DataFrame({"u": [1.0], "w": [2.0]}), ValueError, "Z has no column 'v' of the sample's coordinates"),
+        (pd.DataFrame({"u": [1.0], "w": [2.0]}), ValueError,
+         "Z has no column 'v' of the sample's coordinates"),
         (np.zeros((3, 3)), ValueError, "Z must have exactly two columns"),
         ("point", TypeError, "Z must be numeric"),
     ]
@@ -87,7 +94,8 @@ def test_predict_refuses(directions):
 @pytest.mark.parametrize("directions, words", [
     ("all", "X has 1000 points: its exact fit (the table of about 898 kB held twice, and the "
             "sweep's working storage) needs about"),
-    ("critical", "X has 1000 points: its critical direction table alone takes 48 MB (6n^2 doubles)"),
+    ("critical", "X has 1000 points: its critical direction table alone takes 48 MB "
+                 "(6n^2 doubles)"),
 ])
 def test_memory_is_checked_before_the_library_is_called(directions, words):
     sample = np.random.default_rng(1).normal(size=(1000, 2))

@@ -30,5 +30,6 @@ try:
 except PackageNotFoundError:  # imported from a source tree without installing
     __version__ = "unknown"
 
-__all__ = ["fit", "Fit", "Median", "StahelDonoho", "MemoryLimitError", "set_memory_limit", "DEFAULT_CUTOFF",
-           "EXACT_COLUMNS", "MAX_SAMPLE_SIZE", "MAX_EXACT_SIZE", "MAX_COORDINATE", "__version__"]
+__all__ = ["fit", "Fit", "Median", "StahelDonoho", "MemoryLimitError", "set_memory_limit",
+           "DEFAULT_CUTOFF", "EXACT_COLUMNS", "MAX_SAMPLE_SIZE", "MAX_EXACT_SIZE",
+           "MAX_COORDINATE", "__version__"]

@@ -5,7 +5,8 @@ import contextlib
 
 from . import _native
 
-OK, TABLE_FULL, NO_MEMORY, BAD_SIZE, BAD_VALUE, BAD_RANGE, BAD_TABLE = range(7)
+# Values of the entries' status, as tolvane_exact.h numbers them.
+NO_MEMORY, BAD_RANGE, BAD_TABLE = 2, 5, 6
 
 
 @contextlib.contextmanager
