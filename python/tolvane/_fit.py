@@ -98,6 +98,8 @@ class Fit:
         depth: off a line that holds more than half of the sample).
     exponent : int or None
         The exact table's frame: the sample times 2**exponent.
+    threads : int
+        The thread count of the exact fit, and of its predictions by default.
     """
 
     def __init__(self, points, directions, threads):
