@@ -208,14 +208,18 @@ cluster_run <- function(cl, task, shared, args, hosts, step = function(k) NULL) 
 # Runs an exchange with the workers to its end.  Interrupts are held off,
 # but R takes them even so while a socket waits for more of a message; one
 # that comes meanwhile is resumed from and raised again once the exchange
-# is over (a SIGINT to this process, which R takes at its next wait).
+# is over, as R raises one: the interrupt condition for the handlers, then
+# back to the top level.
 exchange <- function(expr) {
   interrupted <- FALSE
   value <- withCallingHandlers(suspendInterrupts(expr), interrupt = function(e) {
     interrupted <<- TRUE
     invokeRestart("resume")
   })
-  if (interrupted) tools::pskill(Sys.getpid(), tools::SIGINT)
+  if (interrupted) {
+    signalCondition(structure(class = c("interrupt", "condition"), list()))
+    invokeRestart("abort")
+  }
   value
 }
 
