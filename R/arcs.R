@@ -110,19 +110,10 @@ arc_rows <- function(sweep, arcs) {
 # exponent, as the one call of tolvane_exact_sample gives them.
 exact_join <- function(x, y, n, table, threads, arg) {
   out <- exact_call("tolvane_exact_join", x = x, y = y, n = n, table = table,
-                    rows = nrow(table), threads = threads, outlyingness = double(n),
-                    dep = double(n), argmax = integer(n), status = integer(1))
+                    rows = nrow(table), threads = threads, exponent = integer(1),
+                    outlyingness = double(n), dep = double(n), argmax = integer(n),
+                    status = integer(1))
   check_exact_status(out$status, arg, n, "joining the rows of its arcs")
   list(dep = out$dep, outlyingness = out$outlyingness, argmax = out$argmax,
-       exponent = frame_exponent(x, y, arg))
-}
-
-# The exponent of the table's frame is chosen from the largest and the
-# smallest nonzero coordinates alone (tolvane_exact.h): a sample of one
-# point that holds both has the same, and its fit takes no time.
-frame_exponent <- function(x, y, arg) {
-  sizes <- abs(c(x, y))
-  sizes <- sizes[sizes > 0]
-  if (!length(sizes)) return(0L)
-  exact_sample_call(max(sizes), min(sizes), 1L, arg)$exponent
+       exponent = out$exponent)
 }

@@ -238,8 +238,9 @@ void tolvane_exact_arcs(const double* x, const double* y, const int32_t* n,
 }
 
 void tolvane_exact_join(const double* x, const double* y, const int32_t* n, const double* table,
-                        const int32_t* rows, const int32_t* threads, double* outlyingness,
-                        double* depth, int32_t* argmax, int32_t* status) {
+                        const int32_t* rows, const int32_t* threads, int32_t* exponent,
+                        double* outlyingness, double* depth, int32_t* argmax,
+                        int32_t* status) {
   if (*n < 1 || *rows < 1 || *threads < 1) {
     *status = TOLVANE_EXACT_BAD_SIZE;
     return;
@@ -256,6 +257,7 @@ void tolvane_exact_join(const double* x, const double* y, const int32_t* n, cons
       return;
     }
     rate_sample(x, y, scaled, view, *threads, outlyingness, depth, argmax);
+    *exponent = scaled.exponent();
   } catch (const std::bad_alloc&) {
     *status = TOLVANE_EXACT_NO_MEMORY;
     return;

@@ -280,12 +280,14 @@ TOLVANE_EXACT_API void tolvane_exact_arcs(const double *x, const double *y, cons
 /*
  * The join: checks a table joined from arcs (as tolvane_exact_check) and
  * rates the sample's points through its map, as tolvane_exact_sample does.
+ *   exponent      written: e of the table's frame, as tolvane_exact_sample's
  *   outlyingness, depth, argmax   n each, written
  */
 TOLVANE_EXACT_API void tolvane_exact_join(const double *x, const double *y, const int32_t *n,
                                           const double *table, const int32_t *rows,
-                                          const int32_t *threads, double *outlyingness,
-                                          double *depth, int32_t *argmax, int32_t *status);
+                                          const int32_t *threads, int32_t *exponent,
+                                          double *outlyingness, double *depth,
+                                          int32_t *argmax, int32_t *status);
 
 #ifdef __cplusplus
 }

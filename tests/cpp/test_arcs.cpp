@@ -22,7 +22,7 @@ using exact_samples::Family;
 using exact_samples::Points;
 
 struct Fit {
-  std::int32_t status = -1, rows = 0;
+  std::int32_t status = -1, rows = 0, exponent = 0;
   std::vector<double> table, outlyingness, depth;
   std::vector<std::int32_t> argmax;
 };
@@ -32,13 +32,13 @@ std::int32_t size_of(const Points& s) { return static_cast<std::int32_t>(s.size(
 Fit fit(const Points& s, std::int32_t threads) {
   const std::int32_t n = size_of(s);
   Fit f;
-  std::int32_t capacity = 8 * n + 16, exponent = 0;
+  std::int32_t capacity = 8 * n + 16;
   f.outlyingness.assign(n, -1.0);
   f.depth.assign(n, -1.0);
   f.argmax.assign(n, -1);
   f.table.assign(static_cast<std::size_t>(capacity) * TOLVANE_EXACT_COLUMNS, 0.0);
   tolvane_exact_sample(s.x.data(), s.y.data(), &n, &threads, &capacity, f.table.data(), &f.rows,
-                       &exponent, f.outlyingness.data(), f.depth.data(), f.argmax.data(),
+                       &f.exponent, f.outlyingness.data(), f.depth.data(), f.argmax.data(),
                        &f.status);
   f.table.resize(static_cast<std::size_t>(f.rows) * TOLVANE_EXACT_COLUMNS);
   return f;
@@ -96,9 +96,11 @@ void expect_arcs_give_the_table(const Points& s, const std::vector<double>& spli
   const std::int32_t threads = 2;
   std::vector<double> o(n), d(n);
   std::vector<std::int32_t> argmax(n);
-  tolvane_exact_join(s.x.data(), s.y.data(), &n, table.data(), &rows, &threads, o.data(),
-                     d.data(), argmax.data(), &status);
+  std::int32_t exponent = -1;
+  tolvane_exact_join(s.x.data(), s.y.data(), &n, table.data(), &rows, &threads, &exponent,
+                     o.data(), d.data(), argmax.data(), &status);
   ASSERT_EQ(status, TOLVANE_EXACT_OK);
+  EXPECT_EQ(exponent, whole.exponent);
   EXPECT_TRUE(same_bits(o, whole.outlyingness));
   EXPECT_TRUE(same_bits(d, whole.depth));
   EXPECT_EQ(argmax, whole.argmax);
