@@ -7,7 +7,7 @@ adds (checks, arrays, the GIL released); it should stay about constant in n.
 Timings on a busy machine move by several percent, which at n = 1000 and
 beyond is more than the layer's cost.
 
-    .venv/bin/python bench/overhead.py [path/to/libTolvaneExact.so]
+    .venv/bin/python python/bench/overhead.py [path/to/libTolvaneExact.so]
 """
 
 import ctypes
