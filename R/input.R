@@ -5,8 +5,9 @@
 # The largest sample whose work arrays the library can size.
 max_sample_size <- 11585L
 
-# The library forms squared radii x^2 + y^2 of shifted coordinates; below
-# this bound they stay finite.
+# The four routines form squared radii x^2 + y^2 of shifted coordinates;
+# below this bound they stay finite.  The exact library scales the sample
+# by a power of two instead and refuses only what no scale brings into range.
 max_coordinate <- 1e150
 
 fail <- function(...) stop(paste0(...), call. = FALSE)
@@ -42,13 +43,19 @@ as_points <- function(value, arg, y = NULL, y_arg = NULL, single_point = FALSE,
     fail("'", arg, "' has NA, NaN or infinite values (", point_list(bad), ")",
          if (!is.null(na.action) && anyNA(points[bad, ]))
            "; na.action = na.omit or na.exclude leaves out the points with NA" else "")
+  structure(points, rows = as.character(rows), na.action = omitted,
+            named = attr(columns, "named"))
+}
+
+# Coordinates the four routines can take (the depth over the critical
+# directions).
+check_critical_coordinates <- function(points, arg) {
   huge <- which(abs(points[, 1]) > max_coordinate | abs(points[, 2]) > max_coordinate)
   if (length(huge))
     fail("'", arg, "' has coordinates beyond ", format(max_coordinate),
-         " in absolute value, whose squares the library cannot form (",
-         point_list(huge), ")")
-  structure(points, rows = as.character(rows), na.action = omitted,
-            named = attr(columns, "named"))
+         " in absolute value, whose squares the library cannot form over the critical ",
+         "directions (", point_list(huge), "); the exact depth, directions = \"all\", ",
+         "takes them")
 }
 
 # The two coordinate columns, named, before any check of their content, with

@@ -59,6 +59,7 @@ formula_frame <- function(formula, data) {
 # travel with it, and the coordinates' names when the input named them.
 fit_sample <- function(points, arg, terms = NULL, directions = "all", work = local_work()) {
   check_sample_size(points, arg, directions)
+  if (directions == "critical") check_critical_coordinates(points, arg)
   n <- nrow(points)
   if (directions == "all") {
     out <- exact_fit(points[, 1], points[, 2], n, arg, work$cores, work$cl, work$hosts)
@@ -117,6 +118,7 @@ predict.tolvane <- function(object, newdata, type = c("depth", "outlyingness"),
     depth <- fitted(object)
   } else {
     points <- new_points(object, newdata, "newdata")
+    if (fit_directions(object) == "critical") check_critical_coordinates(points, "newdata")
     # checked here: an exact fit's rating reads it too
     work <- check_work(cores, cl, !missing(cores))
     if (type == "outlyingness" && fit_directions(object) == "all")
@@ -170,6 +172,7 @@ projection_depth <- function(x, data, cores = getOption("Tolvane.cores", 1),
   sample <- as_points(data, "data")
   points <- as_points(x, "x", single_point = TRUE,
                       variables = if (isTRUE(attr(sample, "named"))) colnames(sample))
+  if (directions == "critical") check_critical_coordinates(points, "x")
   work <- check_work(cores, cl, !missing(cores))
   fit <- fit_sample(sample, "data", directions = directions, work = work)
   rate_points(fit, points, work$cores, "data", cl = work$cl, hosts = work$hosts)

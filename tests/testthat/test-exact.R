@@ -105,7 +105,8 @@ test_that("a power-of-two scale changes no exact depth; what no scale reaches is
   sample[, 2] <- sample[, 2] / 16
   fit <- tolvane(sample, directions = "all")
   points <- rbind(c(3, 4.5), c(1, 6))
-  for (e in c(-600, -540, -300, 100, 400)) {
+  # 2^900 takes coordinates far beyond what the four routines can square
+  for (e in c(-600, -540, -300, 100, 400, 900)) {
     scaled <- tolvane(sample * 2^e, directions = "all")
     expect_identical(fitted(scaled), fitted(fit), label = paste("2^", e))
     expect_identical(predict(scaled, points * 2^e), predict(fit, points), label = paste("2^", e))

@@ -17,8 +17,8 @@ test_that("a bad sample is refused with a message naming the argument", {
     list(quote(tolvane(cbind(c(1, 2, NaN), 1:3))), "NA, NaN or infinite values \\(point 3\\)"),
     list(quote(tolvane(cbind(1:8, c(Inf, -Inf, 1:6)))), "\\(points 1, 2\\)"),
     list(quote(tolvane(cbind(rep(NA, 7), 1:7))), "\\(points 1, 2, 3, 4, 5 and 2 more\\)"),
-    list(quote(tolvane(cbind(c(1, 2, 3), c(1, -2e150, 3)))),
-         "'data' has coordinates beyond 1e\\+150 in absolute value, whose squares the library cannot form \\(point 2\\)"),
+    list(quote(tolvane(cbind(c(1, 2, 3), c(1, -2e150, 3)), directions = "critical")),
+         "'data' has coordinates beyond 1e\\+150 in absolute value, whose squares the library cannot form over the critical directions \\(point 2\\)"),
     list(quote(tolvane(c(1, 2, 3), c(1, 2))), "'data' and 'y' must have the same length \\(3 and 2\\)"),
     list(quote(tolvane(c(1, 2), c("a", "b"))), "'data' must be numeric: column"),
     list(quote(tolvane(matrix(1:4, 2), 1:2)), "'data' must be a vector of first coordinates when 'y' is given"),
@@ -50,7 +50,7 @@ test_that("a sample beyond the memory estimate is refused, with the table's size
 })
 
 test_that("bad new points are refused with a message naming the argument", {
-  fit <- tolvane(faithful[1:20, ])
+  fit <- tolvane(faithful[1:20, ], directions = "critical")
   cases <- list(
     list(quote(predict(fit, 1:3)), "'newdata' as a single point must have length 2, not 3"),
     list(quote(predict(fit, 1)), "'newdata' as a single point must have length 2, not 1"),
