@@ -171,3 +171,15 @@ def test_a_pickled_fit_rates_as_the_original(directions):
     points = further_points(sample, 6)
     assert same_bits(again.predict(points), fit.predict(points))
     assert same_bits(again.depth, fit.depth) and again.directions == directions
+
+
+@pytest.mark.parametrize("exponent", [-600, 900])
+def test_a_power_of_two_scale_changes_no_exact_depth(exponent):
+    # 2^900 is far beyond what the four routines can square
+    sample = np.array([[3.6, 79.0], [1.8, 54.0], [3.333, 74.0], [2.283, 62.0], [4.533, 85.0],
+                       [2.883, 55.0], [4.7, 88.0], [3.6, 85.0], [1.95, 51.0], [4.35, 85.0]])
+    points = np.array([[3.0, 70.0], [5.0, 50.0]])
+    plain = tolvane.fit(sample)
+    scaled = tolvane.fit(sample * 2.0 ** exponent)
+    np.testing.assert_array_equal(scaled.depth, plain.depth)
+    np.testing.assert_array_equal(scaled.predict(points * 2.0 ** exponent), plain.predict(points))

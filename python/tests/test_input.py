@@ -24,9 +24,9 @@ FIT_CASES = [
      "X has 11586 points; the library supports at most 11585 over the critical directions"),
     ((np.array([[0, 1], [np.nan, 2], [3, np.inf]]),), {}, ValueError,
      "X has NaN or infinite values (rows 1, 2)"),
-    ((np.array([[0, 1e151], [0, 2]]),), {}, ValueError,
+    ((np.array([[0, 1e151], [0, 2]]),), {"directions": "critical"}, ValueError,
      "X has coordinates beyond 1e+150 in absolute value, whose squares the library cannot "
-     "form (row 0)"),
+     "form over the critical directions (row 0)"),
     (([1.0, 2.0], [1.0]), {}, ValueError, "X and y must have the same length (2 and 1)"),
     ((SQUARE, [1.0]), {}, ValueError,
      "X must be one-dimensional (first coordinates) when y is given"),

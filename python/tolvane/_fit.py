@@ -35,10 +35,11 @@ def fit(X, y=None, *, directions="all", threads=1):
     X : array_like of shape (n, 2), pandas.DataFrame, or array_like of shape (n,)
         The sample: an (n, 2) array of points, a DataFrame with two numeric
         columns (their names are kept and matched in ``predict``), or the
-        first coordinates when ``y`` gives the second.  Finite points with
-        coordinates at most 1e150 in absolute value: at least one, at most
-        11585 for ``directions="critical"`` (the exact depth takes any
-        sample that fits in memory, up to MAX_EXACT_SIZE points).
+        first coordinates when ``y`` gives the second.  Finite points: at
+        least one; for ``directions="critical"`` at most 11585, with
+        coordinates at most 1e150 in absolute value (the exact depth takes
+        any sample that fits in memory, up to MAX_EXACT_SIZE points, whose
+        nonzero coordinates span at most about 2^698).
     y : array_like of shape (n,), optional
         The second coordinates, when ``X`` holds the first.
     directions : {"all", "critical"}
@@ -75,6 +76,8 @@ def fit(X, y=None, *, directions="all", threads=1):
     threads = _input.check_threads(threads)
     points = _input.as_points(X, "X", y=y, y_arg="y")
     _input.check_sample_size(points, "X", directions, threads)
+    if directions == "critical":
+        _input.check_critical_coordinates(points, "X")
     return Fit(points, directions, threads)
 
 
@@ -198,6 +201,7 @@ class Fit:
                 outlyingness, depth, _ = _native.exact_points(points.x, points.y, self._x,
                                                               self._y, self._map, threads)
         else:
+            _input.check_critical_coordinates(points, "Z")
             _memory.check_memory("Z", self.n, _input.critical_point_bytes(self.n),
                                  "rating further points",
                                  lambda: _input.critical_table_text(self.n))

@@ -128,16 +128,22 @@ def as_points(value, arg, y=None, y_arg=None, single_point=False, variables=None
         if array.shape[1] != 2:
             raise ValueError("%s must have exactly two columns, not %d" % (arg, array.shape[1]))
         first, second = array[:, 0], array[:, 1]
-    # One pass for the usual case: NaN compares false, inf is beyond the bound.
-    usable = (np.abs(first) <= MAX_COORDINATE) & (np.abs(second) <= MAX_COORDINATE)
-    if not usable.all():
-        bad = np.flatnonzero(~(np.isfinite(first) & np.isfinite(second)))
-        if bad.size:
-            raise ValueError("%s has NaN or infinite values (%s)" % (arg, _row_list(bad)))
-        raise ValueError("%s has coordinates beyond %g in absolute value, whose squares the "
-                         "library cannot form (%s)"
-                         % (arg, MAX_COORDINATE, _row_list(np.flatnonzero(~usable))))
+    finite = np.isfinite(first) & np.isfinite(second)
+    if not finite.all():
+        raise ValueError("%s has NaN or infinite values (%s)"
+                         % (arg, _row_list(np.flatnonzero(~finite))))
     return Points(first, second, names)
+
+
+def check_critical_coordinates(points, arg):
+    """Refuses coordinates the four routines cannot square (the exact
+    library scales the sample by a power of two instead)."""
+    usable = (np.abs(points.x) <= MAX_COORDINATE) & (np.abs(points.y) <= MAX_COORDINATE)
+    if not usable.all():
+        raise ValueError("%s has coordinates beyond %g in absolute value, whose squares the "
+                         "library cannot form over the critical directions (%s); the exact "
+                         "depth, directions=\"all\", takes them"
+                         % (arg, MAX_COORDINATE, _row_list(np.flatnonzero(~usable))))
 
 
 def check_directions(directions):
