@@ -205,7 +205,8 @@ TOLVANE_EXACT_API void tolvane_exact_points(const double *px, const double *py,
  * TOLVANE_EXACT_BAD_RANGE where a MAD of the map is so small beside the
  * sample's coordinates (by more than 2^300 in the rows' direction / MAD
  * and median / MAD) that the median's predicates would leave their range;
- * the map is then the whole table.
+ * the map is then the whole table; also where a vertex in the caller's
+ * frame is beyond the largest double (a low level of a sample near it).
  * Where more than half of the sample lies on a line, the regions are
  * segments of that line (outlyingness along it, rounded); where the
  * points of finite outlyingness are one point, that point.

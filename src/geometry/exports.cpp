@@ -91,8 +91,20 @@ void tolvane_exact_regions(const double* x, const double* y, const int32_t* n, c
     *status = TOLVANE_EXACT_NO_MEMORY;
     return;
   }
+  // Back in the caller's frame a vertex far out (a low level of a sample
+  // near the largest doubles) may have no double.
   std::size_t sum = 0;
-  for (const auto& region : regions) sum += region.size();
+  for (auto& region : regions) {
+    sum += region.size();
+    for (tolvane::geometry::Vertex& v : region) {
+      v.x = std::ldexp(v.x, -exponent);
+      v.y = std::ldexp(v.y, -exponent);
+      if (!std::isfinite(v.x) || !std::isfinite(v.y)) {
+        *status = TOLVANE_EXACT_BAD_RANGE;
+        return;
+      }
+    }
+  }
   if (sum > static_cast<std::size_t>(std::numeric_limits<int32_t>::max())) {
     *status = TOLVANE_EXACT_BAD_SIZE;
     return;
@@ -106,8 +118,8 @@ void tolvane_exact_regions(const double* x, const double* y, const int32_t* n, c
   for (int32_t l = 0; l < *level_count; ++l) {
     vertices[l] = static_cast<int32_t>(regions[l].size());
     for (const tolvane::geometry::Vertex& v : regions[l]) {
-      vx[k] = std::ldexp(v.x, -exponent);
-      vy[k] = std::ldexp(v.y, -exponent);
+      vx[k] = v.x;
+      vy[k] = v.y;
       ++k;
     }
   }

@@ -69,9 +69,19 @@ FiniteSet finite_set(const sweep::Sample& sample, const exact::TableView& table)
       if (!on_line(v, px, py)) return {FiniteSet::Kind::none};
     return {FiniteSet::Kind::point, px, py, 0.0, 0.0, defining};
   }
-  const Rounded k = rounded(lines.front().key, 1.0), m = rounded(lines.front().twice_median, 0.5);
+  // The line's origin: its sample point nearest to the origin of the
+  // frame, exactly on it, so that the ratios along it keep their digits
+  // where the sample spans many orders of magnitude.
+  std::ptrdiff_t origin = -1;
+  for (std::ptrdiff_t i = 0; i < sample.n; ++i)
+    if (on_line(lines.front(), sample.x[i], sample.y[i]) &&
+        (origin < 0 || std::fabs(sample.x[i]) + std::fabs(sample.y[i]) <
+                           std::fabs(sample.x[origin]) + std::fabs(sample.y[origin])))
+      origin = i;
+  const Rounded k = rounded(lines.front().key, 1.0);
   const double norm = std::hypot(k.x, k.y);
-  return {FiniteSet::Kind::line, m.x, m.y, k.x / norm, k.y / norm, {first_row, -1}};
+  return {FiniteSet::Kind::line, sample.x[origin], sample.y[origin], k.x / norm, k.y / norm,
+          {first_row, -1}};
 }
 
 std::vector<LineRatio> line_ratios(const sweep::Sample& sample, const exact::TableView& table,
@@ -79,15 +89,25 @@ std::vector<LineRatio> line_ratios(const sweep::Sample& sample, const exact::Tab
   std::vector<LineRatio> ratios;
   ratios.reserve(table.rows);
   for (std::ptrdiff_t r = 0; r < table.rows; ++r) {
+    const exact::RowVectors v = exact::row_vectors(table, r, sample);
     if (!vanishes(table, r)) {
+      // The signed ratio at the origin, (u . o - med) / mad = 2 k x (o - m) /
+      // |k x 4w|, from the exact cross product: u . o and med may agree in
+      // most of their digits.
       const double ux = table.at(TOLVANE_EXACT_COS, r), uy = table.at(TOLVANE_EXACT_SIN, r);
-      const double mad = table.at(TOLVANE_EXACT_MAD, r);
-      ratios.push_back({(ux * line.dx + uy * line.dy) / mad,
-                        (ux * line.ox + uy * line.oy - table.at(TOLVANE_EXACT_MED, r)) / mad, r});
+      sweep::Vector d = v.twice_median;
+      for (int t = 0; t < d.count; ++t) {
+        d.x[t] = -d.x[t];
+        d.y[t] = -d.y[t];
+      }
+      d.add(line.ox, line.oy, 2.0);
+      const double at_origin = 2.0 * sweep::exact_cross(v.key, d).estimate() /
+                               std::fabs(table.at(TOLVANE_EXACT_SCALE, r));
+      ratios.push_back(
+          {(ux * line.dx + uy * line.dy) / table.at(TOLVANE_EXACT_MAD, r), at_origin, r});
       continue;
     }
     // The limit along the arc: (z - m) . w / |w|^2.
-    const exact::RowVectors v = exact::row_vectors(table, r, sample);
     const Rounded w = rounded(v.four_mad, 0.25), m = rounded(v.twice_median, 0.5);
     const double ww = w.x * w.x + w.y * w.y;
     ratios.push_back({(line.dx * w.x + line.dy * w.y) / ww,

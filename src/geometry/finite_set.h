@@ -18,7 +18,8 @@ namespace tolvane::geometry {
 
 struct FiniteSet {
   enum class Kind { plane, line, point, none } kind;
-  // The point (line: a point of it), and the line's unit direction.
+  // The point (line: its sample point nearest to the origin), and the
+  // line's unit direction.
   double ox = 0.0, oy = 0.0, dx = 0.0, dy = 0.0;
   // The rows whose vanishing MAD puts it there (-1 for none): the row whose
   // MAD vanishes on a whole arc, or two rows whose lines cross at it.

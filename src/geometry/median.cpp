@@ -113,13 +113,38 @@ Median along_line(const std::vector<LineRatio>& ratios, const FiniteSet& line) {
   }
   Median m;
   double at = s;
-  if (up && down) at = (down->offset - up->offset) / (up->slope - down->slope);
+  // The crossing is the minimum when those two lines hold the maximum
+  // there; where a level line holds it instead, s itself is kept.
+  if (up && down) {
+    const double crossing = (down->offset - up->offset) / (up->slope - down->slope);
+    if (value(crossing) <= value(s)) at = crossing;
+  }
   m.x = line.ox + at * line.dx;
   m.y = line.oy + at * line.dy;
   m.active = {up ? signed_row(up->row, up->lower) : 0, down ? signed_row(down->row, down->lower) : 0,
               0};
   m.exists = std::isfinite(m.x) && std::isfinite(m.y);
   return m;
+}
+
+// Where the depth is steep (a MAD tiny beside the coordinates, three
+// points nearly on a line, a sample spanning many orders of magnitude) the
+// optimum of the rounded constraints can miss a sample point at the median
+// by a rounding and lose depth there: the sample point nearest to it is
+// rated too, and taken when it is deeper.
+void prefer_nearest_sample_point(Median& m, const sweep::Sample& sample,
+                                 const exact::TableView& table) {
+  std::ptrdiff_t nearest = 0;
+  double best = std::numeric_limits<double>::infinity();
+  for (std::ptrdiff_t i = 0; i < sample.n; ++i) {
+    const double d = std::fabs(sample.x[i] - m.x) + std::fabs(sample.y[i] - m.y);
+    if (d < best) best = d, nearest = i;
+  }
+  Median candidate = m;
+  candidate.x = sample.x[nearest];
+  candidate.y = sample.y[nearest];
+  rate(candidate, sample, table);
+  if (candidate.outlyingness < m.outlyingness) m = candidate;
 }
 
 }  // namespace
@@ -144,10 +169,16 @@ Median projection_median(const sweep::Sample& sample, const exact::TableView& ta
       {
         const std::vector<LineRatio> ratios = line_ratios(sample, table, set);
         m = along_line(ratios, set);
-        const double s = (m.x - set.ox) * set.dx + (m.y - set.oy) * set.dy;
-        m.outlyingness = 0.0;
-        for (const LineRatio& r : ratios)
-          m.outlyingness = std::max(m.outlyingness, std::fabs(r.a * s + r.b));
+        if (!m.exists) return m;
+        rate(m, sample, table);
+        if (m.outlyingness == std::numeric_limits<double>::infinity()) {
+          // Off the line by rounding: its outlyingness along the line.
+          const double s = (m.x - set.ox) * set.dx + (m.y - set.oy) * set.dy;
+          m.outlyingness = 0.0;
+          for (const LineRatio& r : ratios)
+            m.outlyingness = std::max(m.outlyingness, std::fabs(r.a * s + r.b));
+        }
+        prefer_nearest_sample_point(m, sample, table);
         return m;
       }
     case FiniteSet::Kind::plane: {
@@ -166,7 +197,9 @@ Median projection_median(const sweep::Sample& sample, const exact::TableView& ta
       break;
     }
   }
-  if (m.exists) rate(m, sample, table);
+  if (!m.exists) return m;
+  rate(m, sample, table);
+  if (set.kind == FiniteSet::Kind::plane) prefer_nearest_sample_point(m, sample, table);
   return m;
 }
 

@@ -15,10 +15,14 @@
 //     gets its outlyingness (to rounding); the regions' room protocol;
 //   - further points: NaN gives NaN, an infinite coordinate +infinity;
 //   - a damaged copy of the table, or a wrong row count: OK or BAD_TABLE,
-//     never a read past the table.
+//     never a read past the table;
+//   - the median through the map at least as deep as every sample point,
+//     or none with every depth 0; regions of finite vertices,
+//     counterclockwise, not empty up to the sample's largest depth.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "exact/tolvane_exact.h"
@@ -253,6 +257,82 @@ void check_geometry(const Sample& s, const std::vector<double>& map, std::int32_
   fail("the regions' room", 0);
 }
 
+// The median and the regions through the map: the median at least as deep
+// as the sample within the header's bound, regions finite, counterclockwise
+// and not empty below the median's depth.
+void check_geometry_properties(const Sample& s, const Fit& f,
+                               const std::vector<double>& map_rows_data, std::int32_t map_rows) {
+  const std::int32_t n = s.n();
+  Exact<double> x(s.x.data(), n), y(s.y.data(), n), map(map_rows_data.data(), map_rows_data.size());
+  Exact<double> location(2), o(1), d(1);
+  Exact<std::int32_t> active(3);
+  std::int32_t status = kNotWritten;
+  tolvane_exact_median(x.data(), y.data(), &n, map.data(), &map_rows, location.data(), o.data(),
+                       d.data(), active.data(), &status);
+  if (status == TOLVANE_EXACT_BAD_RANGE) return;
+  if (status != TOLVANE_EXACT_OK) fail("the median's status", 0);
+  const double deepest = *std::max_element(f.depth.begin(), f.depth.end());
+  if (std::isnan(location[0]) != std::isnan(location[1])) fail("a median half NaN", 0);
+  if (std::isnan(location[0])) {
+    if (d[0] != 0.0 || deepest != 0.0) fail("no median only where every depth is 0", 0);
+  } else {
+    if (!std::isfinite(location[0]) || !std::isfinite(location[1])) fail("a finite median", 0);
+    // The median solves the program of the table's rounded columns: its
+    // outlyingness exceeds the least by at most the header's bound for a
+    // vertex, 32u (c + (|z_x| + |z_y| + G) / m), which a sample spanning many
+    // orders of magnitude makes large.
+    double magnitude = 0.0, smallest_mad = INFINITY;
+    for (std::int32_t i = 0; i < n; ++i)
+      magnitude = std::max(magnitude, std::fabs(s.x[i]) + std::fabs(s.y[i]));
+    for (std::int32_t r = 0; r < map_rows; ++r) {
+      const double mad = map[TOLVANE_EXACT_MAD * map_rows + r];
+      if (mad > 0) smallest_mad = std::min(smallest_mad, mad);
+    }
+    // The map's MADs are in the table's scaled frame.
+    const double least = 1 / deepest - 1;
+    const double size = std::ldexp(std::fabs(location[0]) + std::fabs(location[1]) + magnitude,
+                                   f.exponent);
+    double bound = 64 * 0x1p-53 * (least + size / smallest_mad);
+    if (std::isnan(bound)) bound = INFINITY;  // no positive MAD: every MAD vanishes
+    if (deepest > 0 && !(1 / d[0] - 1 <= least * (1 + 1e-12) + bound)) {
+      for (std::int32_t i = 0; i < n; ++i) std::fprintf(stderr, "  %a %a\n", s.x[i], s.y[i]);
+      std::fprintf(stderr, "median depth %.17g at %a %a, a sample point %.17g\n", d[0],
+                   location[0], location[1], deepest);
+      fail("the median at least as deep as the sample", 0);
+    }
+  }
+  const double levels[] = {0.5 * deepest, deepest, 1.0};
+  const std::int32_t count = 3;
+  std::int32_t capacity = 3 * (2 * map_rows + 2), total = 0;
+  Exact<double> lv(levels, 3), vx(capacity), vy(capacity);
+  Exact<std::int32_t> vertices(3);
+  tolvane_exact_regions(x.data(), y.data(), &n, map.data(), &map_rows, lv.data(), &count,
+                        &capacity, vx.data(), vy.data(), vertices.data(), &total, &status);
+  if (deepest == 0.0) {
+    if (status != TOLVANE_EXACT_BAD_VALUE) fail("a level of 0 refused", 0);
+    return;
+  }
+  if (status == TOLVANE_EXACT_BAD_RANGE) return;  // a vertex beyond the doubles
+  if (status != TOLVANE_EXACT_OK) fail("the regions' status", 0);
+  std::int32_t k = 0;
+  for (int l = 0; l < 3; ++l) {
+    if (l < 2 && !std::isnan(location[0]) && vertices[l] == 0 && levels[l] <= d[0])
+      fail("a region empty below the median's depth", l);
+    exact_oracle::Quad twice = 0;
+    for (std::int32_t v = 0; v < vertices[l]; ++v) {
+      if (!std::isfinite(vx[k + v]) || !std::isfinite(vy[k + v])) {
+        for (std::int32_t i = 0; i < n; ++i) std::fprintf(stderr, "  %a %a\n", s.x[i], s.y[i]);
+        std::fprintf(stderr, "level %.17g: %.17g %.17g\n", levels[l], vx[k + v], vy[k + v]);
+        fail("a finite vertex", l);
+      }
+      const std::int32_t w = (v + 1) % vertices[l];
+      twice += exact_oracle::Quad(vx[k + v]) * vy[k + w] - exact_oracle::Quad(vy[k + v]) * vx[k + w];
+    }
+    if (vertices[l] >= 3 && twice < 0) fail("a region counterclockwise", l);
+    k += vertices[l];
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -294,6 +374,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (through_map.status != TOLVANE_EXACT_OK) fail("rating through the map", 0);
   fuzz::require_same_bits("outlyingness through the map", through_map.outlyingness.data(),
                           f.outlyingness.data(), s.n());
+  check_geometry_properties(s, f, map, map_rows);
 
   check_transformed(s, f, options >> 2);
   check_geometry(s, map, map_rows, input.byte());
