@@ -69,6 +69,36 @@ std::vector<HalfPlane> merge_parallel(const std::vector<HalfPlane>& planes) {
   return merged;
 }
 
+// Whether c lies strictly left of the line from a to b, exactly.
+bool left_turn(const Vertex& a, const Vertex& b, const Vertex& c) {
+  return determinant_sign({a.x, a.y, 1.0}, {b.x, b.y, 1.0}, {c.x, c.y, 1.0}) > 0;
+}
+
+// The crossings are rounded to doubles after the decisions: where the
+// polygon is a sliver, two of them a unit in the last place apart can turn
+// the wrong way.  Such a vertex goes (the polygon moves by that unit), so
+// that the vertices given turn left at every corner, exactly.
+std::vector<Vertex> strictly_convex(const std::vector<Vertex>& vertices) {
+  std::vector<Vertex> kept;
+  for (const Vertex& v : vertices) {
+    while (kept.size() >= 2 && !left_turn(kept[kept.size() - 2], kept.back(), v)) kept.pop_back();
+    kept.push_back(v);
+  }
+  std::size_t first = 0;
+  bool changed = true;
+  while (changed && kept.size() - first >= 3) {
+    changed = false;
+    if (!left_turn(kept[kept.size() - 2], kept.back(), kept[first])) {
+      kept.pop_back();
+      changed = true;
+    } else if (!left_turn(kept.back(), kept[first], kept[first + 1])) {
+      ++first;
+      changed = true;
+    }
+  }
+  return std::vector<Vertex>(kept.begin() + static_cast<std::ptrdiff_t>(first), kept.end());
+}
+
 // The half-plane intersection of planes sorted by angle, a boundary every
 // consecutive pair of which turns by less than a half-turn; empty when the
 // intersection has no interior.
@@ -92,7 +122,7 @@ std::vector<Vertex> intersection(const std::vector<HalfPlane>& planes) {
     if (vertices.empty() || !same(vertices.back(), v)) vertices.push_back(v);
   }
   while (vertices.size() > 1 && same(vertices.back(), vertices.front())) vertices.pop_back();
-  return vertices;
+  return strictly_convex(vertices);
 }
 
 std::vector<Vertex> along_line(const sweep::Sample& sample, const exact::TableView& table,

@@ -328,7 +328,12 @@ void check_geometry_properties(const Sample& s, const Fit& f,
       const std::int32_t w = (v + 1) % vertices[l];
       twice += exact_oracle::Quad(vx[k + v]) * vy[k + w] - exact_oracle::Quad(vy[k + v]) * vx[k + w];
     }
-    if (vertices[l] >= 3 && twice < 0) fail("a region counterclockwise", l);
+    if (vertices[l] >= 3 && twice < 0) {
+      for (std::int32_t i = 0; i < n; ++i) std::fprintf(stderr, "  %a %a\n", s.x[i], s.y[i]);
+      for (std::int32_t v = 0; v < vertices[l]; ++v)
+        std::fprintf(stderr, "vertex %a %a\n", vx[k + v], vy[k + v]);
+      fail("a region counterclockwise", l);
+    }
     k += vertices[l];
   }
 }
