@@ -74,12 +74,22 @@ inline Points make(Family f, int n, std::uint64_t seed) {
         put(x, 0.6 * x + 0.8 * rng.normal());
         break;
       }
-      case Family::heavy_tailed:  // the slash distribution: normal / uniform
-        put(rng.normal() / rng.uniform(), rng.normal() / rng.uniform());
+      // Each coordinate drawn in its own statement: the order of a call's
+      // arguments is unspecified, and the samples must be the same with
+      // every compiler (the second coordinate first, as the records were
+      // taken).
+      case Family::heavy_tailed: {  // the slash distribution: normal / uniform
+        const double y = rng.normal() / rng.uniform();
+        const double x = rng.normal() / rng.uniform();
+        put(x, y);
         break;
-      case Family::integer_grid:
-        put(rng.integer(-3, 3), rng.integer(-2, 2));
+      }
+      case Family::integer_grid: {
+        const double y = rng.integer(-2, 2);
+        const double x = rng.integer(-3, 3);
+        put(x, y);
         break;
+      }
       case Family::duplicates: {  // four distinct points, one of them frequent
         if (base.empty())
           for (int k = 0; k < 8; ++k) base.push_back(rng.integer(-4, 4) * 0.5);
@@ -98,7 +108,8 @@ inline Points make(Family f, int n, std::uint64_t seed) {
           const double t = rng.integer(-8, 8) * 0.25;
           put(t, 0.5 - t);
         } else {
-          put(2.0 * rng.normal(), 2.0 * rng.normal());
+          const double y = 2.0 * rng.normal();
+          put(2.0 * rng.normal(), y);
         }
         break;
       case Family::nearly_collinear: {
@@ -117,10 +128,12 @@ inline Points make(Family f, int n, std::uint64_t seed) {
         break;
       }
       case Family::coincident_third:  // every third point at (0.5, -0.25)
-        if (i % 3 == 0)
+        if (i % 3 == 0) {
           put(0.5, -0.25);
-        else
-          put(rng.normal(), rng.normal());
+        } else {
+          const double y = rng.normal();
+          put(rng.normal(), y);
+        }
         break;
     }
   }

@@ -63,8 +63,12 @@ inline Sample generate(std::size_t family, int n, std::uint64_t seed) {
       case 1: x = rng.heavy(); y = rng.heavy(); break;
       case 2: x = rng.integer(-3, 3); y = rng.integer(-2, 2); break;
       case 3:  // every point drawn from a pool of about n/3 locations
-        if (pool.empty() || static_cast<int>(pool.size()) < (n + 2) / 3)
-          pool.emplace_back(rng.gauss(), rng.gauss());
+        if (pool.empty() || static_cast<int>(pool.size()) < (n + 2) / 3) {
+          // apart: the order of a call's arguments is unspecified, and the
+          // second coordinate was drawn first when the records were taken
+          const double second = rng.gauss();
+          pool.emplace_back(rng.gauss(), second);
+        }
         std::tie(x, y) = pool[static_cast<std::size_t>(rng.next() % pool.size())];
         break;
       case 4:
