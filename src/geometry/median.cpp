@@ -5,7 +5,9 @@
 #include <limits>
 #include <vector>
 
+#include "base/rounding.h"
 #include "exact/rating.h"
+#include "exact/tolvane_exact.h"
 #include "geometry/determinant.h"
 #include "geometry/dual.h"
 #include "geometry/finite_set.h"
@@ -127,24 +129,51 @@ Median along_line(const std::vector<LineRatio>& ratios, const FiniteSet& line) {
   return m;
 }
 
+// The relative error of a point's outlyingness over the rounded columns,
+// 32u (1 + (|x| + |y| + G) / (m c)) with G = max |x_i| + |y_i| and m the
+// smallest positive MAD: above this share the rounded program can no
+// longer tell the median from the sample points near it.
+constexpr double kSteepShare = 0x1p-20;
+
+bool is_steep(const Median& m, const sweep::Sample& sample, const exact::TableView& table) {
+  double magnitude = 0.0, smallest_mad = std::numeric_limits<double>::infinity();
+  for (std::ptrdiff_t i = 0; i < sample.n; ++i)
+    magnitude = std::max(magnitude, std::fabs(sample.x[i]) + std::fabs(sample.y[i]));
+  for (std::ptrdiff_t r = 0; r < table.rows; ++r) {
+    const double mad = table.at(TOLVANE_EXACT_MAD, r);
+    if (mad > 0.0) smallest_mad = std::min(smallest_mad, mad);
+  }
+  const double spread = (std::fabs(m.x) + std::fabs(m.y) + magnitude) / smallest_mad;
+  return 32.0 * kUnitRoundoff * (m.outlyingness + spread) > kSteepShare * m.outlyingness;
+}
+
 // Where the depth is steep (a MAD tiny beside the coordinates, three
 // points nearly on a line, a sample spanning many orders of magnitude) the
-// optimum of the rounded constraints can miss a sample point at the median
-// by a rounding and lose depth there: the sample point nearest to it is
-// rated too, and taken when it is deeper.
-void prefer_nearest_sample_point(Median& m, const sweep::Sample& sample,
-                                 const exact::TableView& table) {
+// optimum of the rounded constraints can miss the median by more than a
+// rounding and lose depth: the sample point nearest to it is rated too,
+// and where the program's bound is loose every sample point, and the
+// deepest is taken when it beats the optimum (with no certificate, since
+// its tight rows need not surround it).
+void prefer_deeper_sample_point(Median& m, const sweep::Sample& sample,
+                                const exact::TableView& table) {
   std::ptrdiff_t nearest = 0;
   double best = std::numeric_limits<double>::infinity();
   for (std::ptrdiff_t i = 0; i < sample.n; ++i) {
     const double d = std::fabs(sample.x[i] - m.x) + std::fabs(sample.y[i] - m.y);
     if (d < best) best = d, nearest = i;
   }
-  Median candidate = m;
-  candidate.x = sample.x[nearest];
-  candidate.y = sample.y[nearest];
-  rate(candidate, sample, table);
-  if (candidate.outlyingness < m.outlyingness) m = candidate;
+  const bool every = is_steep(m, sample, table);
+  const exact::Rater rater(sample, table);
+  std::vector<double> upper;
+  for (std::ptrdiff_t i = every ? 0 : nearest; i < (every ? sample.n : nearest + 1); ++i) {
+    const double o = rater.outlyingness(sample.x[i], sample.y[i], upper).outlyingness;
+    if (o < m.outlyingness) {
+      m.x = sample.x[i];
+      m.y = sample.y[i];
+      m.outlyingness = o;
+      m.active = {0, 0, 0};
+    }
+  }
 }
 
 }  // namespace
@@ -178,7 +207,7 @@ Median projection_median(const sweep::Sample& sample, const exact::TableView& ta
           for (const LineRatio& r : ratios)
             m.outlyingness = std::max(m.outlyingness, std::fabs(r.a * s + r.b));
         }
-        prefer_nearest_sample_point(m, sample, table);
+        prefer_deeper_sample_point(m, sample, table);
         return m;
       }
     case FiniteSet::Kind::plane: {
@@ -199,7 +228,7 @@ Median projection_median(const sweep::Sample& sample, const exact::TableView& ta
   }
   if (!m.exists) return m;
   rate(m, sample, table);
-  if (set.kind == FiniteSet::Kind::plane) prefer_nearest_sample_point(m, sample, table);
+  if (set.kind == FiniteSet::Kind::plane) prefer_deeper_sample_point(m, sample, table);
   return m;
 }
 

@@ -3,10 +3,12 @@
 // under affine maps, and the degenerate samples.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../../bench/faithful.h"
@@ -74,6 +76,22 @@ TEST(ProjectionMedian, DeeperThanTheSampleAndAGrid) {
     for (std::size_t k = 0; k < grid.size(); ++k)
       EXPECT_GE(m.depth, rated.depth[k] * (1 - 1e-12)) << grid.x[k] << ", " << grid.y[k];
   }
+}
+
+// Three of four points on a line in decimals but not in binary: the strips
+// along it are 1e-17 wide, the rounded program's bound says nothing, and
+// the deepest sample point is the median to be had.
+TEST(ProjectionMedian, SteepSamplesGiveNoLessThanTheirDeepestPoint) {
+  Points s;
+  for (const auto& [x, y] : {std::pair{8.0, 0.0}, {0.0, 0.1}, {28.0, -0.25}, {0.0, 0.0}}) {
+    s.x.push_back(x);
+    s.y.push_back(y);
+  }
+  const exact_fit::Fit f = exact_fit::fit(s);
+  const exact_fit::Median m = exact_fit::median(s, f.map);
+  ASSERT_EQ(m.status, TOLVANE_EXACT_OK);
+  EXPECT_EQ(m.depth, *std::max_element(f.depth.begin(), f.depth.end()));
+  EXPECT_EQ(m.depth, geometry_checks::depth_at(s, f.map, m.x, m.y)) << "as a further point";
 }
 
 // The active rows are tight at the median, and the origin lies in the
