@@ -93,7 +93,7 @@ fi
 echo "exports exactly pdpoint_ pdsample_ quicksort_ select_; calls nothing of R"
 exact_so="$installed/Tolvane/libs/TolvaneExact.so"
 exact_exported=$(nm -D --defined-only "$exact_so" | awk '{print $3}' | sort | tr '\n' ' ')
-exact_expected=$(sort src/exact/exports.txt | tr '\n' ' ')
+exact_expected=$(sort src/exact_boundary/exports.txt | tr '\n' ' ')
 if [ "$exact_exported" != "$exact_expected" ]; then
   echo "TolvaneExact.so exports: $exact_exported" >&2
   echo "expected:                $exact_expected" >&2

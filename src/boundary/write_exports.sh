@@ -1,6 +1,6 @@
 #!/bin/sh
 # Writes the export list of a library from its one list of names
-# (src/boundary/exports.txt for the four routines, src/exact/exports.txt for
+# (src/boundary/exports.txt for the four routines, src/exact_boundary/exports.txt for
 # the exact library): "map" gives the GNU linker's version script (those
 # names global, everything else local), "def" the Windows module-definition
 # file of the named library (the names in the list's order, which is

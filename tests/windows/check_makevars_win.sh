@@ -44,7 +44,7 @@ tr '\n' ' ' < "$make_log" | grep -q -- '-o TolvaneExact.dll [^;]*TolvaneExact-wi
 bash "$here/check_dll.sh" Tolvane.dll "$target-objdump" "$target-windres" \
   "$root/src/boundary/exports.txt"
 bash "$here/check_dll.sh" TolvaneExact.dll "$target-objdump" "$target-windres" \
-  "$root/src/exact/exports.txt"
+  "$root/src/exact_boundary/exports.txt"
 
 mkdir -p "$work/run"
 cp "$digest" "$work/run/"
