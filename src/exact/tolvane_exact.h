@@ -234,11 +234,12 @@ TOLVANE_EXACT_API void tolvane_exact_regions(const double *x, const double *y, c
  * outlyingness along it (two active rows, one rising and one falling along
  * the line); where only one point has finite outlyingness, that point (with
  * the rows whose zero MAD puts it there).  Every depth is 0 when the lines
- * of zero MAD share no point (three points in general position).  Where
- * the depth is so steep that this bound is loose (a MAD tiny beside the
- * coordinates: points on a line in decimals but not in binary), a sample
- * point deeper than the program's solution is taken instead, with no
- * certificate (active all 0).
+ * of zero MAD share no point (three points in general position).  Where a
+ * MAD is so tiny beside the coordinates that the rounded program cannot be
+ * trusted (32u (|z| + G) / m above 2^-30: points on a line in decimals but
+ * not in binary, points 2^-100 apart beside points near 1), every sample
+ * point is rated too, and the deepest taken when it beats the program's
+ * solution, with no certificate (active all 0).
  * TOLVANE_EXACT_BAD_RANGE as for the regions.
  *   median        2 doubles, written: the location, NaN when every depth is 0
  *   outlyingness  written: its outlyingness (+infinity when every depth is 0)

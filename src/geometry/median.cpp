@@ -129,11 +129,13 @@ Median along_line(const std::vector<LineRatio>& ratios, const FiniteSet& line) {
   return m;
 }
 
-// The relative error of a point's outlyingness over the rounded columns,
-// 32u (1 + (|x| + |y| + G) / (m c)) with G = max |x_i| + |y_i| and m the
-// smallest positive MAD: above this share the rounded program can no
-// longer tell the median from the sample points near it.
-constexpr double kSteepShare = 0x1p-20;
+// A point's outlyingness over the rounded columns is within
+// 32u (c + (|x| + |y| + G) / m) of its own, G = max |x_i| + |y_i| and m the
+// smallest positive MAD.  Where the second term passes this, a MAD is so
+// tiny beside the coordinates that the rounded program can miss the median
+// by far more than its bound says (seen: a solution of outlyingness 3e33
+// beside a sample point of 125), and the sample points are rated instead.
+constexpr double kSteepError = 0x1p-30;
 
 bool is_steep(const Median& m, const sweep::Sample& sample, const exact::TableView& table) {
   double magnitude = 0.0, smallest_mad = std::numeric_limits<double>::infinity();
@@ -144,7 +146,7 @@ bool is_steep(const Median& m, const sweep::Sample& sample, const exact::TableVi
     if (mad > 0.0) smallest_mad = std::min(smallest_mad, mad);
   }
   const double spread = (std::fabs(m.x) + std::fabs(m.y) + magnitude) / smallest_mad;
-  return 32.0 * kUnitRoundoff * (m.outlyingness + spread) > kSteepShare * m.outlyingness;
+  return 32.0 * kUnitRoundoff * spread > kSteepError;
 }
 
 // Where the depth is steep (a MAD tiny beside the coordinates, three
