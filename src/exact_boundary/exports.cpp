@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "exact/exact_table.h"
+#include "exact_boundary/admission.h"
 #include "base/parallel.h"
 #include "exact/rating.h"
 #include "exact/scaled_sample.h"
@@ -19,7 +20,6 @@
 namespace {
 
 using tolvane::exact::ScaledSample;
-using tolvane::exact::Scaling;
 using tolvane::exact::TableView;
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
@@ -105,10 +105,8 @@ void tolvane_exact_sample(const double* x, const double* y, const int32_t* n,
   }
   try {
     const ScaledSample scaled(x, y, *n);
-    if (scaled.scaling() != Scaling::in_range) {
-      *status = tolvane::exact::status_of(scaled.scaling());
-      return;
-    }
+    *status = tolvane::exact::status_of(scaled.scaling());
+    if (*status != TOLVANE_EXACT_OK) return;
     const std::ptrdiff_t count =
         tolvane::exact::build_table(scaled.sample(), *threads, table, *capacity);
     if (!fits(count, *capacity, rows)) {
@@ -132,10 +130,8 @@ void tolvane_exact_check(const double* x, const double* y, const int32_t* n,
   }
   try {
     const ScaledSample scaled(x, y, *n);
-    if (scaled.scaling() != Scaling::in_range) {
-      *status = tolvane::exact::status_of(scaled.scaling());
-      return;
-    }
+    *status = tolvane::exact::status_of(scaled.scaling());
+    if (*status != TOLVANE_EXACT_OK) return;
     *status = tolvane::exact::is_table_of(TableView{table, *rows}, scaled.sample())
                   ? TOLVANE_EXACT_OK
                   : TOLVANE_EXACT_BAD_TABLE;
@@ -155,15 +151,9 @@ void tolvane_exact_points(const double* px, const double* py, const int32_t* cou
   }
   try {
     const ScaledSample scaled(x, y, *n);
-    if (scaled.scaling() != Scaling::in_range) {
-      *status = tolvane::exact::status_of(scaled.scaling());
-      return;
-    }
     const TableView view{table, *rows};
-    if (!tolvane::exact::well_formed(view, *n)) {
-      *status = TOLVANE_EXACT_BAD_TABLE;
-      return;
-    }
+    *status = tolvane::exact_boundary::admission(scaled, view);
+    if (*status != TOLVANE_EXACT_OK) return;
     if (!rate(px, py, *count, scaled, view, *threads, outlyingness, depth, argmax)) {
       *status = TOLVANE_EXACT_BAD_RANGE;
       return;
@@ -183,10 +173,8 @@ void tolvane_exact_splits(const double* x, const double* y, const int32_t* n,
   }
   try {
     const ScaledSample scaled(x, y, *n);
-    if (scaled.scaling() != Scaling::in_range) {
-      *status = tolvane::exact::status_of(scaled.scaling());
-      return;
-    }
+    *status = tolvane::exact::status_of(scaled.scaling());
+    if (*status != TOLVANE_EXACT_OK) return;
     const std::vector<tolvane::sweep::SplitDirection> directions =
         tolvane::sweep::balanced_splits(scaled.sample(), *arcs, 1);
     for (std::size_t j = 0; j < directions.size(); ++j) {
@@ -212,10 +200,8 @@ void tolvane_exact_arcs(const double* x, const double* y, const int32_t* n,
   std::ptrdiff_t total;
   try {
     const ScaledSample scaled(x, y, *n);
-    if (scaled.scaling() != Scaling::in_range) {
-      *status = tolvane::exact::status_of(scaled.scaling());
-      return;
-    }
+    *status = tolvane::exact::status_of(scaled.scaling());
+    if (*status != TOLVANE_EXACT_OK) return;
     const tolvane::sweep::Sample& sample = scaled.sample();
     std::vector<tolvane::sweep::SplitDirection> directions(*arcs - 1);
     for (std::size_t j = 0; j < directions.size(); ++j)
@@ -247,10 +233,8 @@ void tolvane_exact_join(const double* x, const double* y, const int32_t* n, cons
   }
   try {
     const ScaledSample scaled(x, y, *n);
-    if (scaled.scaling() != Scaling::in_range) {
-      *status = tolvane::exact::status_of(scaled.scaling());
-      return;
-    }
+    *status = tolvane::exact::status_of(scaled.scaling());
+    if (*status != TOLVANE_EXACT_OK) return;
     const TableView view{table, *rows};
     if (!tolvane::exact::is_table_of(view, scaled.sample())) {
       *status = TOLVANE_EXACT_BAD_TABLE;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "exact/exact_table.h"
+#include "exact_boundary/admission.h"
 #include "exact/scaled_sample.h"
 #include "exact/table_check.h"
 #include "exact/tolvane_exact.h"
@@ -29,14 +30,8 @@ void tolvane_exact_map(const double* x, const double* y, const int32_t* n, const
   try {
     // The table is in the sample's scaled frame.
     const tolvane::exact::ScaledSample scaled(x, y, *n);
-    if (scaled.scaling() != tolvane::exact::Scaling::in_range) {
-      *status = tolvane::exact::status_of(scaled.scaling());
-      return;
-    }
-    if (!tolvane::exact::well_formed(view, *n)) {
-      *status = TOLVANE_EXACT_BAD_TABLE;
-      return;
-    }
+    *status = tolvane::exact_boundary::admission(scaled, view);
+    if (*status != TOLVANE_EXACT_OK) return;
     kept = tolvane::geometry::depth_map(scaled.sample(), view);
   } catch (const std::bad_alloc&) {
     *status = TOLVANE_EXACT_NO_MEMORY;
@@ -72,14 +67,8 @@ void tolvane_exact_regions(const double* x, const double* y, const int32_t* n, c
     // The map is in the sample's scaled frame; the vertices go back to the
     // caller's.
     const tolvane::exact::ScaledSample scaled(x, y, *n);
-    if (scaled.scaling() != tolvane::exact::Scaling::in_range) {
-      *status = tolvane::exact::status_of(scaled.scaling());
-      return;
-    }
-    if (!tolvane::exact::well_formed(view, *n)) {
-      *status = TOLVANE_EXACT_BAD_TABLE;
-      return;
-    }
+    *status = tolvane::exact_boundary::admission(scaled, view);
+    if (*status != TOLVANE_EXACT_OK) return;
     exponent = scaled.exponent();
     const tolvane::geometry::DepthRegions family(scaled.sample(), view);
     if (!family.median().computed) {
@@ -138,14 +127,8 @@ void tolvane_exact_median(const double* x, const double* y, const int32_t* n, co
   std::int32_t exponent = 0;
   try {
     const tolvane::exact::ScaledSample scaled(x, y, *n);
-    if (scaled.scaling() != tolvane::exact::Scaling::in_range) {
-      *status = tolvane::exact::status_of(scaled.scaling());
-      return;
-    }
-    if (!tolvane::exact::well_formed(view, *n)) {
-      *status = TOLVANE_EXACT_BAD_TABLE;
-      return;
-    }
+    *status = tolvane::exact_boundary::admission(scaled, view);
+    if (*status != TOLVANE_EXACT_OK) return;
     exponent = scaled.exponent();
     m = tolvane::geometry::projection_median(scaled.sample(), view);
     if (!m.computed) {
