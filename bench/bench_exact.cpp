@@ -7,29 +7,18 @@
 #include <vector>
 
 #include "faithful.h"
+#include "gaussian_draws.h"
 #include "tolvane_exact.h"
 
 namespace {
 
-// A Gaussian-like sample from splitmix64 (centred sums of twelve uniforms),
-// the same on every platform.
+// A Gaussian-like sample, the same on every platform.
 struct Sample {
   explicit Sample(std::int32_t size) : n(size), x(size), y(size) {
-    std::uint64_t state = 20261222;
-    auto uniform = [&state]() {
-      std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-      z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-      z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-      return static_cast<double>((z ^ (z >> 31)) >> 11) * 0x1p-53;
-    };
-    auto normal = [&uniform]() {
-      double sum = -6.0;
-      for (int k = 0; k < 12; ++k) sum += uniform();
-      return sum;
-    };
+    tolvane_bench::GaussianDraws draws(20261222);
     for (std::int32_t i = 0; i < n; ++i) {
-      x[i] = normal();
-      y[i] = normal();
+      x[i] = draws.normal();
+      y[i] = draws.normal();
     }
   }
   Sample(const double* xs, const double* ys, std::int32_t size)

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <vector>
 
+#include "gaussian_draws.h"
 #include "tolvane_exact.h"
 
 namespace {
@@ -24,27 +25,15 @@ struct Sample {
   std::vector<double> x, y;
 };
 
-// splitmix64 and centred sums of twelve uniforms: the same on every
-// platform.
+// The same on every platform.
 Sample gaussian(std::int32_t n, double correlation) {
-  std::uint64_t state = 20261224;
-  auto uniform = [&state]() {
-    std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return static_cast<double>((z ^ (z >> 31)) >> 11) * 0x1p-53;
-  };
-  auto normal = [&uniform]() {
-    double sum = -6.0;
-    for (int k = 0; k < 12; ++k) sum += uniform();
-    return sum;
-  };
+  tolvane_bench::GaussianDraws draws(20261224);
   const double rest = std::sqrt(1.0 - correlation * correlation);
   Sample s;
   for (std::int32_t i = 0; i < n; ++i) {
-    const double a = normal();
+    const double a = draws.normal();
     s.x.push_back(a);
-    s.y.push_back(correlation * a + rest * normal());
+    s.y.push_back(correlation * a + rest * draws.normal());
   }
   return s;
 }
