@@ -52,6 +52,48 @@ PseudoAngle pseudo_angle_of(const Approximation& a) {
   return {low - margin * std::fabs(low), high + margin * std::fabs(high)};
 }
 
+// The order at a split direction u by exact projections z . u: a rounded
+// projection settles most comparisons (the two products and the sum are
+// each within u of their values, so 4u (|x u.x| + |y u.y|) bounds its
+// error, doubled for the comparison's own roundings), the sign of
+// (z_j - z_i) . u computed exactly the rest.  Coincident points go by
+// sample number; other points with equal projections cross at u.
+std::vector<std::int32_t> order_at(const Sample& sample, const SplitDirection& u,
+                                   bool& at_event) {
+  constexpr double kBound = 8.0 * std::numeric_limits<double>::epsilon();
+  constexpr double kTiny = 1e-280;  // below it, relative bounds may fail
+  const std::ptrdiff_t n = sample.n;
+  std::vector<double> projection(n), error(n);
+  for (std::ptrdiff_t i = 0; i < n; ++i) {
+    const double a = sample.x[i] * u.x, b = sample.y[i] * u.y;
+    const double size = std::fabs(a) + std::fabs(b);
+    projection[i] = a + b;
+    error[i] = size > kTiny ? kBound * size : std::numeric_limits<double>::infinity();
+  }
+  Vector direction;
+  direction.add(u.x, u.y, 1.0);
+  auto sign = [&](std::int32_t i, std::int32_t j) {  // of (z_j - z_i) . u
+    if (projection[i] + error[i] < projection[j] - error[j]) return 1;
+    if (projection[j] + error[j] < projection[i] - error[i]) return -1;
+    Vector d;
+    d.add(sample.x[j], sample.y[j], 1.0);
+    d.add(sample.x[i], sample.y[i], -1.0);
+    return dot_sign(d, direction);
+  };
+  std::vector<std::int32_t> order(n);
+  std::iota(order.begin(), order.end(), 0);
+  std::sort(order.begin(), order.end(), [&](std::int32_t i, std::int32_t j) {
+    const int s = sign(i, j);
+    return s != 0 ? s > 0 : i < j;
+  });
+  for (std::ptrdiff_t r = 0; r + 1 < n; ++r) {
+    const std::int32_t i = order[r], j = order[r + 1];
+    if (sign(i, j) == 0 && (sample.x[i] != sample.x[j] || sample.y[i] != sample.y[j]))
+      at_event = true;
+  }
+  return order;
+}
+
 }  // namespace
 
 bool same_forms(const ArcForms& a, const ArcForms& b, const Sample& sample) {
@@ -82,97 +124,64 @@ Vector split_key(const SplitDirection& u) {
   return k;
 }
 
-AngularSweep::AngularSweep(const Sample& sample) : AngularSweep(sample, nullptr, nullptr) {}
+Key crossing_key(const Sample& sample, std::int32_t i, std::int32_t j) {
+  Key k;
+  k.combination.add(j, 1);
+  k.combination.add(i, -1);
+  k.approximation = approximate_difference(sample.x[j], sample.y[j], sample.x[i], sample.y[i]);
+  const double p = pseudo_angle(k.approximation.x, k.approximation.y);
+  k.angle = {p - kPseudoAngleError, p + kPseudoAngleError};
+  return k;
+}
 
 AngularSweep::AngularSweep(const Sample& sample, const SplitDirection* start,
                            const SplitDirection* end)
     : sample_(sample),
       median_low_((sample.n + 1) / 2 - 1),
       median_high_((sample.n + 2) / 2 - 1),
-      order_(sample.n),
-      watched_(sample.n, false),
-      leaves_(1),
       direction_(start_key()),
       current_(resolve(direction_, sample)) {
-  const std::ptrdiff_t n = sample.n;
-  std::iota(order_.begin(), order_.end(), 0);
   if (start == nullptr) {
     // Just above t = 0 the projections x cos t + y sin t are ordered by x,
     // then by y; coincident points keep their sample order for good.
+    order_.resize(sample.n);
+    std::iota(order_.begin(), order_.end(), 0);
     std::sort(order_.begin(), order_.end(), [&](std::int32_t i, std::int32_t j) {
       if (sample.x[i] != sample.x[j]) return sample.x[i] < sample.x[j];
       if (sample.y[i] != sample.y[j]) return sample.y[i] < sample.y[j];
       return i < j;
     });
   } else {
+    start_is_split_ = true;
     current_ = split_key(*start);
-    sort_at(*start);
+    order_ = order_at(sample, *start, starts_at_event_);
   }
-  while (leaves_ < n - 1) leaves_ *= 2;
-  tree_.assign(2 * leaves_, kEmpty);
-  for (std::ptrdiff_t s = 0; s + 1 < n; ++s) refresh_slot(s);
-  for (std::ptrdiff_t node = leaves_ - 1; node >= 1; --node)
-    tree_[node] = earlier(tree_[2 * node], tree_[2 * node + 1]);
   if (end != nullptr) {
     has_end_ = true;
     end_ = split_key(*end);
     end_angle_ = pseudo_angle_of(approximate(end_));
   }
+}
 
+void AngularSweep::place_windows() {
+  const std::ptrdiff_t n = sample_.n;
+  watch(median_low_, 1);
+  watch(median_high_, 1);
   // One window for odd n, where both MAD ranks are the same.
   windows_.push_back({median_low_ + 1, 0, false});
   if (median_high_ != median_low_) windows_.push_back({median_high_ + 1, 0, false});
   for (Window& w : windows_) {
     w.first = (n - w.size) / 2;
+    watch_window(w, 1);
     repair(w);
   }
-  mark_ranks(true);
-  if (start != nullptr) starts_at_event_ = starts_at_event_ || window_turns_here();
+  if (start_is_split_) starts_at_event_ = starts_at_event_ || window_turns_here();
   find_window_event();
   update_forms();
   forms_before_ = forms_;
 }
 
-// The order at a split direction u by exact projections z . u: a rounded
-// projection settles most comparisons (the two products and the sum are
-// each within u of their values, so 4u (|x u.x| + |y u.y|) bounds its
-// error, doubled for the comparison's own roundings), the sign of
-// (z_j - z_i) . u computed exactly the rest.  Coincident points go by
-// sample number; other points with equal projections cross at u.
-void AngularSweep::sort_at(const SplitDirection& u) {
-  constexpr double kBound = 8.0 * std::numeric_limits<double>::epsilon();
-  constexpr double kTiny = 1e-280;  // below it, relative bounds may fail
-  const std::ptrdiff_t n = sample_.n;
-  std::vector<double> projection(n), error(n);
-  for (std::ptrdiff_t i = 0; i < n; ++i) {
-    const double a = sample_.x[i] * u.x, b = sample_.y[i] * u.y;
-    const double size = std::fabs(a) + std::fabs(b);
-    projection[i] = a + b;
-    error[i] = size > kTiny ? kBound * size : std::numeric_limits<double>::infinity();
-  }
-  Vector direction;
-  direction.add(u.x, u.y, 1.0);
-  auto sign = [&](std::int32_t i, std::int32_t j) {  // of (z_j - z_i) . u
-    if (projection[i] + error[i] < projection[j] - error[j]) return 1;
-    if (projection[j] + error[j] < projection[i] - error[i]) return -1;
-    Vector d;
-    d.add(sample_.x[j], sample_.y[j], 1.0);
-    d.add(sample_.x[i], sample_.y[i], -1.0);
-    return dot_sign(d, direction);
-  };
-  std::sort(order_.begin(), order_.end(), [&](std::int32_t i, std::int32_t j) {
-    const int s = sign(i, j);
-    return s != 0 ? s > 0 : i < j;
-  });
-  for (std::ptrdiff_t r = 0; r + 1 < n; ++r) {
-    const std::int32_t i = order_[r], j = order_[r + 1];
-    if (sign(i, j) == 0 && (sample_.x[i] != sample_.x[j] || sample_.y[i] != sample_.y[j]))
-      starts_at_event_ = true;
-  }
-}
-
-
-AngularSweep::Key AngularSweep::make_key(const Combination& combination) const {
+Key AngularSweep::make_key(const Combination& combination) const {
   const Approximation a = approximate(resolve(combination, sample_));
   return {combination, a, pseudo_angle_of(a)};
 }
@@ -186,72 +195,11 @@ int AngularSweep::compare(const Key& a, const Key& b) const {
   return -sign;
 }
 
-AngularSweep::Key AngularSweep::slot_key(std::int32_t slot) const {
-  const std::int32_t left = order_[slot], right = order_[slot + 1];
-  Key k;
-  k.combination.add(right, 1);
-  k.combination.add(left, -1);
-  k.approximation = approximate_difference(sample_.x[right], sample_.y[right], sample_.x[left],
-                                           sample_.y[left]);
-  const double p = tree_[leaves_ + slot].angle;
-  k.angle = {p - kPseudoAngleError, p + kPseudoAngleError};
-  return k;
-}
-
-// Pseudo-angles too close to tell apart: the exact comparison.
-AngularSweep::Node AngularSweep::earlier_exactly(const Node& a, const Node& b) const {
-  if (a.slot == kNone) return b;
-  if (b.slot == kNone) return a;
-  const int sign = cross_sign(resolve(slot_key(a.slot).combination, sample_),
-                              resolve(slot_key(b.slot).combination, sample_));
-  if (sign != 0) return sign > 0 ? a : b;
-  return a.slot < b.slot ? a : b;
-}
-
-// A pair crosses once in (0, pi), from the order it has at t = 0+: the
-// point with the smaller x first.  Points with equal x never cross inside.
-void AngularSweep::refresh_slot(std::ptrdiff_t slot) {
-  if (slot < 0 || slot + 1 >= sample_.n) return;
-  const std::int32_t left = order_[slot], right = order_[slot + 1];
-  const bool due = sample_.x[left] < sample_.x[right];
-  tree_[leaves_ + slot] =
-      due ? Node{pseudo_angle(sample_.x[right] - sample_.x[left],
-                              sample_.y[right] - sample_.y[left]),
-                 static_cast<std::int32_t>(slot)}
-          : kEmpty;
-}
-
-void AngularSweep::update_tree(std::ptrdiff_t first_slot, std::ptrdiff_t last_slot) {
-  std::ptrdiff_t low = (leaves_ + std::max<std::ptrdiff_t>(first_slot, 0)) / 2;
-  std::ptrdiff_t high = (leaves_ + std::min<std::ptrdiff_t>(last_slot, sample_.n - 2)) / 2;
-  for (; low >= 1; low /= 2, high /= 2) {
-    for (std::ptrdiff_t node = low; node <= high; ++node)
-      tree_[node] = earlier(tree_[2 * node], tree_[2 * node + 1]);
-  }
-}
-
-void AngularSweep::swap_slot(std::int32_t slot) {
-  std::swap(order_[slot], order_[slot + 1]);
-  refresh_slot(slot - 1);
-  refresh_slot(slot);
-  refresh_slot(slot + 1);
-  update_tree(slot - 1, slot + 1);
-}
-
-// The ranks at which a crossing may change the forms: the median's, and
-// each window's ends and the ranks just outside them.
-void AngularSweep::mark_ranks(bool marked) {
-  auto mark = [&](std::ptrdiff_t rank) {
-    if (rank >= 0 && rank < sample_.n) watched_[rank] = marked;
-  };
-  mark(median_low_);
-  mark(median_high_);
-  for (const Window& w : windows_) {
-    mark(w.first - 1);
-    mark(w.first);
-    mark(w.last());
-    mark(w.last() + 1);
-  }
+bool AngularSweep::before_end(const Key& key) const {
+  if (!has_end_) return true;
+  if (key.angle.high < end_angle_.low) return true;
+  if (end_angle_.high < key.angle.low) return false;
+  return cross_sign(resolve(key.combination, sample_), end_) > 0;
 }
 
 // With the median m = (z_a + z_b) / 2 and sides s_r = -1 up to the lower
@@ -262,10 +210,10 @@ Combination AngularSweep::deviation_gap(std::ptrdiff_t r, std::ptrdiff_t q) cons
   const std::int32_t side_q = q <= median_low_ ? -1 : 1;
   const std::int32_t median_coefficient = -(side_r - side_q) / 2;
   Combination c;
-  c.add(order_[r], side_r);
-  c.add(order_[q], -side_q);
-  c.add(order_[median_low_], median_coefficient);
-  c.add(order_[median_high_], median_coefficient);
+  c.add(point(r), side_r);
+  c.add(point(q), -side_q);
+  c.add(point(median_low_), median_coefficient);
+  c.add(point(median_high_), median_coefficient);
   return c;
 }
 
@@ -292,11 +240,19 @@ bool AngularSweep::window_turns_here() const {
   return false;
 }
 
-bool AngularSweep::before_end(const Key& key) const {
-  if (!has_end_) return true;
-  if (key.angle.high < end_angle_.low) return true;
-  if (end_angle_.high < key.angle.low) return false;
-  return cross_sign(resolve(key.combination, sample_), end_) > 0;
+void AngularSweep::watch_window(const Window& w, int delta) {
+  for (const std::ptrdiff_t rank : {w.first - 1, w.first, w.last(), w.last() + 1})
+    if (rank >= 0 && rank < sample_.n) watch(rank, delta);
+}
+
+// The ranks the window will watch first, so that each is watched or next to
+// a watched rank when it is taken up.
+void AngularSweep::move_window(Window& w, std::ptrdiff_t step) {
+  Window moved = w;
+  moved.first += step;
+  watch_window(moved, 1);
+  watch_window(w, -1);
+  w = moved;
 }
 
 // Moves the window until it holds the size smallest deviations just after
@@ -305,13 +261,13 @@ bool AngularSweep::before_end(const Key& key) const {
 // mirrored in the median) are ordered by side, the one below the median
 // first, so that the window and its defining end depend on the direction
 // alone, not on the way the sweep came there.
-void AngularSweep::repair(Window& w) const {
+void AngularSweep::repair(Window& w) {
   const std::ptrdiff_t n = sample_.n;
   for (;;) {
     if (w.first > 0 && sign_after(deviation_gap(w.first - 1, w.last())) <= 0) {
-      --w.first;
+      move_window(w, -1);
     } else if (w.last() + 1 < n && sign_after(deviation_gap(w.last() + 1, w.first)) < 0) {
-      ++w.first;
+      move_window(w, 1);
     } else {
       break;
     }
@@ -352,108 +308,33 @@ void AngularSweep::find_window_event() {
 }
 
 void AngularSweep::update_forms() {
-  auto defining = [this](const Window& w, std::int32_t& point, std::int32_t& side) {
+  auto defining = [this](const Window& w, std::int32_t& p, std::int32_t& side) {
     const std::ptrdiff_t r = w.last_defines ? w.last() : w.first;
-    point = order_[r];
+    p = point(r);
     side = r <= median_low_ ? -1 : 1;
   };
-  forms_.median_low = order_[median_low_];
-  forms_.median_high = order_[median_high_];
+  forms_.median_low = point(median_low_);
+  forms_.median_high = point(median_high_);
   defining(windows_.front(), forms_.mad_low, forms_.mad_low_side);
   defining(windows_.back(), forms_.mad_high, forms_.mad_high_side);
 }
 
-// The points that cross at a direction form blocks of consecutive ranks,
-// each the points on one line along it, which the crossings reverse.  The
-// key of the block at `slot`: z_q - z_p for its points p and q of smallest
-// and largest x (the first and the last of the block just before the
-// direction), the lowest sample number among coincident ones.  It depends
-// on the block's points alone, not on how many of its crossings have been
-// processed.
-Combination AngularSweep::block_key(std::int32_t slot, const Combination& direction) const {
-  const Vector k = resolve(direction, sample_);
-  auto on_line = [&](std::int32_t a, std::int32_t b) {
-    Vector d;
-    d.add(sample_.x[a], sample_.y[a], 1.0);
-    d.add(sample_.x[b], sample_.y[b], -1.0);
-    return cross_sign(k, d) == 0;
-  };
-  std::ptrdiff_t low = slot, high = slot + 1;
-  while (low > 0 && on_line(order_[low - 1], order_[slot])) --low;
-  while (high + 1 < sample_.n && on_line(order_[high + 1], order_[slot])) ++high;
-  std::int32_t p = order_[low], q = order_[low];
-  for (std::ptrdiff_t r = low; r <= high; ++r) {
-    const std::int32_t i = order_[r];
-    if (sample_.x[i] < sample_.x[p] || (sample_.x[i] == sample_.x[p] && i < p)) p = i;
-    if (sample_.x[i] > sample_.x[q] || (sample_.x[i] == sample_.x[q] && i < q)) q = i;
-  }
-  Combination key;
-  key.add(q, 1);
-  key.add(p, -1);
-  return key;
+bool AngularSweep::stop_here(Combination key) {
+  const ArcForms before = forms_;
+  direction_ = key;
+  current_ = resolve(key, sample_);
+  for (Window& w : windows_) repair(w);
+  find_window_event();
+  update_forms();
+  if (same_forms(before, forms_, sample_)) return false;
+  forms_before_ = before;
+  return true;
 }
 
-// The row of a stop names its direction by one key, the same whatever the
-// sweep's history: the key of the lowest block of crossings at that
-// direction that holds a median rank, a window's end or a rank just outside
-// one; without one, the window's form that turns there.
-bool AngularSweep::advance() {
-  // The key of the queue's first slot, once read for the direction before.
-  Key first_key;
-  bool first_known = false;
-  for (;;) {
-    const bool crossing_due = next_slot() != kNone;
-    const ArcForms before = forms_;
-    Key next;
-    bool crossing_first = crossing_due, window_here = !crossing_due;
-    if (crossing_due) {
-      next = first_known ? first_key : slot_key(next_slot());
-      first_known = false;
-      if (window_event_) {
-        const int c = compare(next, window_key_);
-        if (c > 0) crossing_first = false;
-        window_here = c >= 0;
-      }
-    }
-    if (!crossing_first) next = window_key_;
-    if ((!crossing_due && !window_event_) || !before_end(next)) {
-      direction_ = end_key();
-      forms_before_ = forms_;
-      return false;
-    }
-    bool touched = window_here, named = false;
-    auto cross = [&](std::int32_t slot, const Key& key) {
-      if (touches_forms(slot)) {
-        touched = true;
-        if (!named) direction_ = block_key(slot, key.combination);
-        named = true;
-      }
-      swap_slot(slot);
-    };
-    if (crossing_first) cross(next_slot(), next);
-    // Every other crossing at this direction, including those of pairs that
-    // become adjacent on the way.
-    while (next_slot() != kNone) {
-      const std::int32_t slot = next_slot();
-      first_key = slot_key(slot);
-      first_known = compare(first_key, next) != 0;
-      if (first_known) break;
-      cross(slot, first_key);
-    }
-    if (!named) direction_ = next.combination;
-    if (touched) {
-      current_ = resolve(direction_, sample_);
-      mark_ranks(false);
-      for (Window& w : windows_) repair(w);
-      mark_ranks(true);
-      find_window_event();
-      update_forms();
-      if (!same_forms(before, forms_, sample_)) {
-        forms_before_ = before;
-        return true;
-      }
-    }
-  }
+bool AngularSweep::finish() {
+  direction_ = end_key();
+  forms_before_ = forms_;
+  return false;
 }
 
 }  // namespace tolvane::sweep

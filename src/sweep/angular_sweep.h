@@ -1,12 +1,15 @@
 // The angular sweep: the sample's projections onto u(t) = (cos t, sin t) in
-// sorted order while t turns from 0 to pi, kept as a kinetic sorted list.
-// Only adjacent projections can cross next, so a priority queue holds the
-// crossing directions of adjacent pairs, at most n - 1 of them.  The queue
-// is a tournament tree over the slots between adjacent ranks: a crossing
-// changes three neighbouring slots, whose paths to the root are one.  Beside the
-// order the sweep keeps the ranks of the median and, for each MAD rank, the
-// window of ranks whose absolute deviations are the smallest, with the next
-// direction at which a window moves or changes the end that defines it.
+// sorted order while t turns from 0 to pi.  Beside the order the sweep keeps
+// the ranks of the median and, for each MAD rank, the window of ranks whose
+// absolute deviations are the smallest, with the next direction at which a
+// window moves or changes the end that defines it.  It stops wherever the
+// median's or the MAD's function of t changes.
+//
+// Two sweeps share this class's stops: KineticListSweep keeps the whole order
+// and swaps every pair (the straightforward sweep), RankFollowingSweep keeps
+// only the points at the ranks that define the forms and, between them,
+// groups whose extremes it follows.  Their stops, forms and keys agree bit
+// for bit.
 //
 // Directions are never angles inside the sweep.  A direction is given by a
 // key k, an integer combination of sample points with k.x > 0: the direction
@@ -24,9 +27,6 @@
 // w = (s_c (z_c - m) + s_d (z_d - m)) / 2 for the points c, d whose
 // deviations are the order statistics of the MAD and their sides s = -1
 // (below the median) or +1 (above).  ArcForms names these points.
-//
-// Working memory is O(n); the sweep takes O(n^2 log n) time for the
-// n (n - 1) / 2 crossings.
 #ifndef TOLVANE_SWEEP_ANGULAR_SWEEP_H
 #define TOLVANE_SWEEP_ANGULAR_SWEEP_H
 
@@ -78,15 +78,21 @@ Vector split_key(const SplitDirection& u);
 Combination start_key();
 Combination end_key();
 
+// A direction with the means of comparing it quickly.
+struct Key {
+  Combination combination;
+  Approximation approximation;
+  PseudoAngle angle;
+};
+
+// The key z_j - z_i of the crossing of points i and j (x_i < x_j).
+Key crossing_key(const Sample& sample, std::int32_t i, std::int32_t j);
+
 class AngularSweep {
  public:
-  // Sorts the sample for t just above 0.  Allocates O(n) (std::bad_alloc).
-  explicit AngularSweep(const Sample& sample);
-  // The sweep of one arc of the half-turn: from `start` (t = 0 when null),
-  // whose order it sorts afresh, to `end` (t = pi when null).  The arc's
-  // stops are those of the sweep from t = 0 that lie inside it, with the
-  // same forms and keys, when no event lies at `start` or `end`.
-  AngularSweep(const Sample& sample, const SplitDirection* start, const SplitDirection* end);
+  virtual ~AngularSweep() = default;
+  AngularSweep(const AngularSweep&) = delete;
+  AngularSweep& operator=(const AngularSweep&) = delete;
 
   // Whether an event of the sweep (a crossing, or a form of a window that
   // vanishes) lies at the start direction, which then cannot split the
@@ -96,19 +102,52 @@ class AngularSweep {
   // Moves to the next direction at which the median's or the MAD's function
   // changes, processing every crossing up to it.  Returns false at the end
   // of the arc, with direction() at t = pi.
-  bool advance();
+  virtual bool advance() = 0;
 
   // The current stop: t = 0 before the first advance() from t = 0.
   const Combination& direction() const { return direction_; }
   // The arc that ends at direction() and the one that starts there.
   const ArcForms& forms_before() const { return forms_before_; }
   const ArcForms& forms() const { return forms_; }
-  // Sample points by ascending projection just after direction().
-  const std::vector<std::int32_t>& order() const { return order_; }
 
   // Median ranks, counted from 0.
   std::ptrdiff_t median_low_rank() const { return median_low_; }
   std::ptrdiff_t median_high_rank() const { return median_high_; }
+
+ protected:
+  // The sweep of one arc of the half-turn: from `start` (t = 0 when null)
+  // to `end` (t = pi when null).  The arc's stops are those of the sweep
+  // from t = 0 that lie inside it, with the same forms and keys, when no
+  // event lies at `start` or `end`.
+  AngularSweep(const Sample& sample, const SplitDirection* start, const SplitDirection* end);
+
+  // The point at a rank that a window or the median watches, or next to one.
+  virtual std::int32_t point(std::ptrdiff_t rank) const = 0;
+  // One more (delta = +1) or one less (-1) reason to watch a rank.
+  virtual void watch(std::ptrdiff_t rank, int delta) = 0;
+
+  // Places the windows just after the start, once point() answers there.
+  void place_windows();
+  // -1 when a comes first, 0 for the same direction, +1 when b comes first.
+  int compare(const Key& a, const Key& b) const;
+  Key make_key(const Combination& combination) const;
+  // Whether a direction comes before the end of the arc.
+  bool before_end(const Key& key) const;
+  // After the crossings at a direction that touch the watched ranks, or at
+  // a window event: repairs the windows at the direction `key` names and
+  // finds the forms.  True, with the stop there, when they changed.
+  bool stop_here(Combination key);
+  // Ends the arc.
+  bool finish();
+
+  bool window_event() const { return window_event_; }
+  const Key& window_key() const { return window_key_; }
+
+  Sample sample_;
+  std::ptrdiff_t median_low_, median_high_;
+  // Sample points by ascending projection just after the start; the
+  // rank-following sweep keeps it only until its groups are built.
+  std::vector<std::int32_t> order_;
 
  private:
   // The ranks first .. first + size - 1 hold the size smallest deviations;
@@ -119,79 +158,33 @@ class AngularSweep {
     bool last_defines;
     std::ptrdiff_t last() const { return first + size - 1; }
   };
-  struct Key {
-    Combination combination;
-    Approximation approximation;
-    PseudoAngle angle;
-  };
-
-  // -1 when a comes first, 0 for the same direction, +1 when b comes first.
-  int compare(const Key& a, const Key& b) const;
-  Key make_key(const Combination& combination) const;
-  // The key of a queued slot, from its leaf's pseudo-angle.
-  Key slot_key(std::int32_t slot) const;
-
-  // A node of the tournament tree: a queued slot with the pseudo-angle of
-  // its key, rounded, or kNone with +infinity.  Pseudo-angles lie in
-  // (-1, 1), so kPseudoAngleError bounds the rounding of every one (with
-  // room for the rounding of the comparison's sum), and an empty node loses
-  // every comparison with a queued one.
-  struct Node {
-    double angle;
-    std::int32_t slot;
-  };
-  // The node whose crossing comes first; crossings at one direction by slot.
-  Node earlier(const Node& a, const Node& b) const {
-    if (a.angle + 2.0 * kPseudoAngleError < b.angle) return a;
-    if (b.angle + 2.0 * kPseudoAngleError < a.angle) return b;
-    return earlier_exactly(a, b);
-  }
-  Node earlier_exactly(const Node& a, const Node& b) const;
-  std::int32_t next_slot() const { return tree_[1].slot; }
-  // Queues slot s (ranks s, s + 1) exactly when its two points are still to
-  // cross, with its current key; the tree above it is left to update_tree.
-  void refresh_slot(std::ptrdiff_t slot);
-  void update_tree(std::ptrdiff_t first_slot, std::ptrdiff_t last_slot);
-  void swap_slot(std::int32_t slot);
-  bool touches_forms(std::ptrdiff_t slot) const { return watched_[slot] || watched_[slot + 1]; }
-  void mark_ranks(bool marked);
-  Combination block_key(std::int32_t slot, const Combination& direction) const;
 
   // The deviation of rank r minus that of rank q, as a combination of points.
   Combination deviation_gap(std::ptrdiff_t r, std::ptrdiff_t q) const;
-  // Orders the sample at a split direction, and notes a crossing there.
-  void sort_at(const SplitDirection& u);
   // Sign of a linear form just after the current direction.
   int sign_after(const Combination& form) const;
   // Whether a form of a window vanishes at the current direction without
   // being 0.
   bool window_turns_here() const;
-  // Whether a direction comes before the end of the arc.
-  bool before_end(const Key& key) const;
-  void repair(Window& window) const;
+  // The ranks a window watches: its ends and the ranks just outside them.
+  void watch_window(const Window& w, int delta);
+  void move_window(Window& w, std::ptrdiff_t step);
+  void repair(Window& window);
   void find_window_event();
   void update_forms();
 
-  Sample sample_;
-  std::ptrdiff_t median_low_, median_high_;
   std::vector<Window> windows_;
-  std::vector<std::int32_t> order_;
-  std::vector<char> watched_;  // by rank: whether a crossing there may change the forms
-  // tree_[leaves_ + s] is slot s when queued; every inner node holds the
-  // earlier of its children.
-  static constexpr std::int32_t kNone = -1;
-  static constexpr Node kEmpty{std::numeric_limits<double>::infinity(), kNone};
-  std::ptrdiff_t leaves_;
-  std::vector<Node> tree_;
+  Combination direction_;
+  bool start_is_split_ = false;
   bool window_event_ = false;
   Key window_key_{};
-  Combination direction_;
   Vector current_;  // the current direction's key, resolved
   bool starts_at_event_ = false;
   bool has_end_ = false;
   Vector end_;  // the key of the end direction, when it is not t = pi
   PseudoAngle end_angle_{};
   ArcForms forms_{}, forms_before_{};
+
 };
 
 }  // namespace tolvane::sweep

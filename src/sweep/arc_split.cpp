@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "base/parallel.h"
+#include "sweep/kinetic_list_sweep.h"
 
 namespace tolvane::sweep {
 namespace {
@@ -107,7 +108,7 @@ class CrossingCounter {
 };
 
 bool is_event(const Sample& sample, const SplitDirection& u) {
-  return AngularSweep(sample, &u, nullptr).starts_at_event();
+  return KineticListSweep(sample, &u, nullptr).starts_at_event();
 }
 
 }  // namespace

@@ -6,11 +6,15 @@
 #include <cmath>
 #include <cstdint>
 #include <numeric>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "exact_oracle.h"
 #include "exact_samples.h"
-#include "sweep/angular_sweep.h"
+#include "sweep/arc_split.h"
+#include "sweep/kinetic_list_sweep.h"
+#include "sweep/rank_following_sweep.h"
 #include "sweep/combination.h"
 #include "sweep/expansion.h"
 
@@ -95,7 +99,7 @@ struct SweepCase {
   std::uint64_t seed;
 };
 
-TEST(AngularSweep, OrderMedianAndMadPointsAtEveryStop) {
+TEST(KineticListSweep, OrderMedianAndMadPointsAtEveryStop) {
   const std::vector<SweepCase> cases = {
       {Family::gaussian, 2, 1},      {Family::gaussian, 9, 2},       {Family::gaussian, 40, 3},
       {Family::gaussian, 41, 4},     {Family::integer_grid, 30, 5},  {Family::integer_grid, 45, 6},
@@ -105,7 +109,7 @@ TEST(AngularSweep, OrderMedianAndMadPointsAtEveryStop) {
     SCOPED_TRACE(exact_samples::name(c.family) + " n=" + std::to_string(c.n));
     const Points s = exact_samples::make(c.family, c.n, c.seed);
     const tolvane::sweep::Sample sample{s.x.data(), s.y.data(), c.n};
-    tolvane::sweep::AngularSweep sweep(sample);
+    tolvane::sweep::KineticListSweep sweep(sample);
     Quad last_kx = 0, last_ky = -1;
     int stops = 0;
     for (bool more = true; more; ++stops) {
@@ -158,6 +162,95 @@ TEST(AngularSweep, OrderMedianAndMadPointsAtEveryStop) {
     const Vector k = tolvane::sweep::resolve(sweep.direction(), sample);
     EXPECT_TRUE(quad_x(k) == 0 && quad_y(k) == 1) << "ends at t = pi";
     EXPECT_GE(stops, 1);
+  }
+}
+
+
+// The same sample without its repeated points, the first of each kept.
+Points distinct(const Points& s) {
+  Points d;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    bool seen = false;
+    for (std::size_t j = 0; j < d.size() && !seen; ++j) seen = d.x[j] == s.x[i] && d.y[j] == s.y[i];
+    if (!seen) {
+      d.x.push_back(s.x[i]);
+      d.y.push_back(s.y[i]);
+    }
+  }
+  return d;
+}
+
+// Points of a side x side integer grid in a shuffled order: lines of three
+// and more points along many directions, blocks that reach watched ranks.
+Points grid(int side, int n, std::uint64_t seed) {
+  exact_samples::SplitMix rng(seed);
+  std::vector<int> cells(side * side);
+  std::iota(cells.begin(), cells.end(), 0);
+  for (int i = static_cast<int>(cells.size()) - 1; i > 0; --i)
+    std::swap(cells[i], cells[rng.integer(0, i)]);
+  Points s;
+  for (int i = 0; i < n; ++i) {
+    s.x.push_back(cells[i] % side);
+    s.y.push_back(cells[i] / side * 0.5);
+  }
+  return s;
+}
+
+bool same_combination(const tolvane::sweep::Combination& a, const tolvane::sweep::Combination& b) {
+  if (a.count != b.count) return false;
+  for (int k = 0; k < a.count; ++k)
+    if (a.term[k].index != b.term[k].index || a.term[k].coefficient != b.term[k].coefficient)
+      return false;
+  return true;
+}
+
+bool same_points(const tolvane::sweep::ArcForms& a, const tolvane::sweep::ArcForms& b) {
+  return a.median_low == b.median_low && a.median_high == b.median_high &&
+         a.mad_low == b.mad_low && a.mad_high == b.mad_high &&
+         a.mad_low_side == b.mad_low_side && a.mad_high_side == b.mad_high_side;
+}
+
+// The rank-following sweep against the kinetic list: every stop, its key
+// and both arcs' points the same, over whole half-turns and over arcs that
+// start and end at split directions.
+TEST(RankFollowingSweep, SameStopsKeysAndPointsAsTheKineticList) {
+  std::vector<std::pair<std::string, Points>> samples;
+  const std::vector<SweepCase> cases = {
+      {Family::gaussian, 1, 1},       {Family::gaussian, 2, 2},        {Family::gaussian, 3, 3},
+      {Family::gaussian, 4, 4},       {Family::gaussian, 5, 5},        {Family::gaussian, 60, 6},
+      {Family::gaussian, 61, 7},      {Family::heavy_tailed, 50, 8},   {Family::correlated, 80, 9},
+      {Family::nearly_collinear, 40, 10}, {Family::nearly_collinear_far, 41, 11},
+      {Family::integer_grid, 60, 12}, {Family::collinear, 30, 13},     {Family::line_majority, 45, 14},
+      {Family::coincident_third, 30, 15}};
+  for (const SweepCase& c : cases)
+    samples.emplace_back(exact_samples::name(c.family) + " n=" + std::to_string(c.n),
+                         distinct(exact_samples::make(c.family, c.n, c.seed)));
+  for (int n : {6, 7, 20, 33, 48, 49})
+    for (std::uint64_t seed = 1; seed <= 6; ++seed)
+      samples.emplace_back("grid n=" + std::to_string(n) + " seed " + std::to_string(seed),
+                           grid(7, n, 100 * n + seed));
+  for (const auto& [name, s] : samples) {
+    SCOPED_TRACE(name);
+    const tolvane::sweep::Sample sample{s.x.data(), s.y.data(),
+                                        static_cast<std::ptrdiff_t>(s.size())};
+    const std::vector<tolvane::sweep::SplitDirection> splits =
+        tolvane::sweep::balanced_splits(sample, s.size() > 8 ? 3 : 1, 1);
+    for (std::size_t arc = 0; arc <= splits.size(); ++arc) {
+      const tolvane::sweep::SplitDirection* start = arc > 0 ? &splits[arc - 1] : nullptr;
+      const tolvane::sweep::SplitDirection* end = arc < splits.size() ? &splits[arc] : nullptr;
+      tolvane::sweep::KineticListSweep list(sample, start, end);
+      tolvane::sweep::RankFollowingSweep ranks(sample, start, end);
+      ASSERT_TRUE(same_points(list.forms(), ranks.forms()));
+      for (int stop = 0;; ++stop) {
+        SCOPED_TRACE("arc " + std::to_string(arc) + " stop " + std::to_string(stop));
+        const bool more = list.advance();
+        ASSERT_EQ(ranks.advance(), more);
+        ASSERT_TRUE(same_combination(list.direction(), ranks.direction()));
+        ASSERT_TRUE(same_points(list.forms_before(), ranks.forms_before()));
+        ASSERT_TRUE(same_points(list.forms(), ranks.forms()));
+        if (!more) break;
+      }
+    }
   }
 }
 

@@ -1,0 +1,171 @@
+#include "sweep/kinetic_group.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace tolvane::sweep {
+namespace {
+
+constexpr double kNever = std::numeric_limits<double>::infinity();
+
+}  // namespace
+
+void OrderAfter::set_direction(const Key& key) {
+  rank_ = nullptr;
+  key_ = key;
+  direction_ = resolve(key.combination, sample_);
+}
+
+bool OrderAfter::below(std::int32_t i, std::int32_t j) const {
+  if (rank_ != nullptr) return (*rank_)[i] < (*rank_)[j];
+  const double* x = sample_.x;
+  const double* y = sample_.y;
+  if (x[i] == x[j]) return y[i] != y[j] ? y[i] < y[j] : i < j;  // they never cross inside
+  const bool i_left = x[i] < x[j];
+  const std::int32_t a = i_left ? i : j, b = i_left ? j : i;
+  const double p = pseudo_angle(x[b] - x[a], y[b] - y[a]);
+  bool pending;  // the crossing comes after the current direction
+  if (p + kPseudoAngleError < key_.angle.low) {
+    pending = false;
+  } else if (key_.angle.high < p - kPseudoAngleError) {
+    pending = true;
+  } else {
+    Vector k;
+    k.add(x[b], y[b], 1.0);
+    k.add(x[a], y[a], -1.0);
+    pending = cross_sign(direction_, k) > 0;
+  }
+  return pending == i_left;
+}
+
+std::vector<std::int32_t> KineticGroup::points() const {
+  std::vector<std::int32_t> out;
+  out.reserve(size_);
+  for (std::ptrdiff_t leaf = 0; leaf < capacity_; ++leaf) {
+    const std::int32_t p = trees_[kHighest][capacity_ + leaf].winner;
+    if (p >= 0) out.push_back(p);
+  }
+  return out;
+}
+
+void KineticGroup::assign(const std::vector<std::int32_t>& points, const OrderAfter& order,
+                          std::vector<std::int32_t>& leaf_of) {
+  std::ptrdiff_t capacity = 1;
+  while (capacity < static_cast<std::ptrdiff_t>(points.size())) capacity *= 2;
+  rebuild(order, points, leaf_of, capacity);
+}
+
+void KineticGroup::rebuild(const OrderAfter& order, const std::vector<std::int32_t>& points,
+                           std::vector<std::int32_t>& leaf_of, std::ptrdiff_t capacity) {
+  capacity_ = capacity;
+  size_ = static_cast<std::ptrdiff_t>(points.size());
+  for (std::vector<Node>& tree : trees_) tree.assign(2 * capacity, Node{-1, -1, kNever, kNever});
+  free_leaves_.clear();
+  for (std::ptrdiff_t leaf = capacity - 1; leaf >= size_; --leaf)
+    free_leaves_.push_back(static_cast<std::int32_t>(leaf));
+  for (std::ptrdiff_t leaf = 0; leaf < size_; ++leaf) {
+    set_leaf(leaf, points[leaf]);
+    leaf_of[points[leaf]] = static_cast<std::int32_t>(leaf);
+  }
+  for (const Side side : {kHighest, kLowest})
+    for (std::ptrdiff_t node = capacity - 1; node >= 1; --node) refresh(side, node, order);
+}
+
+void KineticGroup::set_leaf(std::ptrdiff_t leaf, std::int32_t p) {
+  for (std::vector<Node>& tree : trees_) tree[capacity_ + leaf] = Node{p, -1, kNever, kNever};
+}
+
+void KineticGroup::insert(std::int32_t p, const OrderAfter& order,
+                          std::vector<std::int32_t>& leaf_of) {
+  if (free_leaves_.empty()) {
+    std::vector<std::int32_t> all = points();
+    all.push_back(p);
+    rebuild(order, all, leaf_of, std::max<std::ptrdiff_t>(1, 2 * capacity_));
+    return;
+  }
+  const std::int32_t leaf = free_leaves_.back();
+  free_leaves_.pop_back();
+  set_leaf(leaf, p);
+  leaf_of[p] = leaf;
+  ++size_;
+  for (const Side side : {kHighest, kLowest}) update(side, capacity_ + leaf, order);
+}
+
+void KineticGroup::erase(std::int32_t p, const OrderAfter& order,
+                         const std::vector<std::int32_t>& leaf_of) {
+  const std::int32_t leaf = leaf_of[p];
+  set_leaf(leaf, -1);
+  free_leaves_.push_back(leaf);
+  --size_;
+  for (const Side side : {kHighest, kLowest}) update(side, capacity_ + leaf, order);
+}
+
+void KineticGroup::update(Side side, std::ptrdiff_t node, const OrderAfter& order) {
+  for (node /= 2; node >= 1; node /= 2) refresh(side, node, order);
+}
+
+Crossing KineticGroup::crossing_of(Side side, std::ptrdiff_t node) const {
+  const std::vector<Node>& tree = trees_[side];
+  const std::int32_t winner = tree[node].winner;
+  const std::int32_t a = tree[2 * node].winner, b = tree[2 * node + 1].winner;
+  const std::int32_t loser = a == winner ? b : a;
+  const bool high = side == kHighest;
+  return {high ? loser : winner, high ? winner : loser, tree[node].angle};
+}
+
+// An inner node's winner is the higher (or lower) of its children's just
+// after the direction; the pair's certificate is due while the one below
+// has the smaller x, as at t = 0+.
+void KineticGroup::refresh(Side side, std::ptrdiff_t node, const OrderAfter& order) {
+  std::vector<Node>& tree = trees_[side];
+  Node& v = tree[node];
+  const std::int32_t a = tree[2 * node].winner, b = tree[2 * node + 1].winner;
+  v.angle = kNever;
+  if (a < 0 || b < 0) {
+    v.winner = a < 0 ? b : a;
+  } else {
+    const bool a_below = order.below(a, b);
+    const std::int32_t low = a_below ? a : b, high = a_below ? b : a;
+    v.winner = side == kHighest ? high : low;
+    const double* x = sample_.x;
+    const double* y = sample_.y;
+    if (x[low] < x[high]) v.angle = pseudo_angle(x[high] - x[low], y[high] - y[low]);
+  }
+  std::int32_t best = earlier(side, tree[2 * node].best, tree[2 * node + 1].best);
+  if (v.angle != kNever) best = earlier(side, best, static_cast<std::int32_t>(node));
+  v.best = best;
+  v.best_angle = best >= 0 ? tree[best].angle : kNever;
+}
+
+std::int32_t KineticGroup::earlier(Side side, std::int32_t a, std::int32_t b) const {
+  if (a < 0) return b;
+  if (b < 0) return a;
+  const std::vector<Node>& tree = trees_[side];
+  if (tree[a].angle + 2.0 * kPseudoAngleError < tree[b].angle) return a;
+  if (tree[b].angle + 2.0 * kPseudoAngleError < tree[a].angle) return b;
+  const Crossing ca = crossing_of(side, a), cb = crossing_of(side, b);
+  Vector ka, kb;
+  ka.add(sample_.x[ca.high], sample_.y[ca.high], 1.0);
+  ka.add(sample_.x[ca.low], sample_.y[ca.low], -1.0);
+  kb.add(sample_.x[cb.high], sample_.y[cb.high], 1.0);
+  kb.add(sample_.x[cb.low], sample_.y[cb.low], -1.0);
+  const int sign = cross_sign(ka, kb);
+  if (sign != 0) return sign > 0 ? a : b;
+  return std::min(a, b);
+}
+
+bool KineticGroup::next_crossing(Side side, Crossing& crossing) const {
+  if (size_ < 2) return false;
+  const std::int32_t best = trees_[side][1].best;
+  if (best < 0) return false;
+  crossing = crossing_of(side, best);
+  return true;
+}
+
+void KineticGroup::replay(Side side, const OrderAfter& order) {
+  const std::ptrdiff_t node = trees_[side][1].best;
+  refresh(side, node, order);
+  update(side, node, order);
+}
+
+}  // namespace tolvane::sweep
