@@ -1,6 +1,7 @@
 #include "sweep/kinetic_group.h"
 
 #include <algorithm>
+#include <utility>
 #include <limits>
 
 namespace tolvane::sweep {
@@ -48,8 +49,17 @@ std::vector<std::int32_t> KineticGroup::points() const {
   return out;
 }
 
-void KineticGroup::assign(const std::vector<std::int32_t>& points, const OrderAfter& order,
+// The points in a fixed pseudo-random order: a subtree that held a run of
+// consecutive ranks would change its winner at nearly every crossing near
+// its top, a random subset only at the few where its extreme changes.  The
+// layout changes no result, only the number of events.
+void KineticGroup::assign(std::vector<std::int32_t> points, const OrderAfter& order,
                           std::vector<std::int32_t>& leaf_of) {
+  std::uint64_t state = 0x9e3779b97f4a7c15u;
+  for (std::size_t i = points.size(); i > 1; --i) {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    std::swap(points[i - 1], points[(state >> 33) % i]);
+  }
   std::ptrdiff_t capacity = 1;
   while (capacity < static_cast<std::ptrdiff_t>(points.size())) capacity *= 2;
   rebuild(order, points, leaf_of, capacity);

@@ -54,7 +54,7 @@ class KineticGroup {
   std::vector<std::int32_t> points() const;
 
   // leaf_of[p] is p's place in its group.  Allocates (std::bad_alloc).
-  void assign(const std::vector<std::int32_t>& points, const OrderAfter& order,
+  void assign(std::vector<std::int32_t> points, const OrderAfter& order,
               std::vector<std::int32_t>& leaf_of);
   void insert(std::int32_t p, const OrderAfter& order, std::vector<std::int32_t>& leaf_of);
   void erase(std::int32_t p, const OrderAfter& order, const std::vector<std::int32_t>& leaf_of);
@@ -68,10 +68,11 @@ class KineticGroup {
   // Appends the points of the group whose projections equal the side's
   // extreme's at the current direction: `equal(p)` for each.  A winner's
   // projection at the direction is its subtree's extreme, so subtrees whose
-  // winner differs are skipped.
+  // winner differs are skipped; a winner that won its parent's node too is
+  // not asked again.
   template <class Equal>
   void collect_equal(Side side, const Equal& equal, std::vector<std::int32_t>& out) const {
-    if (size_ > 0) collect(side, 1, equal, out);
+    if (size_ > 0) collect(side, 1, equal, -1, out);
   }
 
  private:
@@ -92,16 +93,16 @@ class KineticGroup {
   Crossing crossing_of(Side side, std::ptrdiff_t node) const;
 
   template <class Equal>
-  void collect(Side side, std::ptrdiff_t node, const Equal& equal,
+  void collect(Side side, std::ptrdiff_t node, const Equal& equal, std::int32_t known,
                std::vector<std::int32_t>& out) const {
     const std::int32_t w = trees_[side][node].winner;
-    if (w < 0 || !equal(w)) return;
+    if (w < 0 || (w != known && !equal(w))) return;
     if (node >= capacity_) {
       out.push_back(w);
       return;
     }
-    collect(side, 2 * node, equal, out);
-    collect(side, 2 * node + 1, equal, out);
+    collect(side, 2 * node, equal, w, out);
+    collect(side, 2 * node + 1, equal, w, out);
   }
 
   Sample sample_;
