@@ -81,7 +81,8 @@ bool fits(std::ptrdiff_t count, std::int32_t capacity, std::int32_t* rows) {
 void rate_sample(const double* x, const double* y, const ScaledSample& scaled,
                  const TableView& view, std::int32_t threads, double* outlyingness,
                  double* depth, std::int32_t* argmax) {
-  const std::vector<std::ptrdiff_t> kept = tolvane::geometry::depth_map(scaled.sample(), view);
+  const std::vector<std::ptrdiff_t> kept =
+      tolvane::geometry::depth_map(scaled.sample(), view, threads);
   std::vector<double> map(kept.size() * TOLVANE_EXACT_COLUMNS);
   tolvane::geometry::copy_rows(view, kept, map.data());
   const std::int32_t n = static_cast<std::int32_t>(scaled.sample().n);

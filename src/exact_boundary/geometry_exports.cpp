@@ -32,7 +32,7 @@ void tolvane_exact_map(const double* x, const double* y, const int32_t* n, const
     const tolvane::exact::ScaledSample scaled(x, y, *n);
     *status = tolvane::exact_boundary::admission(scaled, view);
     if (*status != TOLVANE_EXACT_OK) return;
-    kept = tolvane::geometry::depth_map(scaled.sample(), view);
+    kept = tolvane::geometry::depth_map(scaled.sample(), view, 1);
   } catch (const std::bad_alloc&) {
     *status = TOLVANE_EXACT_NO_MEMORY;
     return;

@@ -15,8 +15,10 @@
 
 namespace tolvane::geometry {
 
-// The map's rows, ascending.  Throws std::bad_alloc.
-std::vector<std::ptrdiff_t> depth_map(const sweep::Sample& sample, const exact::TableView& table);
+// The map's rows, ascending, found on up to `threads` threads; the same
+// rows on any number.  Throws std::bad_alloc.
+std::vector<std::ptrdiff_t> depth_map(const sweep::Sample& sample, const exact::TableView& table,
+                                      int threads);
 
 // Copies the given rows of a table, column by column, into `map` (room for
 // rows.size() rows): a table in its own right.
