@@ -113,10 +113,12 @@ test_that("progress bars leave the depths as they were", {
 })
 
 test_that("an exact fit in arcs shows its progress and gives the one call's bits", {
-  # 2000 points: estimated above one call of half a second, so in arcs
+  # 2000 points: estimated above one call of 0.05 s, so in arcs
   k <- 1:2000
   sample <- cbind(sin(k) * k, cos(k / 7))
   whole <- Tolvane:::exact_sample_call(sample[, 1], sample[, 2], 2000L, "data")
+  old <- options(Tolvane.call_seconds = 0.05)
+  on.exit(options(old))
   shown <- capture.output(type = "message",
                           fit <- with_long_work(tolvane(sample), progress = TRUE))
   expect_match(paste(shown, collapse = ""), "100%")
@@ -131,7 +133,9 @@ test_that("Ctrl-C and setTimeLimit() stop long exact work and leave R and the cl
   skip_on_cran()
   # Each piece of work takes half a minute or more, in native calls of about
   # half a second: a million further points of an exact fit saved without
-  # its map (rated against its whole table), and the fit of 15,000 points.
+  # its map (rated against its whole table), and the fit of 15,000 points,
+  # one of them twice (coincident points take the sweep that swaps every
+  # pair).
   # Each stop comes within a few calls, here and over a cluster (where
   # setTimeLimit() can strike inside a socket read and leave the workers
   # out of step, so only Ctrl-C is tried).
@@ -143,6 +147,7 @@ test_that("Ctrl-C and setTimeLimit() stop long exact work and leave R and the cl
             "points <- cbind(rep(sin(k), 500), rep(cos(k / 3), 500))",
             "k <- 1:15000",
             "sample <- cbind(sin(k) * k, cos(k / 7))",
+            "sample[15000, ] <- sample[1, ]",
             "cl <- parallel::makePSOCKcluster(2)",
             "invisible(parallel::clusterCall(cl, .libPaths, .libPaths()))",
             "stopped <- function(how, work) {",
