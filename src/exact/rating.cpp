@@ -98,10 +98,11 @@ Rater::Rater(const sweep::Sample& sample, const TableView& table)
     const std::ptrdiff_t end = std::min(rows, first + kBlock);
     double low[3] = {kInfinity, kInfinity, kInfinity};
     double high[3] = {-kInfinity, -kInfinity, -kInfinity};
-    Block block{};
+    double size_a = 0.0, size_b = 0.0, size_q = 0.0;
+    bool open = false;
     for (std::ptrdiff_t r = first; r < end; ++r) {
       const double inverse = reciprocal_[r];
-      if (inverse == 0.0) block.open = true;
+      if (inverse == 0.0) open = true;
       const double shift_x = cosine[r] * centre_x_, shift_y = sine[r] * centre_y_;
       const double v[3] = {cosine[r] * inverse, sine[r] * inverse,
                            (med[r] - shift_x - shift_y) * inverse};
@@ -109,10 +110,10 @@ Rater::Rater(const sweep::Sample& sample, const TableView& table)
         low[j] = std::min(low[j], v[j]);
         high[j] = std::max(high[j], v[j]);
       }
-      block.size_a = std::max(block.size_a, std::fabs(v[0]));
-      block.size_b = std::max(block.size_b, std::fabs(v[1]));
-      block.size_q = std::max(
-          block.size_q, (std::fabs(med[r]) + std::fabs(shift_x) + std::fabs(shift_y)) * inverse);
+      size_a = std::max(size_a, std::fabs(v[0]));
+      size_b = std::max(size_b, std::fabs(v[1]));
+      size_q =
+          std::max(size_q, (std::fabs(med[r]) + std::fabs(shift_x) + std::fabs(shift_y)) * inverse);
     }
     double centre[3], half[3];
     for (int j = 0; j < 3; ++j) {
@@ -120,12 +121,17 @@ Rater::Rater(const sweep::Sample& sample, const TableView& table)
       const double size = std::max(std::fabs(low[j]), std::fabs(high[j]));
       half[j] = 0.5 * (high[j] - low[j]) + 4.0 * kUnitRoundoff * size;
     }
-    block.a = centre[0], block.b = centre[1], block.q = centre[2];
-    block.half_a = half[0], block.half_b = half[1], block.half_q = half[2];
-    if (!block.open && !(std::isfinite(block.size_a) && std::isfinite(block.size_b) &&
-                         std::isfinite(block.size_q)))
-      block.open = true;
-    blocks_.push_back(block);
+    blocks_.a.push_back(centre[0]);
+    blocks_.b.push_back(centre[1]);
+    blocks_.q.push_back(centre[2]);
+    blocks_.half_a.push_back(half[0]);
+    blocks_.half_b.push_back(half[1]);
+    blocks_.half_q.push_back(half[2]);
+    blocks_.size_a.push_back(size_a);
+    blocks_.size_b.push_back(size_b);
+    blocks_.size_q.push_back(size_q);
+    if (open || !(std::isfinite(size_a) && std::isfinite(size_b) && std::isfinite(size_q)))
+      blocks_.open.push_back(first / kBlock);
   }
 }
 
@@ -146,24 +152,29 @@ Rating Rater::outlyingness(double px, double py, std::vector<double>& upper) con
   const double* med = table_.data + TOLVANE_EXACT_MED * rows;
   const double* reciprocal = reciprocal_.data();
   const double error = kSlack * (std::fabs(px) + std::fabs(py) + magnitude_);
-  upper.resize(rows + blocks_.size());
+  const std::ptrdiff_t blocks = static_cast<std::ptrdiff_t>(blocks_.a.size());
+  upper.resize(rows + blocks);
   double* bound = upper.data();
   double* block_bound = bound + rows;
 
   const double x = px - centre_x_, y = py - centre_y_;
   const double size_x = std::fabs(px) + std::fabs(centre_x_);
   const double size_y = std::fabs(py) + std::fabs(centre_y_);
-  const std::ptrdiff_t blocks = static_cast<std::ptrdiff_t>(blocks_.size());
-  std::ptrdiff_t widest = 0;
-  for (std::ptrdiff_t k = 0; k < blocks; ++k) {
-    const Block& b = blocks_[k];
-    const double rounding = 32.0 * kUnitRoundoff * (b.size_a * size_x + b.size_b * size_y + b.size_q);
-    block_bound[k] = b.open ? kInfinity
-                            : (std::fabs(b.a * x + b.b * y - b.q) + b.half_a * std::fabs(x) +
-                               b.half_b * std::fabs(y) + b.half_q + rounding) *
-                                  (1.0 + 0x1p-40);
-    if (block_bound[k] > block_bound[widest]) widest = k;
+  const double distance_x = std::fabs(x), distance_y = std::fabs(y);
+  {
+    const Blocks& b = blocks_;
+    for (std::ptrdiff_t k = 0; k < blocks; ++k) {
+      const double rounding =
+          32.0 * kUnitRoundoff * (b.size_a[k] * size_x + b.size_b[k] * size_y + b.size_q[k]);
+      block_bound[k] = (std::fabs(b.a[k] * x + b.b[k] * y - b.q[k]) + b.half_a[k] * distance_x +
+                        b.half_b[k] * distance_y + b.half_q[k] + rounding) *
+                       (1.0 + 0x1p-40);
+    }
+    for (std::ptrdiff_t k : b.open) block_bound[k] = kInfinity;
   }
+  std::ptrdiff_t widest = 0;
+  for (std::ptrdiff_t k = 1; k < blocks; ++k)
+    if (block_bound[k] > block_bound[widest]) widest = k;
 
   // First pass, a block at a time from the one with the largest bound: a
   // lower bound of the maximum from the rounded ratios, the row that gives

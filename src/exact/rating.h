@@ -43,12 +43,13 @@ class Rater {
   // Consecutive rows in angle, whose ratios (u . z - med) / mad =
   // a x' + b y' - q in a frame centred at the sample's coordinatewise median
   // lie close together: a box around their (a, b, q) bounds every ratio of
-  // the block at once.
-  struct Block {
-    double a, b, q;           // the box's centre
-    double half_a, half_b, half_q;  // its half-widths, with their rounding
-    double size_a, size_b, size_q;  // the largest terms, for the rounding
-    bool open;                // holds a row without a reciprocal
+  // the block at once.  One array a field, so that the bounds of all the
+  // blocks are computed side by side.
+  struct Blocks {
+    std::vector<double> a, b, q;                 // the boxes' centres
+    std::vector<double> half_a, half_b, half_q;  // their half-widths, with their rounding
+    std::vector<double> size_a, size_b, size_q;  // the largest terms, for the rounding
+    std::vector<std::ptrdiff_t> open;            // those holding a row without a reciprocal
   };
 
   sweep::Sample sample_;
@@ -56,7 +57,7 @@ class Rater {
   double magnitude_;
   double centre_x_, centre_y_;
   std::vector<double> reciprocal_;
-  std::vector<Block> blocks_;
+  Blocks blocks_;
 };
 
 }  // namespace tolvane::exact
