@@ -73,17 +73,54 @@ namespace {
 // few enough that a block's box stays narrow.
 constexpr std::ptrdiff_t kBlock = 8;
 
-double median_of(const double* values, std::ptrdiff_t n) {
-  std::vector<double> copy(values, values + n);
-  std::nth_element(copy.begin(), copy.begin() + n / 2, copy.end());
-  return copy[n / 2];
+// Large inputs are narrowed first to the values between two order
+// statistics of an evenly spaced sample of them, which hold the middle one
+// nearly always.
+constexpr std::ptrdiff_t kNarrowed = 4096;
+constexpr std::ptrdiff_t kSampled = 256;
+// The band's half-width in the sample, about three standard deviations of
+// the middle one's rank there.
+constexpr std::ptrdiff_t kBand = 24;
+
+double selected(std::vector<double>& values, std::ptrdiff_t k) {
+  std::nth_element(values.begin(), values.begin() + k, values.end());
+  return values[k];
 }
 
 }  // namespace
 
+// Which of -0 and +0 std::nth_element places in the middle depends on how
+// it moves them: a middle value 0 is taken from it on the whole input.
+double middle_value(const double* values, std::ptrdiff_t n) {
+  const std::ptrdiff_t k = n / 2;
+  if (n >= kNarrowed) {
+    std::vector<double> sample(kSampled);
+    for (std::ptrdiff_t i = 0; i < kSampled; ++i) sample[i] = values[i * (n / kSampled)];
+    std::sort(sample.begin(), sample.end());
+    const double low = sample[kSampled / 2 - kBand], high = sample[kSampled / 2 + kBand];
+    // Without branches: every value is written, the band's count moves on
+    // past those inside it.
+    std::vector<double> band(n);
+    std::ptrdiff_t below = 0, inside = 0;
+    for (std::ptrdiff_t i = 0; i < n; ++i) {
+      const double v = values[i];
+      below += v < low;
+      band[inside] = v;
+      inside += (v >= low) & (v <= high);
+    }
+    if (below <= k && k < below + inside) {
+      band.resize(inside);
+      const double middle = selected(band, k - below);
+      if (middle != 0.0) return middle;
+    }
+  }
+  std::vector<double> copy(values, values + n);
+  return selected(copy, k);
+}
+
 Rater::Rater(const sweep::Sample& sample, const TableView& table)
     : sample_(sample), table_(table), magnitude_(sample_magnitude(sample)),
-      centre_x_(median_of(sample.x, sample.n)), centre_y_(median_of(sample.y, sample.n)),
+      centre_x_(middle_value(sample.x, sample.n)), centre_y_(middle_value(sample.y, sample.n)),
       reciprocal_(table.rows) {
   const std::ptrdiff_t rows = table.rows;
   const double* cosine = table.data + TOLVANE_EXACT_COS * rows;

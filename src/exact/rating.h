@@ -12,6 +12,11 @@ namespace tolvane::exact {
 // max |x_i| + |y_i| over the sample: bounds the size of every median.
 double sample_magnitude(const sweep::Sample& sample);
 
+// The (n / 2)-th smallest of n finite values, counting from 0: the centre
+// of the frames of the rating and of the geometry, one coordinate at a
+// time.  Throws std::bad_alloc.
+double middle_value(const double* values, std::ptrdiff_t n);
+
 // A point's outlyingness and the first row (from 0) that attains it.
 struct Rating {
   double outlyingness;

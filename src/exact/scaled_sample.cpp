@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "exact/tolvane_exact.h"
@@ -30,21 +31,25 @@ std::int32_t status_of(Scaling scaling) {
 
 ScaledSample::ScaledSample(const double* x, const double* y, std::ptrdiff_t n)
     : sample_{x, y, n} {
-  bool any = false;
-  int largest = 0, smallest = 0;
+  // ilogb grows with |v|: the exponents of the largest and the smallest
+  // nonzero magnitude are the extremes.
+  constexpr double kLargest = std::numeric_limits<double>::max();
+  double top = 0.0, bottom = std::numeric_limits<double>::infinity();
+  bool finite = true;
   for (std::ptrdiff_t i = 0; i < n; ++i) {
     for (const double v : {x[i], y[i]}) {
-      if (!std::isfinite(v)) {
-        scaling_ = Scaling::not_finite;
-        return;
-      }
-      if (v == 0.0) continue;
-      const int e = std::ilogb(v);
-      largest = any ? std::max(largest, e) : e;
-      smallest = any ? std::min(smallest, e) : e;
-      any = true;
+      const double size = std::fabs(v);
+      finite = finite & (size <= kLargest);
+      top = std::max(top, size);
+      if (size != 0.0) bottom = std::min(bottom, size);
     }
   }
+  if (!finite) {
+    scaling_ = Scaling::not_finite;
+    return;
+  }
+  const bool any = top != 0.0;
+  const int largest = any ? std::ilogb(top) : 0, smallest = any ? std::ilogb(bottom) : 0;
   // The exponents e that bring the sample into range form an interval.
   const int low = std::max(kBottomExponent - smallest, kMadExponent - 2 * smallest + largest);
   const int high = kTopExponent - largest;

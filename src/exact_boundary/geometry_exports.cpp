@@ -71,11 +71,11 @@ void tolvane_exact_regions(const double* x, const double* y, const int32_t* n, c
     if (*status != TOLVANE_EXACT_OK) return;
     exponent = scaled.exponent();
     const tolvane::geometry::DepthRegions family(scaled.sample(), view);
-    if (!family.median().computed) {
+    if (!family.computable()) {
       *status = TOLVANE_EXACT_BAD_RANGE;
       return;
     }
-    for (int32_t l = 0; l < *level_count; ++l) regions.push_back(family.at(levels[l]));
+    regions = family.at(std::vector<double>(levels, levels + *level_count));
   } catch (const std::bad_alloc&) {
     *status = TOLVANE_EXACT_NO_MEMORY;
     return;

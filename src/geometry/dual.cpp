@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "base/rounding.h"
+#include "exact/rating.h"
 #include "exact/tolvane_exact.h"
 
 namespace tolvane::geometry {
@@ -14,18 +16,12 @@ namespace {
 // the centring add a few roundings more: 16u covers every coordinate.
 constexpr double kRowError = 16.0 * kUnitRoundoff;
 
-double median_of(const double* values, std::ptrdiff_t n) {
-  std::vector<double> copy(values, values + n);
-  std::nth_element(copy.begin(), copy.begin() + n / 2, copy.end());
-  return copy[n / 2];
-}
-
 }  // namespace
 
 DualPoints dual_points(const sweep::Sample& sample, const exact::TableView& table) {
   DualPoints d;
-  d.centre_x = median_of(sample.x, sample.n);
-  d.centre_y = median_of(sample.y, sample.n);
+  d.centre_x = exact::middle_value(sample.x, sample.n);
+  d.centre_y = exact::middle_value(sample.y, sample.n);
   d.error = {0.0, 0.0, 0.0};
   d.point.reserve(2 * table.rows);
   d.row.reserve(table.rows);
@@ -47,14 +43,17 @@ DualPoints dual_points(const sweep::Sample& sample, const exact::TableView& tabl
     d.error[1] = std::max(d.error[1], kRowError * std::fabs(p[1]));
     d.error[2] = std::max(d.error[2], kRowError * (spread + std::fabs(p[2])));
   }
-  int largest = std::numeric_limits<int>::min(), smallest = std::numeric_limits<int>::max();
+  // ilogb grows with |v|: the exponents of the largest and the smallest
+  // nonzero magnitude are the extremes.
+  double top = 0.0, bottom = std::numeric_limits<double>::infinity();
   for (const Point3& p : d.point)
     for (double v : p)
       if (v != 0.0) {
-        largest = std::max(largest, std::ilogb(v));
-        smallest = std::min(smallest, std::ilogb(v));
+        top = std::max(top, std::fabs(v));
+        bottom = std::min(bottom, std::fabs(v));
       }
-  if (largest < smallest) return d;  // no nonzero coordinate
+  if (top == 0.0) return d;  // no nonzero coordinate
+  const int largest = std::ilogb(top), smallest = std::ilogb(bottom);
   if (largest - smallest > kDualSpan) {
     d.in_range = false;
     return d;
@@ -62,6 +61,7 @@ DualPoints dual_points(const sweep::Sample& sample, const exact::TableView& tabl
   for (Point3& p : d.point)
     for (double& v : p) v = std::ldexp(v, -largest);
   for (double& e : d.error) e = std::ldexp(e, -largest);
+  d.scale = largest;
   return d;
 }
 

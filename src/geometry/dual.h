@@ -33,6 +33,8 @@ struct DualPoints {
   // beside the sample's coordinates) products of three could lose bits to
   // the subnormal range, and the points are not in range.
   bool in_range = true;
+  // The points and the error bounds are the rows' times 2^-scale.
+  int scale = 0;
 };
 
 // Products of three coordinates of at least 2^-300 stay normal, with the

@@ -30,13 +30,45 @@ double height(const Point3& a, const Point3& b, const Point3& c, const Point3& p
   return nx * (p[0] - a[0]) + ny * (p[1] - a[1]) + nz * (p[2] - a[2]);
 }
 
+// Four points that span space, or false when all are coplanar.
+bool initial_simplex(const std::vector<Point3>& p, std::array<std::int32_t, 4>& s) {
+  const std::int32_t n = static_cast<std::int32_t>(p.size());
+  if (n < 4) return false;
+  std::int32_t a = 0, b = 0, c = 0, d = kNone;
+  for (std::int32_t i = 1; i < n; ++i)
+    if (p[i][0] < p[a][0]) a = i;
+  double best = 0.0;
+  for (std::int32_t i = 0; i < n; ++i)
+    if (distance2(p[i], p[a]) > best) best = distance2(p[i], p[a]), b = i;
+  if (best == 0.0) return false;
+  best = 0.0;
+  for (std::int32_t i = 0; i < n; ++i) {
+    const double ux = p[b][0] - p[a][0], uy = p[b][1] - p[a][1], uz = p[b][2] - p[a][2];
+    const double vx = p[i][0] - p[a][0], vy = p[i][1] - p[a][1], vz = p[i][2] - p[a][2];
+    const double cx = uy * vz - uz * vy, cy = uz * vx - ux * vz, cz = ux * vy - uy * vx;
+    const double area = cx * cx + cy * cy + cz * cz;
+    if (area > best) best = area, c = i;
+  }
+  best = 0.0;
+  for (std::int32_t i = 0; i < n; ++i) {
+    const double h = std::fabs(height(p[a], p[b], p[c], p[i]));
+    if (h > best && orientation(p[a], p[b], p[c], p[i]) != 0) best = h, d = i;
+  }
+  if (d == kNone)  // nearly coplanar in rounding: ask every point exactly
+    for (std::int32_t i = 0; i < n && d == kNone; ++i)
+      if (orientation(p[a], p[b], p[c], p[i]) != 0) d = i;
+  if (d == kNone) return false;
+  s = {a, b, c, d};
+  return true;
+}
+
 class Quickhull {
  public:
   explicit Quickhull(const std::vector<Point3>& points) : p_(points), next_(points.size(), kNone) {}
 
   std::vector<ConvexHull::Facet> run() {
     std::array<std::int32_t, 4> simplex;
-    if (!initial_simplex(simplex)) return {};
+    if (!initial_simplex(p_, simplex)) return {};
     start(simplex);
     while (!pending_.empty()) {
       const std::int32_t f = pending_.back();
@@ -60,38 +92,6 @@ class Quickhull {
   int sees(std::int32_t f, std::int32_t point) const {
     const auto& v = facets_[f].facet.vertex;
     return orientation(p_[v[0]], p_[v[1]], p_[v[2]], p_[point]) > 0;
-  }
-
-  // Four points that span space, or false when all are coplanar.
-  bool initial_simplex(std::array<std::int32_t, 4>& s) const {
-    const std::int32_t n = static_cast<std::int32_t>(p_.size());
-    if (n < 4) return false;
-    std::int32_t a = 0, b = 0, c = 0, d = kNone;
-    for (std::int32_t i = 1; i < n; ++i)
-      if (p_[i][0] < p_[a][0]) a = i;
-    double best = 0.0;
-    for (std::int32_t i = 0; i < n; ++i)
-      if (distance2(p_[i], p_[a]) > best) best = distance2(p_[i], p_[a]), b = i;
-    if (best == 0.0) return false;
-    best = 0.0;
-    for (std::int32_t i = 0; i < n; ++i) {
-      const double ux = p_[b][0] - p_[a][0], uy = p_[b][1] - p_[a][1], uz = p_[b][2] - p_[a][2];
-      const double vx = p_[i][0] - p_[a][0], vy = p_[i][1] - p_[a][1], vz = p_[i][2] - p_[a][2];
-      const double cx = uy * vz - uz * vy, cy = uz * vx - ux * vz, cz = ux * vy - uy * vx;
-      const double area = cx * cx + cy * cy + cz * cz;
-      if (area > best) best = area, c = i;
-    }
-    best = 0.0;
-    for (std::int32_t i = 0; i < n; ++i) {
-      const double h = std::fabs(height(p_[a], p_[b], p_[c], p_[i]));
-      if (h > best && orientation(p_[a], p_[b], p_[c], p_[i]) != 0) best = h, d = i;
-    }
-    if (d == kNone)  // nearly coplanar in rounding: ask every point exactly
-      for (std::int32_t i = 0; i < n && d == kNone; ++i)
-        if (orientation(p_[a], p_[b], p_[c], p_[i]) != 0) d = i;
-    if (d == kNone) return false;
-    s = {a, b, c, d};
-    return true;
   }
 
   std::int32_t new_facet(std::int32_t a, std::int32_t b, std::int32_t c) {
@@ -213,6 +213,11 @@ class Quickhull {
 };
 
 }  // namespace
+
+bool spans_space(const std::vector<Point3>& points) {
+  std::array<std::int32_t, 4> simplex;
+  return initial_simplex(points, simplex);
+}
 
 ConvexHull::ConvexHull(const std::vector<Point3>& points)
     : points_(points), facets_(Quickhull(points).run()) {}

@@ -14,6 +14,10 @@
 
 namespace tolvane::geometry {
 
+// Whether the hull of `points` is solid, as ConvexHull finds it, without
+// building it.
+bool spans_space(const std::vector<Point3>& points);
+
 class ConvexHull {
  public:
   // A triangle of the boundary, counterclockwise seen from outside;

@@ -21,9 +21,9 @@ std::int32_t signed_row(std::ptrdiff_t row, bool lower) {
   return lower ? -number : number;
 }
 
-void rate(Median& m, const sweep::Sample& sample, const exact::TableView& table) {
+void rate(Median& m, const exact::Rater& rater) {
   std::vector<double> upper;
-  m.outlyingness = exact::Rater(sample, table).outlyingness(m.x, m.y, upper).outlyingness;
+  m.outlyingness = rater.outlyingness(m.x, m.y, upper).outlyingness;
 }
 
 // Solves A . (z, -1) = o for the three signed dual points A of a facet:
@@ -157,7 +157,7 @@ bool is_steep(const Median& m, const sweep::Sample& sample, const exact::TableVi
 // deepest is taken when it beats the optimum (with no certificate, since
 // its tight rows need not surround it).
 void prefer_deeper_sample_point(Median& m, const sweep::Sample& sample,
-                                const exact::TableView& table) {
+                                const exact::TableView& table, const exact::Rater& rater) {
   std::ptrdiff_t nearest = 0;
   double best = std::numeric_limits<double>::infinity();
   for (std::ptrdiff_t i = 0; i < sample.n; ++i) {
@@ -165,7 +165,6 @@ void prefer_deeper_sample_point(Median& m, const sweep::Sample& sample,
     if (d < best) best = d, nearest = i;
   }
   const bool every = is_steep(m, sample, table);
-  const exact::Rater rater(sample, table);
   std::vector<double> upper;
   for (std::ptrdiff_t i = every ? 0 : nearest; i < (every ? sample.n : nearest + 1); ++i) {
     const double o = rater.outlyingness(sample.x[i], sample.y[i], upper).outlyingness;
@@ -201,7 +200,8 @@ Median projection_median(const sweep::Sample& sample, const exact::TableView& ta
         const std::vector<LineRatio> ratios = line_ratios(sample, table, set);
         m = along_line(ratios, set);
         if (!m.exists) return m;
-        rate(m, sample, table);
+        const exact::Rater rater(sample, table);
+        rate(m, rater);
         if (m.outlyingness == std::numeric_limits<double>::infinity()) {
           // Off the line by rounding: its outlyingness along the line.
           const double s = (m.x - set.ox) * set.dx + (m.y - set.oy) * set.dy;
@@ -209,29 +209,85 @@ Median projection_median(const sweep::Sample& sample, const exact::TableView& ta
           for (const LineRatio& r : ratios)
             m.outlyingness = std::max(m.outlyingness, std::fabs(r.a * s + r.b));
         }
-        prefer_deeper_sample_point(m, sample, table);
+        prefer_deeper_sample_point(m, sample, table, rater);
         return m;
       }
-    case FiniteSet::Kind::plane: {
-      const DualPoints dual = dual_points(sample, table);
-      if (!dual.in_range) {
-        m.computed = false;
-        return m;
-      }
-      const ConvexHull hull(dual.point);
-      if (hull.solid()) {
-        const std::int32_t f = hull.locate({0.0, 0.0, -1.0}, 0);
-        m = from_facet(dual, hull.facets()[f]);
-      } else {
-        m = from_plane(dual);
-      }
-      break;
-    }
+    case FiniteSet::Kind::plane:
+      return plane_median(sample, table, dual_points(sample, table));
+  }
+  rate(m, exact::Rater(sample, table));
+  return m;
+}
+
+Median plane_median(const sweep::Sample& sample, const exact::TableView& table,
+                    const DualPoints& dual) {
+  Median m;
+  if (!dual.in_range) {
+    m.computed = false;
+    return m;
+  }
+  const ConvexHull hull(dual.point);
+  if (hull.solid()) {
+    const std::int32_t f = hull.locate({0.0, 0.0, -1.0}, 0);
+    m = from_facet(dual, hull.facets()[f]);
+  } else {
+    m = from_plane(dual);
   }
   if (!m.exists) return m;
-  rate(m, sample, table);
-  if (set.kind == FiniteSet::Kind::plane) prefer_deeper_sample_point(m, sample, table);
+  const exact::Rater rater(sample, table);
+  rate(m, rater);
+  prefer_deeper_sample_point(m, sample, table, rater);
   return m;
+}
+
+// In the frame of the dual points (scaled by 2^-scale), with y(z) =
+// (z - centre, -1), O~(z) = max |P~ . y(z)| is the outlyingness over the
+// rounded points, whose facet gives its exact minimum z*; O(z), the exact
+// ratios', is within E . |y(z)| of it (dual.h), and O~ moves by at most
+// L . |dz|, L_j = max |P~_j|.  So the median's program, solved at the
+// witness w or anywhere, gives
+//   O(m) <= O~(w) + L . |m - z*| + E . |y(m)|,
+// where |m_j - z*_j| <= 2^-45 |z*_j - c_j| + 2u |c_j| (Cramer's rule on
+// determinants within 2^-48, a quotient and the centre's sum), and
+// |z* - c| is bounded through two rows of nearly crossing directions:
+// each has |P~_xy . (z* - c)| <= O~(z*) + |P~_q| <= O~(w) + |P~_q|.  The
+// rating of m is within 8u of O(m), and the median's outlyingness is at
+// most m's; the factor 1 + 2^-40 covers these and the bound's own
+// roundings.  Correctly rounded operations are monotone, so the depth
+// returned is no less than the depth of the bound.
+double depth_floor(const DualPoints& dual, double vx, double vy) {
+  if (!dual.in_range || !dual.special.empty() || !spans_space(dual.point)) return 0.0;
+  double witness = 0.0, largest_x = 0.0, largest_y = 0.0;
+  std::size_t across_x = 0, across_y = 0;  // the rows of largest |P_x| and |P_y|
+  for (std::size_t k = 0; k < dual.point.size(); k += 2) {
+    const Point3& p = dual.point[k];
+    // Three roundings of terms of at most |a vx| + |b vy| + |q|.
+    const double terms = std::fabs(p[0] * vx) + std::fabs(p[1] * vy) + std::fabs(p[2]);
+    witness = std::max(witness, std::fabs(p[0] * vx + p[1] * vy - p[2]) + 4.0 * kUnitRoundoff * terms);
+    if (std::fabs(p[0]) > largest_x) largest_x = std::fabs(p[0]), across_x = k;
+    if (std::fabs(p[1]) > largest_y) largest_y = std::fabs(p[1]), across_y = k;
+  }
+  const Point3& a = dual.point[across_x];
+  const Point3& b = dual.point[across_y];
+  // |det| of their directions, from below: two products, a difference and this bound.
+  const double crossed = std::fabs(a[0] * b[1] - a[1] * b[0]) -
+                         4.0 * kUnitRoundoff * (std::fabs(a[0] * b[1]) + std::fabs(a[1] * b[0]));
+  if (!(crossed > 0.0)) return 0.0;
+  const double reach_a = witness + std::fabs(a[2]), reach_b = witness + std::fabs(b[2]);
+  const double spread_x = (std::fabs(b[1]) * reach_a + std::fabs(a[1]) * reach_b) / crossed;
+  const double spread_y = (std::fabs(b[0]) * reach_a + std::fabs(a[0]) * reach_b) / crossed;
+  // The median finite: its distance from the centre far from the largest double.
+  constexpr double kFar = 0x1p1000;
+  if (!(spread_x < kFar && spread_y < kFar && std::fabs(dual.centre_x) < kFar &&
+        std::fabs(dual.centre_y) < kFar))
+    return 0.0;
+  const double miss_x = 0x1p-45 * spread_x + 2.0 * kUnitRoundoff * std::fabs(dual.centre_x);
+  const double miss_y = 0x1p-45 * spread_y + 2.0 * kUnitRoundoff * std::fabs(dual.centre_y);
+  const double bound = witness + largest_x * miss_x + largest_y * miss_y +
+                       dual.error[0] * (spread_x + miss_x) + dual.error[1] * (spread_y + miss_y) +
+                       dual.error[2];
+  const double outlyingness = std::ldexp(bound * (1.0 + 0x1p-40), dual.scale);
+  return 1.0 / (1.0 + outlyingness);
 }
 
 }  // namespace tolvane::geometry

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "exact/exact_table.h"
+#include "geometry/dual.h"
 
 namespace tolvane::geometry {
 
@@ -29,6 +30,16 @@ struct Median {
 
 // From the table, or its map.  Throws std::bad_alloc.
 Median projection_median(const sweep::Sample& sample, const exact::TableView& table);
+
+// The same where the finite set is the plane, from the rows' dual points.
+Median plane_median(const sweep::Sample& sample, const exact::TableView& table,
+                    const DualPoints& dual);
+
+// A depth that plane_median's is surely no less than, without solving its
+// program: from any point, (vx, vy) from the dual points' centre, through
+// the program's rounding (docs/exact-depth.md); 0 where no bound is found.
+// Throws std::bad_alloc.
+double depth_floor(const DualPoints& dual, double vx, double vy);
 
 }  // namespace tolvane::geometry
 

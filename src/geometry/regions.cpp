@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <deque>
 #include <limits>
+#include <optional>
 
 #include "exact/tolvane_exact.h"
 #include "geometry/determinant.h"
@@ -50,23 +50,23 @@ Vertex crossing(const HalfPlane& a, const HalfPlane& b) {
 }
 
 // One constraint per direction: the rows at t = 0 and t = pi, and rows whose
-// rounded directions coincide, are the same up to their offsets.
-std::vector<HalfPlane> merge_parallel(const std::vector<HalfPlane>& planes) {
-  std::vector<HalfPlane> merged;
+// rounded directions coincide, are the same up to their offsets.  In place.
+void merge_parallel(std::vector<HalfPlane>& planes) {
+  std::size_t kept = 0;
   for (const HalfPlane& p : planes) {
-    if (!merged.empty() && half_turn(merged.back()) == half_turn(p) &&
-        cross_sign(merged.back(), p) == 0) {
-      if (tighter(p, merged.back())) merged.back() = p;
+    if (kept > 0 && half_turn(planes[kept - 1]) == half_turn(p) &&
+        cross_sign(planes[kept - 1], p) == 0) {
+      if (tighter(p, planes[kept - 1])) planes[kept - 1] = p;
       continue;
     }
-    merged.push_back(p);
+    planes[kept++] = p;
   }
-  if (merged.size() > 1 && half_turn(merged.back()) == half_turn(merged.front()) &&
-      cross_sign(merged.back(), merged.front()) == 0) {
-    if (tighter(merged.back(), merged.front())) merged.front() = merged.back();
-    merged.pop_back();
+  planes.resize(kept);
+  if (planes.size() > 1 && half_turn(planes.back()) == half_turn(planes.front()) &&
+      cross_sign(planes.back(), planes.front()) == 0) {
+    if (tighter(planes.back(), planes.front())) planes.front() = planes.back();
+    planes.pop_back();
   }
-  return merged;
 }
 
 // Whether c lies strictly left of the line from a to b, exactly.
@@ -101,24 +101,25 @@ std::vector<Vertex> strictly_convex(const std::vector<Vertex>& vertices) {
 
 // The half-plane intersection of planes sorted by angle, a boundary every
 // consecutive pair of which turns by less than a half-turn; empty when the
-// intersection has no interior.
+// intersection has no interior.  The deque is q[head, end).
 std::vector<Vertex> intersection(const std::vector<HalfPlane>& planes) {
-  std::deque<HalfPlane> q;
+  std::vector<HalfPlane> q(planes.size());
+  std::size_t head = 0, end = 0;
   for (const HalfPlane& p : planes) {
-    while (q.size() >= 2 && !strictly_inside(q[q.size() - 2], q.back(), p)) q.pop_back();
-    while (q.size() >= 2 && !strictly_inside(q[0], q[1], p)) q.pop_front();
-    if (!q.empty() && cross_sign(q.back(), p) <= 0) return {};
-    q.push_back(p);
+    while (end - head >= 2 && !strictly_inside(q[end - 2], q[end - 1], p)) --end;
+    while (end - head >= 2 && !strictly_inside(q[head], q[head + 1], p)) ++head;
+    if (end > head && cross_sign(q[end - 1], p) <= 0) return {};
+    q[end++] = p;
   }
-  while (q.size() >= 3 && !strictly_inside(q[q.size() - 2], q.back(), q.front())) q.pop_back();
-  while (q.size() >= 3 && !strictly_inside(q[0], q[1], q.back())) q.pop_front();
-  if (q.size() < 3 || cross_sign(q.back(), q.front()) <= 0) return {};
+  while (end - head >= 3 && !strictly_inside(q[end - 2], q[end - 1], q[head])) --end;
+  while (end - head >= 3 && !strictly_inside(q[head], q[head + 1], q[end - 1])) ++head;
+  if (end - head < 3 || cross_sign(q[end - 1], q[head]) <= 0) return {};
   // Where several lines cross at one point the rounded crossings may
   // coincide: each vertex once.
   std::vector<Vertex> vertices;
   auto same = [](const Vertex& a, const Vertex& b) { return a.x == b.x && a.y == b.y; };
-  for (std::size_t i = 0; i < q.size(); ++i) {
-    const Vertex v = crossing(q[i], q[(i + 1) % q.size()]);
+  for (std::size_t i = head; i < end; ++i) {
+    const Vertex v = crossing(q[i], q[i + 1 < end ? i + 1 : head]);
     if (vertices.empty() || !same(vertices.back(), v)) vertices.push_back(v);
   }
   while (vertices.size() > 1 && same(vertices.back(), vertices.front())) vertices.pop_back();
@@ -149,9 +150,9 @@ std::vector<Vertex> along_line(const sweep::Sample& sample, const exact::TableVi
 // The rows' two half-planes each, in the order of their normals' angles,
 // which no level changes.
 DepthRegions::DepthRegions(const sweep::Sample& sample, const exact::TableView& table)
-    : sample_(sample), table_(table), set_(finite_set(sample, table)),
-      median_(projection_median(sample, table)) {
+    : sample_(sample), table_(table), set_(finite_set(sample, table)) {
   if (set_.kind != FiniteSet::Kind::plane) return;
+  dual_ = dual_points(sample, table);
   for (std::ptrdiff_t r = 0; r < table.rows; ++r) {
     order_.push_back({r, 1.0});
     order_.push_back({r, -1.0});
@@ -165,18 +166,49 @@ DepthRegions::DepthRegions(const sweep::Sample& sample, const exact::TableView& 
   });
 }
 
-std::vector<Vertex> DepthRegions::at(double level) const {
-  const Median& median = median_;
-  if (!median.exists) return {};
-  const double deepest = 1.0 / (1.0 + median.outlyingness);
-  if (level > deepest) return {};
-  const Vertex centre{median.x, median.y};
-  if (level == deepest || set_.kind == FiniteSet::Kind::point) return {centre};
-  const double c = 1.0 / level - 1.0;
-  if (set_.kind == FiniteSet::Kind::line) {
-    std::vector<Vertex> segment = along_line(sample_, table_, set_, c);
-    return segment.empty() ? std::vector<Vertex>{centre} : segment;
+bool DepthRegions::computable() const {
+  return set_.kind != FiniteSet::Kind::plane || dual_.in_range;
+}
+
+// The median's hull is most of the work: in the plane, the levels below a
+// depth that the median's surely exceeds (depth_floor, from the vertex mean
+// of the deepest level's polygon) are their polygons, whatever the median.
+std::vector<std::vector<Vertex>> DepthRegions::at(const std::vector<double>& levels) const {
+  std::vector<std::vector<Vertex>> regions(levels.size());
+  std::vector<char> done(levels.size(), 0);
+  if (set_.kind == FiniteSet::Kind::plane && dual_.in_range && !levels.empty()) {
+    const std::size_t deepest =
+        static_cast<std::size_t>(std::max_element(levels.begin(), levels.end()) - levels.begin());
+    std::vector<Vertex> top = polygon(levels[deepest]);
+    double floor = 0.0;
+    if (!top.empty()) {
+      double vx = 0.0, vy = 0.0;
+      for (const Vertex& v : top) {
+        vx += v.x - dual_.centre_x;
+        vy += v.y - dual_.centre_y;
+      }
+      const double count = static_cast<double>(top.size());
+      floor = depth_floor(dual_, vx / count, vy / count);
+    }
+    for (std::size_t l = 0; l < levels.size(); ++l) {
+      if (!(levels[l] < floor)) continue;
+      regions[l] = l == deepest ? top : polygon(levels[l]);
+      done[l] = !regions[l].empty();
+    }
   }
+  std::optional<Median> median;
+  for (std::size_t l = 0; l < levels.size(); ++l) {
+    if (done[l]) continue;
+    if (!median)
+      median = set_.kind == FiniteSet::Kind::plane ? plane_median(sample_, table_, dual_)
+                                                   : projection_median(sample_, table_);
+    regions[l] = beside_median(*median, levels[l]);
+  }
+  return regions;
+}
+
+std::vector<Vertex> DepthRegions::polygon(double level) const {
+  const double c = 1.0 / level - 1.0;
   std::vector<HalfPlane> planes;
   planes.reserve(order_.size());
   for (const Side& side : order_) {
@@ -186,10 +218,24 @@ std::vector<Vertex> DepthRegions::at(double level) const {
     const double mad = table_.at(TOLVANE_EXACT_MAD, side.row);
     planes.push_back({side.sign * ux, side.sign * uy, side.sign * med + c * mad});
   }
-  std::vector<Vertex> polygon = intersection(merge_parallel(planes));
+  merge_parallel(planes);
+  return intersection(planes);
+}
+
+std::vector<Vertex> DepthRegions::beside_median(const Median& median, double level) const {
+  if (!median.exists) return {};
+  const double deepest = 1.0 / (1.0 + median.outlyingness);
+  if (level > deepest) return {};
+  const Vertex centre{median.x, median.y};
+  if (level == deepest || set_.kind == FiniteSet::Kind::point) return {centre};
+  if (set_.kind == FiniteSet::Kind::line) {
+    std::vector<Vertex> segment = along_line(sample_, table_, set_, 1.0 / level - 1.0);
+    return segment.empty() ? std::vector<Vertex>{centre} : segment;
+  }
+  std::vector<Vertex> region = polygon(level);
   // Just below the largest depth the rounded constraints may leave no
   // interior: the region is the median within the rounding bound.
-  return polygon.empty() ? std::vector<Vertex>{centre} : polygon;
+  return region.empty() ? std::vector<Vertex>{centre} : region;
 }
 
 }  // namespace tolvane::geometry

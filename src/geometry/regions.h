@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "exact/exact_table.h"
+#include "geometry/dual.h"
 #include "geometry/finite_set.h"
 #include "geometry/median.h"
 
@@ -22,26 +23,34 @@ struct Vertex {
 
 class DepthRegions {
  public:
-  // The finite set, the median, and the strips' order, from the table or
-  // its map.  Throws std::bad_alloc.
+  // The finite set and the strips' order, from the table or its map; the
+  // median waits until a level needs it.  Throws std::bad_alloc.
   DepthRegions(const sweep::Sample& sample, const exact::TableView& table);
 
-  const Median& median() const { return median_; }
+  // Whether the median can be computed (Median::computed): the regions are
+  // refused where it cannot.
+  bool computable() const;
 
-  // The region of a level in (0, 1]: its vertices counterclockwise; two
+  // The region of each level in (0, 1]: its vertices counterclockwise; two
   // for a segment, one for a point, none above the largest depth (that of
   // the median).  Throws std::bad_alloc.
-  std::vector<Vertex> at(double level) const;
+  std::vector<std::vector<Vertex>> at(const std::vector<double>& levels) const;
 
  private:
   struct Side {
     std::ptrdiff_t row;
     double sign;  // +1: u . z <= med + c mad, -1: -u . z <= -med + c mad
   };
+  // The intersection of the strips at a level in the plane; empty when it
+  // has no interior.
+  std::vector<Vertex> polygon(double level) const;
+  // A region from the median's depth and place.
+  std::vector<Vertex> beside_median(const Median& median, double level) const;
+
   sweep::Sample sample_;
   exact::TableView table_;
   FiniteSet set_;
-  Median median_;
+  DualPoints dual_;  // in the plane only
   std::vector<Side> order_;
 };
 

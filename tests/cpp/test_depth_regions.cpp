@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -13,6 +14,9 @@
 #include "exact_fit.h"
 #include "exact_samples.h"
 #include "geometry_checks.h"
+#include "exact/scaled_sample.h"
+#include "geometry/dual.h"
+#include "geometry/median.h"
 
 namespace {
 
@@ -147,6 +151,74 @@ TEST(DepthRegions, PropertiesOnSamples) {
     EXPECT_EQ(top[0][0].y, m.y);
     if (m.depth < 1) {
       EXPECT_TRUE(top[1].empty());
+    }
+  }
+}
+
+// Levels below the depth floor are placed without the median: the same
+// bits as beside it.  A level of 1 has a polygon without interior, so
+// every level of a call that holds it is placed beside the median.
+TEST(DepthRegions, WithoutTheMedianAsBesideIt) {
+  std::vector<Case> table = cases();
+  for (Family family : {Family::nearly_collinear_far, Family::correlated, Family::duplicates})
+    table.push_back({exact_samples::name(family), exact_samples::make(family, 50, 7)});
+  for (const Case& c : table) {
+    SCOPED_TRACE(c.what);
+    const exact_fit::Fit f = exact_fit::fit(c.sample);
+    const exact_fit::Median m = exact_fit::median(c.sample, f.map);
+    ASSERT_EQ(m.status, TOLVANE_EXACT_OK);
+    // Up to the median's depth and just below it, where the floor decides.
+    std::vector<double> levels;
+    for (double share : {0.1, 0.5, 0.9, 0.99, 1 - 1e-6, 1 - 1e-9, 1 - 1e-12})
+      for (int deepest : {0, 1}) {
+        levels.assign({0.05, share * m.depth});
+        if (deepest) levels.push_back(share * m.depth);
+        const std::vector<Region> alone = exact_fit::regions(c.sample, f.map, levels);
+        levels.push_back(1.0);
+        const std::vector<Region> beside = exact_fit::regions(c.sample, f.map, levels);
+        for (std::size_t l = 0; l + 1 < levels.size(); ++l) {
+          ASSERT_EQ(alone[l].size(), beside[l].size()) << "level " << levels[l];
+          for (std::size_t i = 0; i < alone[l].size(); ++i) {
+            EXPECT_EQ(std::memcmp(&alone[l][i], &beside[l][i], sizeof(Vertex)), 0)
+                << "level " << levels[l] << ", vertex " << i;
+          }
+        }
+      }
+  }
+}
+
+// The floor is never above the median's depth, from any point, and close
+// to it from points near the median: the levels of usual calls skip it.
+TEST(DepthRegions, DepthFloor) {
+  std::vector<Case> table = cases();
+  for (Family family : {Family::nearly_collinear_far, Family::heavy_tailed, Family::correlated})
+    table.push_back({exact_samples::name(family), exact_samples::make(family, 80, 11)});
+  for (const Case& c : table) {
+    SCOPED_TRACE(c.what);
+    const exact_fit::Fit f = exact_fit::fit(c.sample);
+    const tolvane::exact::ScaledSample scaled(c.sample.x.data(), c.sample.y.data(),
+                                              exact_fit::size_of(c.sample));
+    const tolvane::exact::TableView map{f.map.data.data(), f.map.rows};
+    const tolvane::geometry::DualPoints dual = tolvane::geometry::dual_points(scaled.sample(), map);
+    const tolvane::geometry::Median m =
+        tolvane::geometry::plane_median(scaled.sample(), map, dual);
+    ASSERT_TRUE(m.exists);
+    const double deepest = 1 / (1 + m.outlyingness);
+    auto floor_at = [&](double x, double y) {
+      return tolvane::geometry::depth_floor(dual, x - dual.centre_x, y - dual.centre_y);
+    };
+    exact_samples::SplitMix rng(5);
+    const tolvane::sweep::Sample& z = scaled.sample();
+    for (std::ptrdiff_t i = 0; i < z.n; ++i) {
+      EXPECT_LE(floor_at(z.x[i], z.y[i]), deepest) << "sample point " << i;
+      const double x = z.x[i] + rng.normal() * (1 + std::fabs(z.x[i]));
+      const double y = z.y[i] + rng.normal() * (1 + std::fabs(z.y[i]));
+      EXPECT_LE(floor_at(x, y), deepest) << "beside sample point " << i;
+    }
+    const double at_median = floor_at(m.x, m.y);
+    EXPECT_LE(at_median, deepest);
+    if (c.what.rfind("faithful", 0) == 0 || c.what.rfind("gaussian n=60", 0) == 0) {
+      EXPECT_GT(at_median, deepest * (1 - 1e-9));
     }
   }
 }

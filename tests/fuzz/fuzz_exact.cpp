@@ -18,7 +18,8 @@
 //     never a read past the table;
 //   - the median through the map at least as deep as every sample point,
 //     or none with every depth 0; regions of finite vertices,
-//     counterclockwise, not empty up to the sample's largest depth.
+//     counterclockwise, not empty up to the sample's largest depth, and a
+//     region placed without the median the same bits as beside it.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -336,6 +337,18 @@ void check_geometry_properties(const Sample& s, const Fit& f,
     }
     k += vertices[l];
   }
+  // Alone, the lower level's region may be placed without the median: the
+  // same bits as beside it (a level of 1 puts every region of a call there).
+  const std::int32_t one = 1;
+  std::int32_t alone_total = 0;
+  Exact<double> lower(levels, 1), ax(capacity), ay(capacity);
+  Exact<std::int32_t> alone(1);
+  tolvane_exact_regions(x.data(), y.data(), &n, map.data(), &map_rows, lower.data(), &one,
+                        &capacity, ax.data(), ay.data(), alone.data(), &alone_total, &status);
+  if (status != TOLVANE_EXACT_OK || alone[0] != vertices[0])
+    fail("a region alone as beside the median", 0);
+  fuzz::require_same_bits("a region alone as beside the median", ax.data(), vx.data(), vertices[0]);
+  fuzz::require_same_bits("a region alone as beside the median", ay.data(), vy.data(), vertices[0]);
 }
 
 }  // namespace
