@@ -1,10 +1,13 @@
 // Figures of the depth geometry beside the fit they start from, printed
 // side by side: the exact fit (sweep and rating of the sample), the depth
-// map, the regions at ten levels, the median, and further points rated
-// through the map against the whole table (the same bits, checked).
+// map, the regions at ten levels and the median (the median of 21 calls,
+// and the first), and further points rated through the map against the
+// whole table (the same bits, checked).
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "exact_fit.h"
@@ -17,6 +20,23 @@ using Clock = std::chrono::steady_clock;
 
 double milliseconds(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// Calls of a millisecond move by a fifth from run to run: the median of
+// 21, beside the first.
+constexpr int kRuns = 21;
+
+template <typename Call>
+std::pair<double, double> first_and_median(Call call) {
+  std::vector<double> times;
+  for (int k = 0; k < kRuns; ++k) {
+    const Clock::time_point from = Clock::now();
+    call();
+    times.push_back(milliseconds(from, Clock::now()));
+  }
+  const double first = times[0];
+  std::nth_element(times.begin(), times.begin() + kRuns / 2, times.end());
+  return {first, times[kRuns / 2]};
 }
 
 exact_oracle::Points spread_points(const exact_oracle::Points& s, int count) {
@@ -49,13 +69,13 @@ void figures(const std::string& what, const exact_oracle::Points& s, int further
   std::int32_t capacity = 2 * f.map.rows * count, vertices = 0;
   std::vector<double> vx(capacity), vy(capacity);
   std::vector<std::int32_t> per_level(count);
-  const Clock::time_point r0 = Clock::now();
-  tolvane_exact_regions(s.x.data(), s.y.data(), &n, f.map.data.data(), &f.map.rows,
-                        levels.data(), &count, &capacity, vx.data(), vy.data(),
-                        per_level.data(), &vertices, &status);
-  const Clock::time_point r1 = Clock::now();
-  const exact_fit::Median median = exact_fit::median(s, f.map);
-  const Clock::time_point r2 = Clock::now();
+  const auto regions = first_and_median([&] {
+    tolvane_exact_regions(s.x.data(), s.y.data(), &n, f.map.data.data(), &f.map.rows,
+                          levels.data(), &count, &capacity, vx.data(), vy.data(),
+                          per_level.data(), &vertices, &status);
+  });
+  exact_fit::Median median;
+  const auto median_time = first_and_median([&] { median = exact_fit::median(s, f.map); });
 
   const exact_oracle::Points p = spread_points(s, further);
   const Clock::time_point p0 = Clock::now();
@@ -78,10 +98,11 @@ void figures(const std::string& what, const exact_oracle::Points& s, int further
               f.map.rows);
   std::printf("  fit (sweep, map, sample rated)  %10.1f ms\n", milliseconds(t0, t1));
   std::printf("  map from the table              %10.2f ms\n", milliseconds(m0, m1));
-  std::printf("  regions at 10 levels            %10.3f ms  (%d vertices)\n",
-              milliseconds(r0, r1), vertices);
-  std::printf("  median                          %10.3f ms  (%.9g, %.9g), depth %.10g\n",
-              milliseconds(r1, r2), median.x, median.y, median.depth);
+  std::printf("  regions at 10 levels            %10.3f ms  (first call %.3f ms; %d vertices)\n",
+              regions.second, regions.first, vertices);
+  std::printf("  median                          %10.3f ms  (first call %.3f ms; (%.9g, %.9g), "
+              "depth %.10g)\n",
+              median_time.second, median_time.first, median.x, median.y, median.depth);
   std::printf("  %d further points, map          %10.1f ms  (%.3f us a point)\n", further,
               milliseconds(p0, p1), 1e3 * milliseconds(p0, p1) / further);
   std::printf("  %d of them, whole table         %10.1f ms  (%.3f us a point), %d differ\n",
