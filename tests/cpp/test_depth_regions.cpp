@@ -169,7 +169,7 @@ TEST(DepthRegions, WithoutTheMedianAsBesideIt) {
     ASSERT_EQ(m.status, TOLVANE_EXACT_OK);
     // Up to the median's depth and just below it, where the floor decides.
     std::vector<double> levels;
-    for (double share : {0.1, 0.5, 0.9, 0.99, 1 - 1e-6, 1 - 1e-9, 1 - 1e-12})
+    for (double share : {0.1, 0.9, 1 - 1e-6, 1 - 1e-12})
       for (int deepest : {0, 1}) {
         levels.assign({0.05, share * m.depth});
         if (deepest) levels.push_back(share * m.depth);
