@@ -261,7 +261,7 @@ double depth_floor(const DualPoints& dual, double vx, double vy) {
   std::size_t across_x = 0, across_y = 0;  // the rows of largest |P_x| and |P_y|
   for (std::size_t k = 0; k < dual.point.size(); k += 2) {
     const Point3& p = dual.point[k];
-    // Three roundings of terms of at most |a vx| + |b vy| + |q|.
+    // Two products, a sum and a difference: within 3u of the terms.
     const double terms = std::fabs(p[0] * vx) + std::fabs(p[1] * vy) + std::fabs(p[2]);
     witness = std::max(witness, std::fabs(p[0] * vx + p[1] * vy - p[2]) + 4.0 * kUnitRoundoff * terms);
     if (std::fabs(p[0]) > largest_x) largest_x = std::fabs(p[0]), across_x = k;
@@ -269,9 +269,10 @@ double depth_floor(const DualPoints& dual, double vx, double vy) {
   }
   const Point3& a = dual.point[across_x];
   const Point3& b = dual.point[across_y];
-  // |det| of their directions, from below: two products, a difference and this bound.
+  // |det| of their directions, from below: the products' and the difference's
+  // roundings, 3u of the terms, and this bound's own, with margin.
   const double crossed = std::fabs(a[0] * b[1] - a[1] * b[0]) -
-                         4.0 * kUnitRoundoff * (std::fabs(a[0] * b[1]) + std::fabs(a[1] * b[0]));
+                         5.0 * kUnitRoundoff * (std::fabs(a[0] * b[1]) + std::fabs(a[1] * b[0]));
   if (!(crossed > 0.0)) return 0.0;
   const double reach_a = witness + std::fabs(a[2]), reach_b = witness + std::fabs(b[2]);
   const double spread_x = (std::fabs(b[1]) * reach_a + std::fabs(a[1]) * reach_b) / crossed;
