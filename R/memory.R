@@ -137,9 +137,12 @@ exact_fit_bytes <- function(n, threads, sweeps_here = TRUE) {
 }
 
 # Bytes of rating further points against an exact table of `rows` rows: the
-# table's vector and the copy that .C passes, the points and their results.
+# table's vector and the copy that .C passes, the points and their results,
+# and the exact vectors of every row that the library keeps for a table of
+# up to 4096 rows, 312 bytes a row.
 exact_rating_bytes <- function(rows, points, threads) {
-  2 * exact_row_bytes * rows + 60 * points + exact_work_bytes(0, threads)
+  2 * exact_row_bytes * rows + 60 * points + (if (rows <= 4096) 312 * rows else 0) +
+    exact_work_bytes(0, threads)
 }
 
 # Refuses exact work of `bytes` in this process that the memory available

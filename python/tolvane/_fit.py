@@ -196,7 +196,8 @@ class Fit:
         single = not _input._is_frame(Z) and np.ndim(Z) == 1
         points = _input.as_points(Z, "Z", single_point=True, variables=self.variables)
         if self.directions == "all":
-            _memory.check_memory("Z", self.n, _input.exact_rating_bytes(len(points), threads),
+            needed = _input.exact_rating_bytes(len(self._map), len(points), threads)
+            _memory.check_memory("Z", self.n, needed,
                                  "rating further points against its exact table", None)
             with worded("Z", self.n, "rating further points"):
                 outlyingness, depth, _ = _native.exact_points(points.x, points.y, self._x,

@@ -213,10 +213,12 @@ def exact_fit_bytes(n, threads):
     return 2 * EXACT_ROW_BYTES * exact_room(n) + exact_work_bytes(n, threads) + 40 * n
 
 
-def exact_rating_bytes(count, threads):
-    """Rating `count` further points: their results and a chunk's copy of
-    strided coordinates; the table is read in place."""
-    return 36 * count + exact_work_bytes(0, threads)
+def exact_rating_bytes(rows, count, threads):
+    """Rating `count` further points against a table of `rows` rows: their
+    results and a chunk's copy of strided coordinates; the table is read in
+    place, and the library keeps the exact vectors of every row of a table
+    of up to 4096 rows, 312 bytes a row."""
+    return 36 * count + (312 * rows if rows <= 4096 else 0) + exact_work_bytes(0, threads)
 
 
 def fit_seconds(n, directions):

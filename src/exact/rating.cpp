@@ -36,7 +36,10 @@ constexpr double kRatioRounding = 16.0 * kUnitRoundoff;
 // the whole arc, so every point but the median itself is at +infinity.
 double exact_ratio(double px, double py, const TableView& table, std::ptrdiff_t row,
                    const sweep::Sample& sample) {
-  const RowVectors v = row_vectors(table, row, sample);
+  return exact_ratio(px, py, row_vectors(table, row, sample), table.at(TOLVANE_EXACT_SCALE, row));
+}
+
+double exact_ratio(double px, double py, const RowVectors& v, double scale) {
   Vector d = v.twice_median;
   for (int t = 0; t < d.count; ++t) {
     d.x[t] = -d.x[t];
@@ -44,7 +47,6 @@ double exact_ratio(double px, double py, const TableView& table, std::ptrdiff_t 
   }
   d.add(px, py, 2.0);
   const Expansion num = sweep::exact_cross(v.key, d);
-  const double scale = table.at(TOLVANE_EXACT_SCALE, row);
   if (scale != 0.0) return num.is_zero() ? 0.0 : 2.0 * std::fabs(num.estimate()) / std::fabs(scale);
   if (!num.is_zero()) return kInfinity;
   const Expansion wx = sweep::exact_x(v.four_mad), wy = sweep::exact_y(v.four_mad);
@@ -72,6 +74,11 @@ namespace {
 // Rows per block: enough to pass over most of a large map in a few steps,
 // few enough that a block's box stays narrow.
 constexpr std::ptrdiff_t kBlock = 8;
+
+// Up to this many rows (a depth map's size up to a sample of about 10^6
+// points) the rater keeps every row's exact vectors, 312 bytes a row, for
+// the rows it refines.
+constexpr std::ptrdiff_t kKeptRows = 4096;
 
 // Large inputs are narrowed first to the values between two order
 // statistics of an evenly spaced sample of them, which hold the middle one
@@ -122,6 +129,8 @@ Rater::Rater(const sweep::Sample& sample, const TableView& table)
     : sample_(sample), table_(table), magnitude_(sample_magnitude(sample)),
       centre_x_(middle_value(sample.x, sample.n)), centre_y_(middle_value(sample.y, sample.n)),
       reciprocal_(table.rows) {
+  if (table.rows <= kKeptRows)
+    for (std::ptrdiff_t r = 0; r < table.rows; ++r) vectors_.push_back(row_vectors(table, r, sample));
   const std::ptrdiff_t rows = table.rows;
   const double* cosine = table.data + TOLVANE_EXACT_COS * rows;
   const double* sine = table.data + TOLVANE_EXACT_SIN * rows;
@@ -246,7 +255,9 @@ Rating Rater::outlyingness(double px, double py, std::vector<double>& upper) con
   // to the first row.
   Rating result{0.0, 0};
   auto refine = [&](std::ptrdiff_t r) {
-    const double ratio = exact_ratio(px, py, table_, r, sample_);
+    const double ratio =
+        vectors_.empty() ? exact_ratio(px, py, table_, r, sample_)
+                         : exact_ratio(px, py, vectors_[r], table_.at(TOLVANE_EXACT_SCALE, r));
     if (ratio > result.outlyingness || (ratio == result.outlyingness && r < result.row))
       result = Rating{ratio, r};
   };

@@ -27,6 +27,8 @@ struct Rating {
 // +infinity where the MAD vanishes with the point off the median.
 double exact_ratio(double px, double py, const TableView& table, std::ptrdiff_t row,
                    const sweep::Sample& sample);
+// The same from the row's vectors and its SCALE.
+double exact_ratio(double px, double py, const RowVectors& vectors, double scale);
 
 // A table made ready for rating many points: the reciprocal of each row's
 // MAD, 0 where the MAD vanishes or has none, so the passes over the rows
@@ -62,6 +64,7 @@ class Rater {
   double magnitude_;
   double centre_x_, centre_y_;
   std::vector<double> reciprocal_;
+  std::vector<RowVectors> vectors_;  // every row's, for tables of up to kKeptRows
   Blocks blocks_;
 };
 
