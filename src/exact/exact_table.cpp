@@ -3,14 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <memory>
-#include <numeric>
 #include <vector>
 
 #include "base/parallel.h"
 #include "exact/tolvane_exact.h"
 #include "sweep/arc_split.h"
-#include "sweep/kinetic_list_sweep.h"
 #include "sweep/rank_following_sweep.h"
 
 namespace tolvane::exact {
@@ -102,16 +99,11 @@ constexpr double kCrossingsPerArc = 32768.0;
 // projections is the limit along each arc, which may differ on the two
 // sides: the arc that starts there gets a row of its own too.
 std::vector<Row> arc_rows(const Sample& sample, const std::vector<sweep::SplitDirection>& splits,
-                          std::ptrdiff_t arc, bool coincident_points) {
+                          std::ptrdiff_t arc) {
   const std::ptrdiff_t arcs = static_cast<std::ptrdiff_t>(splits.size()) + 1;
   const sweep::SplitDirection* start = arc > 0 ? &splits[arc - 1] : nullptr;
   const sweep::SplitDirection* end = arc + 1 < arcs ? &splits[arc] : nullptr;
-  std::unique_ptr<sweep::AngularSweep> swept;
-  if (coincident_points)
-    swept = std::make_unique<sweep::KineticListSweep>(sample, start, end);
-  else
-    swept = std::make_unique<sweep::RankFollowingSweep>(sample, start, end);
-  sweep::AngularSweep& sweep = *swept;
+  sweep::RankFollowingSweep sweep(sample, start, end);
   std::vector<Row> rows;
   RowWriter writer{sample, rows};
   if (start == nullptr) writer.write(sweep.direction(), sweep.forms());
@@ -121,18 +113,6 @@ std::vector<Row> arc_rows(const Sample& sample, const std::vector<sweep::SplitDi
   }
   if (end == nullptr) writer.write(sweep.direction(), sweep.forms());
   return rows;
-}
-
-bool has_coincident_points(const Sample& sample) {
-  std::vector<std::int32_t> order(sample.n);
-  std::iota(order.begin(), order.end(), 0);
-  auto before = [&](std::int32_t i, std::int32_t j) {
-    return sample.x[i] != sample.x[j] ? sample.x[i] < sample.x[j] : sample.y[i] < sample.y[j];
-  };
-  std::sort(order.begin(), order.end(), before);
-  for (std::size_t r = 1; r < order.size(); ++r)
-    if (!before(order[r - 1], order[r])) return true;
-  return false;
 }
 
 std::int32_t point_of(double code) { return static_cast<std::int32_t>(std::fabs(code)) - 1; }
@@ -160,10 +140,8 @@ std::ptrdiff_t build_arcs(const Sample& sample, const std::vector<sweep::SplitDi
                           std::ptrdiff_t first, std::ptrdiff_t count, int threads, double* table,
                           std::ptrdiff_t capacity) {
   std::vector<std::vector<Row>> arcs(count);
-  const bool coincident = has_coincident_points(sample);
-  run_parallel(count, threads, [&](std::ptrdiff_t k) {
-    arcs[k] = arc_rows(sample, splits, first + k, coincident);
-  });
+  run_parallel(count, threads,
+               [&](std::ptrdiff_t k) { arcs[k] = arc_rows(sample, splits, first + k); });
   std::ptrdiff_t rows = 0;
   for (const std::vector<Row>& arc : arcs) rows += static_cast<std::ptrdiff_t>(arc.size());
   if (rows > capacity) return rows;

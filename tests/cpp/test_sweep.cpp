@@ -166,20 +166,6 @@ TEST(KineticListSweep, OrderMedianAndMadPointsAtEveryStop) {
 }
 
 
-// The same sample without its repeated points, the first of each kept.
-Points distinct(const Points& s) {
-  Points d;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    bool seen = false;
-    for (std::size_t j = 0; j < d.size() && !seen; ++j) seen = d.x[j] == s.x[i] && d.y[j] == s.y[i];
-    if (!seen) {
-      d.x.push_back(s.x[i]);
-      d.y.push_back(s.y[i]);
-    }
-  }
-  return d;
-}
-
 // Points of a side x side integer grid in a shuffled order: lines of three
 // and more points along many directions, blocks that reach watched ranks.
 Points grid(int side, int n, std::uint64_t seed) {
@@ -220,15 +206,29 @@ TEST(RankFollowingSweep, SameStopsKeysAndPointsAsTheKineticList) {
       {Family::gaussian, 4, 4},       {Family::gaussian, 5, 5},        {Family::gaussian, 60, 6},
       {Family::gaussian, 61, 7},      {Family::heavy_tailed, 50, 8},   {Family::correlated, 80, 9},
       {Family::nearly_collinear, 40, 10}, {Family::nearly_collinear_far, 41, 11},
-      {Family::integer_grid, 60, 12}, {Family::collinear, 30, 13},     {Family::line_majority, 45, 14},
-      {Family::coincident_third, 30, 15}};
+      {Family::integer_grid, 60, 12}, {Family::integer_grid, 61, 13}, {Family::collinear, 30, 14},
+      {Family::line_majority, 45, 15}, {Family::coincident_third, 30, 16},
+      {Family::duplicates, 25, 17},   {Family::duplicates, 26, 18},    {Family::collinear, 3, 19}};
   for (const SweepCase& c : cases)
     samples.emplace_back(exact_samples::name(c.family) + " n=" + std::to_string(c.n),
-                         distinct(exact_samples::make(c.family, c.n, c.seed)));
+                         exact_samples::make(c.family, c.n, c.seed));
   for (int n : {6, 7, 20, 33, 48, 49})
     for (std::uint64_t seed = 1; seed <= 6; ++seed)
       samples.emplace_back("grid n=" + std::to_string(n) + " seed " + std::to_string(seed),
                            grid(7, n, 100 * n + seed));
+  // The same grids with every point two or three times over.
+  for (int n : {7, 20, 33})
+    for (std::uint64_t seed = 1; seed <= 4; ++seed) {
+      Points s = grid(7, n, 100 * n + seed);
+      for (int i = 0; i < n; ++i) {
+        for (int copy = 0; copy < 1 + (i % 2); ++copy) {
+          s.x.push_back(s.x[(7 * i) % n]);
+          s.y.push_back(s.y[(7 * i) % n]);
+        }
+      }
+      samples.emplace_back("repeated grid n=" + std::to_string(n) + " seed " + std::to_string(seed),
+                           s);
+    }
   for (const auto& [name, s] : samples) {
     SCOPED_TRACE(name);
     const tolvane::sweep::Sample sample{s.x.data(), s.y.data(),
