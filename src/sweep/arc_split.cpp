@@ -125,10 +125,14 @@ std::vector<SplitDirection> balanced_splits(const Sample& sample, int arcs, int 
   run_parallel(arcs - 1, threads, [&](std::ptrdiff_t k) {
     CrossingCounter::Scratch scratch;
     const double target = total * static_cast<double>(k + 1) / arcs;
+    // Where the rounded counts never reach the target (tiny coordinates
+    // beside large ones), the bisection runs to an end of the half-turn:
+    // it stops 2^-20 short, leaving room for the splits after it.
     double a = -1.0, b = 1.0, p = 0.0;
     for (int step = 0; step < 64; ++step) {
-      p = 0.5 * (a + b);
-      if (!(p > a && p < b)) break;  // no double left between the ends
+      const double mid = 0.5 * (a + b);
+      if (!(std::fabs(mid) <= 1.0 - 0x1p-20)) break;
+      p = mid;
       const double count = static_cast<double>(counter.crossed(direction_at(p), scratch));
       if (std::fabs(count - target) <= tolerance) break;
       (count < target ? a : b) = p;
@@ -136,19 +140,28 @@ std::vector<SplitDirection> balanced_splits(const Sample& sample, int arcs, int 
     position[k] = p;
     event[k] = is_event(sample, direction_at(p));
   });
-  // In increasing order, each the next direction at or above its bisection
-  // that is no event.
+  // In increasing order, each the direction nearest its bisection that is
+  // no event: tried above and below at distances that double from 2^-60,
+  // so that events close together are passed in a few tries, and inside
+  // (the split before, pi).
   double low = -1.0;
   for (int k = 0; k + 1 < arcs; ++k) {
     double p = position[k];
     bool at_event = event[k] != 0;
-    if (!(p > low)) {
-      p = std::nextafter(low, 1.0);
+    if (!(p > low)) {  // the splits still to place spread evenly up to pi
+      p = low + (1.0 - low) / (arcs - k);
       at_event = is_event(sample, direction_at(p));
     }
-    while (at_event) {
-      p = std::nextafter(p, 1.0);
-      at_event = is_event(sample, direction_at(p));
+    const double centre = p;
+    for (double step = 0x1p-60; at_event && step < 4.0; step *= 2.0) {
+      for (const double candidate : {centre + step, centre - step}) {
+        if (!(candidate > low && candidate < 1.0)) continue;
+        if (!is_event(sample, direction_at(candidate))) {
+          p = candidate;
+          at_event = false;
+          break;
+        }
+      }
     }
     splits.push_back(direction_at(p));
     low = p;

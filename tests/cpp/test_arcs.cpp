@@ -230,6 +230,32 @@ TEST(Arcs, EveryThreadCountGivesTheSameFit) {
   }
 }
 
+// Most points on one horizontal line, told apart by x below 2^-180: the
+// rounded projections of the split search see none of their crossings, so
+// its bisection runs up to t = pi.  The splits stay inside the half-turn and
+// off every event, and every thread count gives the same fit.
+TEST(Arcs, SplitsWhereTheCountsMissMostCrossings) {
+  Points s;
+  for (int i = 0; i < 400; ++i) {
+    s.x.push_back(i % 10 == 0 ? 0.25 * (i / 10) : std::ldexp(i, -200));
+    s.y.push_back(i % 10 == 0 ? 0.5 * (i % 7) : 20.5);
+  }
+  const std::int32_t n = size_of(s);
+  for (const std::int32_t arcs : {2, 3, 7}) {
+    std::vector<double> splits(2 * (arcs - 1));
+    std::int32_t status = -1;
+    tolvane_exact_splits(s.x.data(), s.y.data(), &n, &arcs, splits.data(), &status);
+    ASSERT_EQ(status, TOLVANE_EXACT_OK) << arcs;
+    for (std::int32_t k = 0; k + 1 < arcs; ++k) EXPECT_GT(splits[2 * k + 1], 0.0) << arcs;
+  }
+  const Fit one = fit(s, 1);
+  ASSERT_EQ(one.status, TOLVANE_EXACT_OK);
+  const Fit many = fit(s, 4);
+  ASSERT_EQ(many.status, TOLVANE_EXACT_OK);
+  EXPECT_TRUE(same_bits(many.table, one.table));
+  EXPECT_TRUE(same_bits(many.outlyingness, one.outlyingness));
+}
+
 // The crossings of each arc, counted pair by pair, come within a fifth of
 // an even share, also where they crowd into a narrow band of directions,
 // and over more points than the split counts on.
