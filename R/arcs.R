@@ -8,12 +8,9 @@
 # moves the progress bar.
 
 # Seconds that the exact fit of n points takes on one thread, the sweep and
-# the rating of the sample, from fits of 10^3 to 10^5 points.  The sweep
-# follows the ranks that define the median and the MAD, about n log n;
-# samples with coincident points take the sweep that swaps every pair.
-exact_fit_seconds <- function(n, coincident) {
-  if (coincident) 1.7e-7 * n^2 else 6e-6 * n * log2(max(n, 2))
-}
+# the rating of the sample, from fits of 10^3 to 10^5 points: the sweep
+# follows the ranks that define the median and the MAD, about n log n.
+exact_fit_seconds <- function(n) 6e-6 * n * log2(max(n, 2))
 
 # Seconds that the library takes to place one split direction (a search by
 # counts of crossings, each a sort of the projections), from samples of
@@ -27,7 +24,7 @@ exact_fit <- function(x, y, n, arg, cores = 1L, cl = NULL, hosts = NULL) {
   check_exact_memory(arg, n, exact_fit_bytes(n, cores, is.null(cl)),
                      exact_fit_doing(n, is.null(cl)))
   workers <- if (is.null(cl)) 1 else cluster_workers(cl)
-  seconds <- exact_fit_seconds(n, anyDuplicated(cbind(x, y)) > 0) / (workers * cores)
+  seconds <- exact_fit_seconds(n) / (workers * cores)
   # Splitting is one call here: with arc calls at least twenty splits per
   # thread at work long, it takes at most a twentieth of the sweep's time.
   slots <- workers * cores

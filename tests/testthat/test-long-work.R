@@ -131,11 +131,9 @@ test_that("an exact fit in arcs shows its progress and gives the one call's bits
 test_that("Ctrl-C and setTimeLimit() stop long exact work and leave R and the cluster usable", {
   skip_on_os(c("windows", "mac", "solaris"))
   skip_on_cran()
-  # Each piece of work takes half a minute or more, in native calls of about
+  # Each piece of work takes ten seconds or more, in native calls of about
   # half a second: a million further points of an exact fit saved without
-  # its map (rated against its whole table), and the fit of 15,000 points,
-  # one of them twice (coincident points take the sweep that swaps every
-  # pair).
+  # its map (rated against its whole table), and the fit of 100,000 points.
   # Each stop comes within a few calls, here and over a cluster (where
   # setTimeLimit() can strike inside a socket read and leave the workers
   # out of step, so only Ctrl-C is tried).
@@ -145,9 +143,8 @@ test_that("Ctrl-C and setTimeLimit() stop long exact work and leave R and the cl
             "fit <- tolvane(cbind(sin(k), cos(k / 7)))",
             "fit[c('map', 'map_index')] <- list(NULL)",
             "points <- cbind(rep(sin(k), 500), rep(cos(k / 3), 500))",
-            "k <- 1:15000",
+            "k <- 1:100000",
             "sample <- cbind(sin(k) * k, cos(k / 7))",
-            "sample[15000, ] <- sample[1, ]",
             "cl <- parallel::makePSOCKcluster(2)",
             "invisible(parallel::clusterCall(cl, .libPaths, .libPaths()))",
             "stopped <- function(how, work) {",
