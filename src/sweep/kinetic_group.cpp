@@ -58,7 +58,7 @@ void KineticGroup::assign(std::vector<std::int32_t> points, const OrderAfter& or
   std::uint64_t state = 0x9e3779b97f4a7c15u;
   for (std::size_t i = points.size(); i > 1; --i) {
     state = state * 6364136223846793005u + 1442695040888963407u;
-    std::swap(points[i - 1], points[(state >> 33) % i]);
+    std::swap(points[i - 1], points[static_cast<std::size_t>((state >> 33) % i)]);
   }
   std::ptrdiff_t capacity = 1;
   while (capacity < static_cast<std::ptrdiff_t>(points.size())) capacity *= 2;
