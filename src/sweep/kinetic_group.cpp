@@ -11,9 +11,11 @@ constexpr double kNever = std::numeric_limits<double>::infinity();
 
 }  // namespace
 
-void OrderAfter::set_direction(const Key& key) {
+void OrderAfter::set_direction(const Key& key, std::int32_t low, std::int32_t high) {
   rank_ = nullptr;
   key_ = key;
+  low_ = low;
+  high_ = high;
   direction_ = resolve(key.combination, sample_);
 }
 
@@ -26,7 +28,9 @@ bool OrderAfter::below(std::int32_t i, std::int32_t j) const {
   const std::int32_t a = i_left ? i : j, b = i_left ? j : i;
   const double p = pseudo_angle(x[b] - x[a], y[b] - y[a]);
   bool pending;  // the crossing comes after the current direction
-  if (p + kPseudoAngleError < key_.angle.low) {
+  if (a == low_ && b == high_) {
+    pending = false;
+  } else if (p + kPseudoAngleError < key_.angle.low) {
     pending = false;
   } else if (key_.angle.high < p - kPseudoAngleError) {
     pending = true;

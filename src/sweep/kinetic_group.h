@@ -23,7 +23,9 @@ class OrderAfter {
   explicit OrderAfter(const Sample& sample) : sample_(sample) {}
   // The order by rank, while the sweep is still at its start.
   void set_ranks(const std::vector<std::int32_t>* rank) { rank_ = rank; }
-  void set_direction(const Key& key);
+  // The direction of `key`; when it is the crossing of points low and high
+  // (x_low < x_high, else -1), their order after it needs no arithmetic.
+  void set_direction(const Key& key, std::int32_t low, std::int32_t high);
   // Whether i's projection lies below j's just after the direction.
   bool below(std::int32_t i, std::int32_t j) const;
 
@@ -32,6 +34,7 @@ class OrderAfter {
   const std::vector<std::int32_t>* rank_ = nullptr;
   Key key_{};
   Vector direction_;
+  std::int32_t low_ = -1, high_ = -1;
 };
 
 // A certificate that fails at the crossing of `low` and `high`, the points

@@ -132,10 +132,12 @@ bool RankFollowingSweep::earlier(const Crossing& a, const Crossing& b) const {
 }
 
 bool RankFollowingSweep::same_direction(const Crossing& crossing, const Key& key) const {
+  if (&key == &now_ && crossing.low == now_low_ && crossing.high == now_high_) return true;
   return compare(crossing_key(sample_, crossing.low, crossing.high), key) == 0;
 }
 
 bool RankFollowingSweep::level(std::int32_t a, std::int32_t b) const {
+  if ((a == now_low_ && b == now_high_) || (a == now_high_ && b == now_low_)) return true;
   const Approximation d =
       approximate_difference(sample_.x[a], sample_.y[a], sample_.x[b], sample_.y[b]);
   bool settled;
@@ -272,11 +274,17 @@ bool RankFollowingSweep::advance() {
       if (first == nullptr || earlier(c.crossing, first->crossing)) first = &c;
     Key next;
     bool window_here = false;
+    now_low_ = now_high_ = -1;
     if (first != nullptr) {
       next = crossing_key(sample_, first->crossing.low, first->crossing.high);
+      now_low_ = first->crossing.low;
+      now_high_ = first->crossing.high;
       if (window_event()) {
         const int c = compare(next, window_key());
-        if (c > 0) next = window_key();
+        if (c > 0) {
+          next = window_key();
+          now_low_ = now_high_ = -1;
+        }
         window_here = c >= 0;
       }
     } else if (window_event()) {
@@ -288,7 +296,7 @@ bool RankFollowingSweep::advance() {
     if (!before_end(next)) return finish();
     now_ = next;
     now_direction_ = resolve(now_.combination, sample_);
-    order_after_.set_direction(now_);
+    order_after_.set_direction(now_, now_low_, now_high_);
 
     // Blocks from the highest down: each leaves the places below it as
     // they were.  Candidates come by ascending place.

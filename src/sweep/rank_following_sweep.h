@@ -89,6 +89,9 @@ class RankFollowingSweep final : public AngularSweep {
   OrderAfter order_after_;
   Key now_{};
   Vector now_direction_;
+  // The points whose crossing names the current direction, or -1 at a
+  // window event: their ties with it need no arithmetic.
+  std::int32_t now_low_ = -1, now_high_ = -1;
   bool built_ = false;
 };
 
