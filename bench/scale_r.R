@@ -1,7 +1,8 @@
 # The exact fit from R at scale, side by side with ddalpha's approximate
 # projection depth (1,000 random directions, the largest outlyingness over
 # them: a bound from below, not the supremum) on the same samples: seconds on
-# one core and on `cores` threads, and their ratios.  Prints figures;
+# one core (with the pair swaps of the half-turn, n (n - 1) / 2, per
+# second) and on `cores` threads, and their ratios.  Prints figures;
 # asserts nothing.  Run: Rscript bench/scale_r.R [cores] [sizes...]
 # (defaults 8 and 1000 10000 30000 100000), with Tolvane and ddalpha
 # installed; ddalpha runs on one core.
@@ -20,15 +21,17 @@ sample_of <- function(n, rho) {
   cbind(x = x, y = rho * x + sqrt(1 - rho^2) * stats::rnorm(n))
 }
 
-cat(sprintf("%-9s %7s %10s %10s %12s %10s %14s\n", "sample", "n", "1 core s",
-            paste(cores, "cores s"), "ddalpha s", "1 core / dd", paste(cores, "cores / dd")))
+cat(sprintf("%-9s %7s %10s %10s %10s %12s %12s %14s\n", "sample", "n", "1 core s",
+            "swaps/s", paste(cores, "cores s"), "ddalpha s", "1 core / dd",
+            paste(cores, "cores / dd")))
 for (rho in c(0, 0.9)) {
   for (n in sizes) {
     s <- sample_of(n, rho)
     one <- elapsed(fit <- tolvane(s, cores = 1))
     many <- elapsed(tolvane(s, cores = cores))
     dd <- elapsed(ddalpha::depth.projection(s, s, num.directions = 1000))
-    cat(sprintf("rho = %.1f %7d %10.3f %10.3f %12.3f %10.2f %14.2f\n", rho, n, one, many, dd,
-                one / dd, many / dd))
+    swaps <- n * (n - 1) / 2
+    cat(sprintf("rho = %.1f %7d %10.3f %10.3g %10.3f %12.3f %12.2f %14.2f\n", rho, n, one,
+                swaps / one, many, dd, one / dd, many / dd))
   }
 }

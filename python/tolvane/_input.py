@@ -3,6 +3,7 @@ package's and with its limits, worded for Python's arguments.  The library
 checks little itself, so every argument is vetted here, before any native
 call, and each error names the argument at fault."""
 
+import math
 import operator
 import os
 
@@ -223,9 +224,11 @@ def exact_rating_bytes(rows, count, threads):
 
 def fit_seconds(n, directions):
     """About how long fitting n points takes on one core: the exact sweep's
-    0.15 s at n = 1000 and 20 s at 11585, the critical fit's (R's estimate)
-    3 s at n = 1000 and 27 s at 2000."""
-    return 1.5e-7 * n * n if directions == "all" else 3.3e-9 * n ** 3
+    (as R estimates it) 0.06 s at n = 1000, 0.8 s at 10^4 and 10 s at 10^5,
+    the critical fit's 3 s at n = 1000 and 27 s at 2000."""
+    if directions == "all":
+        return 6e-6 * n * math.log2(max(n, 2))
+    return 3.3e-9 * n ** 3
 
 
 def check_sample_size(points, arg, directions, threads):

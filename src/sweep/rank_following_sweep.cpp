@@ -133,6 +133,9 @@ bool RankFollowingSweep::earlier(const Crossing& a, const Crossing& b) const {
 
 bool RankFollowingSweep::same_direction(const Crossing& crossing, const Key& key) const {
   if (&key == &now_ && crossing.low == now_low_ && crossing.high == now_high_) return true;
+  if (crossing.angle + kPseudoAngleError < key.angle.low ||
+      key.angle.high < crossing.angle - kPseudoAngleError)
+    return false;
   return compare(crossing_key(sample_, crossing.low, crossing.high), key) == 0;
 }
 
