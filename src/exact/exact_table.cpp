@@ -84,9 +84,12 @@ struct RowWriter {
   }
 };
 
-// Arcs per thread: more arcs than threads even out what the work count
-// cannot see (exact fallbacks, other load on the machine).
-constexpr int kArcsPerThread = 4;
+// Arcs per thread.  Each arc starts with a sort of the sample at its split
+// and the split's search, together about a hundredth of the whole sweep's
+// time at n = 30,000: more arcs, to even out what the work count cannot see,
+// cost more than they bring (measured there on 8 threads: 0.30 to 0.40 s
+// with one arc a thread, 0.35 to 0.46 s with two, about 0.50 s with four).
+constexpr int kArcsPerThread = 1;
 
 // Below this many crossings (a few milliseconds of sweep) an arc is not
 // worth its own split, sort and thread.

@@ -218,7 +218,7 @@ TEST(Arcs, RefusesEventsAndBadSplits) {
 TEST(Arcs, EveryThreadCountGivesTheSameFit) {
   for (const Family f : {Family::gaussian, Family::integer_grid, Family::coincident_third}) {
     SCOPED_TRACE(exact_samples::name(f));
-    const Points s = exact_samples::make(f, 600, 3);  // 5 arcs on 2 threads or more
+    const Points s = exact_samples::make(f, 600, 3);  // an arc a thread, at most 5
     const Fit one = fit(s, 1);
     for (const std::int32_t threads : {2, 3, 5, 8}) {
       const Fit many = fit(s, threads);
