@@ -77,8 +77,11 @@ constexpr std::ptrdiff_t kBlock = 8;
 
 // Up to this many rows (a depth map's size up to a sample of about 10^6
 // points) the rater keeps every row's exact vectors, 312 bytes a row, for
-// the rows it refines.
+// the rows it refines, when it rates at least one point for every
+// kRowsPerPoint rows: keeping them costs about as much as refining a
+// tenth of the rows once, so a call for a few points goes without.
 constexpr std::ptrdiff_t kKeptRows = 4096;
+constexpr std::ptrdiff_t kRowsPerPoint = 8;
 
 // Large inputs are narrowed first to the values between two order
 // statistics of an evenly spaced sample of them, which hold the middle one
@@ -125,11 +128,11 @@ double middle_value(const double* values, std::ptrdiff_t n) {
   return selected(copy, k);
 }
 
-Rater::Rater(const sweep::Sample& sample, const TableView& table)
+Rater::Rater(const sweep::Sample& sample, const TableView& table, std::ptrdiff_t points)
     : sample_(sample), table_(table), magnitude_(sample_magnitude(sample)),
       centre_x_(middle_value(sample.x, sample.n)), centre_y_(middle_value(sample.y, sample.n)),
       reciprocal_(table.rows) {
-  if (table.rows <= kKeptRows)
+  if (table.rows <= kKeptRows && points * kRowsPerPoint >= table.rows)
     for (std::ptrdiff_t r = 0; r < table.rows; ++r) vectors_.push_back(row_vectors(table, r, sample));
   const std::ptrdiff_t rows = table.rows;
   const double* cosine = table.data + TOLVANE_EXACT_COS * rows;

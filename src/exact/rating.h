@@ -35,8 +35,8 @@ double exact_ratio(double px, double py, const RowVectors& vectors, double scale
 // multiply instead of dividing.
 class Rater {
  public:
-  // Throws std::bad_alloc.
-  Rater(const sweep::Sample& sample, const TableView& table);
+  // For rating about `points` points.  Throws std::bad_alloc.
+  Rater(const sweep::Sample& sample, const TableView& table, std::ptrdiff_t points);
 
   // Outlyingness of (px, py): the ratio of every row in rounded arithmetic,
   // with a bound on its error, and the exact ratio of the rows that may

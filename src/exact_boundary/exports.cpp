@@ -45,7 +45,7 @@ bool rate(const double* px, const double* py, std::int32_t count, const ScaledSa
     kind[j] = scaled.scale_point(px[j], py[j], sx[j], sy[j]);
     if (kind[j] == ScaledSample::Point::out_of_range) return false;
   }
-  const tolvane::exact::Rater rater(scaled.sample(), view);
+  const tolvane::exact::Rater rater(scaled.sample(), view, count);
   const std::ptrdiff_t tasks = (count + kPointsPerTask - 1) / kPointsPerTask;
   tolvane::run_parallel(tasks, threads, [&](std::ptrdiff_t task) {
     const std::ptrdiff_t end = std::min<std::ptrdiff_t>(count, (task + 1) * kPointsPerTask);

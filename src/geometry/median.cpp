@@ -200,7 +200,7 @@ Median projection_median(const sweep::Sample& sample, const exact::TableView& ta
         const std::vector<LineRatio> ratios = line_ratios(sample, table, set);
         m = along_line(ratios, set);
         if (!m.exists) return m;
-        const exact::Rater rater(sample, table);
+        const exact::Rater rater(sample, table, sample.n);  // may rate the sample
         rate(m, rater);
         if (m.outlyingness == std::numeric_limits<double>::infinity()) {
           // Off the line by rounding: its outlyingness along the line.
@@ -215,7 +215,7 @@ Median projection_median(const sweep::Sample& sample, const exact::TableView& ta
     case FiniteSet::Kind::plane:
       return plane_median(sample, table, dual_points(sample, table));
   }
-  rate(m, exact::Rater(sample, table));
+  rate(m, exact::Rater(sample, table, 1));
   return m;
 }
 
@@ -234,7 +234,7 @@ Median plane_median(const sweep::Sample& sample, const exact::TableView& table,
     m = from_plane(dual);
   }
   if (!m.exists) return m;
-  const exact::Rater rater(sample, table);
+  const exact::Rater rater(sample, table, sample.n);  // may rate the sample
   rate(m, rater);
   prefer_deeper_sample_point(m, sample, table, rater);
   return m;

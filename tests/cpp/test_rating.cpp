@@ -50,7 +50,9 @@ TEST(Rating, SameBitsAsEveryRowExactly) {
     const tolvane::sweep::Sample sample{s.x.data(), s.y.data(),
                                         static_cast<std::ptrdiff_t>(s.size())};
     const tolvane::exact::TableView table{f.table.data.data(), f.table.rows};
-    const tolvane::exact::Rater rater(sample, table);
+    // Planned for one point, the rater resolves a row's vectors when it
+    // refines it; for many, it keeps them all.
+    const tolvane::exact::Rater one(sample, table, 1), many(sample, table, 400);
     std::vector<double> upper;
     exact_samples::SplitMix rng(7);
     for (int k = 0; k < 100; ++k) {
@@ -61,10 +63,12 @@ TEST(Rating, SameBitsAsEveryRowExactly) {
                                   {s.x[i] + 1e-9 * rng.normal(), s.y[i] + 1e-9 * rng.normal()},
                                   {1e5 * rng.normal(), 1e5 * rng.normal()}};
       for (const auto& p : points) {
-        const tolvane::exact::Rating fast = rater.outlyingness(p[0], p[1], upper);
         const tolvane::exact::Rating plain = straightforward(p[0], p[1], sample, table);
-        ASSERT_EQ(fast.outlyingness, plain.outlyingness) << p[0] << ", " << p[1];
-        ASSERT_EQ(fast.row, plain.row) << p[0] << ", " << p[1];
+        for (const tolvane::exact::Rater* rater : {&one, &many}) {
+          const tolvane::exact::Rating fast = rater->outlyingness(p[0], p[1], upper);
+          ASSERT_EQ(fast.outlyingness, plain.outlyingness) << p[0] << ", " << p[1];
+          ASSERT_EQ(fast.row, plain.row) << p[0] << ", " << p[1];
+        }
       }
     }
   }
