@@ -47,15 +47,7 @@ exact_arcs_fit <- function(x, y, n, arg, arcs, threads, cl, hosts, seconds) {
   bar <- progress_bar(seconds)
   on.exit(progress_close(bar))
   step <- progress_counter(bar, length(sweeps))
-  pieces <- if (is.null(cl)) {
-    lapply(sweeps, function(arcs) {
-      rows <- arc_rows(sweep, arcs)
-      step()
-      rows
-    })
-  } else {
-    cluster_run(cl, "sweep_arcs", sweep, sweeps, hosts, step)
-  }
+  pieces <- run_tasks(cl, "sweep_arcs", arc_rows, sweep, sweeps, hosts, step)
   table <- do.call(rbind, pieces)
   rm(pieces)
   colnames(table) <- exact_columns

@@ -137,6 +137,18 @@ next_key <- function() {
   paste0("tolvane-", Sys.getpid(), "-", machine$keys)
 }
 
+# Runs here(shared, args[[k]]) for every k in this process, or with `cl`
+# the package's function `task` on its workers (cluster_run), calling
+# step(k) after each.
+run_tasks <- function(cl, task, here, shared, args, hosts, step) {
+  if (!is.null(cl)) return(cluster_run(cl, task, shared, args, hosts, step))
+  lapply(seq_along(args), function(k) {
+    out <- here(shared, args[[k]])
+    step(k)
+    out
+  })
+}
+
 # Runs task(shared, args[[k]]) for every k over the workers and returns the
 # results in task order; `task` names a function of this package.  `step(k)`
 # is called as each task's result arrives (the progress bar).  `shared` goes

@@ -83,20 +83,14 @@ rate_exact <- function(fit, points, value = "depth", threads = 1L, cl = NULL, ho
   bar <- progress_bar(count * per_point / workers)
   on.exit(progress_close(bar))
   step <- progress_counter(bar, length(chunks))
-  out <- if (is.null(cl)) {
+  if (is.null(cl)) {
     # below R's own slack around a call the check would cost more than the
     # rating (a point is rated in a microsecond or two)
     bytes <- exact_rating_bytes(rating$rows, min(size, count), threads)
     if (bytes > slack_bytes(0))
       check_exact_memory(arg, fit$n, bytes, "rating further points against its exact table")
-    lapply(chunks, function(chunk) {
-      rated <- exact_points_call(rating, chunk)
-      step()
-      rated
-    })
-  } else {
-    cluster_run(cl, "rate_exact_points", rating, chunks, hosts, step)
   }
+  out <- run_tasks(cl, "rate_exact_points", exact_points_call, rating, chunks, hosts, step)
   out <- unlist(out, use.names = FALSE)
   if (value == "argmax" && !is.null(fit$map)) fit$map_index[out] else out
 }

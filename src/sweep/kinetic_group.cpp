@@ -11,6 +11,17 @@ constexpr double kNever = std::numeric_limits<double>::infinity();
 
 }  // namespace
 
+int compare_crossings(const Sample& sample, const Crossing& a, const Crossing& b) {
+  if (a.angle + 2.0 * kPseudoAngleError < b.angle) return -1;
+  if (b.angle + 2.0 * kPseudoAngleError < a.angle) return 1;
+  Vector ka, kb;
+  ka.add(sample.x[a.high], sample.y[a.high], 1.0);
+  ka.add(sample.x[a.low], sample.y[a.low], -1.0);
+  kb.add(sample.x[b.high], sample.y[b.high], 1.0);
+  kb.add(sample.x[b.low], sample.y[b.low], -1.0);
+  return -cross_sign(ka, kb);
+}
+
 void OrderAfter::set_direction(const Key& key, std::int32_t low, std::int32_t high) {
   rank_ = nullptr;
   key_ = key;
@@ -154,17 +165,8 @@ void KineticGroup::refresh(Side side, std::ptrdiff_t node, const OrderAfter& ord
 std::int32_t KineticGroup::earlier(Side side, std::int32_t a, std::int32_t b) const {
   if (a < 0) return b;
   if (b < 0) return a;
-  const std::vector<Node>& tree = trees_[side];
-  if (tree[a].angle + 2.0 * kPseudoAngleError < tree[b].angle) return a;
-  if (tree[b].angle + 2.0 * kPseudoAngleError < tree[a].angle) return b;
-  const Crossing ca = crossing_of(side, a), cb = crossing_of(side, b);
-  Vector ka, kb;
-  ka.add(sample_.x[ca.high], sample_.y[ca.high], 1.0);
-  ka.add(sample_.x[ca.low], sample_.y[ca.low], -1.0);
-  kb.add(sample_.x[cb.high], sample_.y[cb.high], 1.0);
-  kb.add(sample_.x[cb.low], sample_.y[cb.low], -1.0);
-  const int sign = cross_sign(ka, kb);
-  if (sign != 0) return sign > 0 ? a : b;
+  const int order = compare_crossings(sample_, crossing_of(side, a), crossing_of(side, b));
+  if (order != 0) return order < 0 ? a : b;
   return std::min(a, b);
 }
 

@@ -44,6 +44,10 @@ struct Crossing {
   double angle;  // pseudo-angle of z_high - z_low, rounded
 };
 
+// -1 when crossing a comes first, 0 at one direction, +1 when b does: the
+// rounded angles settle most, the exact cross product of the keys the rest.
+int compare_crossings(const Sample& sample, const Crossing& a, const Crossing& b);
+
 class KineticGroup {
  public:
   enum Side { kHighest = 0, kLowest = 1 };

@@ -21,15 +21,7 @@ KineticListSweep::KineticListSweep(const Sample& sample, const SplitDirection* s
 }
 
 Key KineticListSweep::slot_key(std::int32_t slot) const {
-  const std::int32_t left = order_[slot], right = order_[slot + 1];
-  Key k;
-  k.combination.add(right, 1);
-  k.combination.add(left, -1);
-  k.approximation = approximate_difference(sample_.x[right], sample_.y[right], sample_.x[left],
-                                           sample_.y[left]);
-  const double p = tree_[leaves_ + slot].angle;
-  k.angle = {p - kPseudoAngleError, p + kPseudoAngleError};
-  return k;
+  return crossing_key(sample_, order_[slot], order_[slot + 1]);
 }
 
 // Pseudo-angles too close to tell apart: the exact comparison.

@@ -35,7 +35,7 @@ class KineticListSweep final : public AngularSweep {
     watched_[rank] = static_cast<std::uint8_t>(watched_[rank] + delta);
   }
 
-  // The key of a queued slot, from its leaf's pseudo-angle.
+  // The key of a queued slot.
   Key slot_key(std::int32_t slot) const;
 
   // A node of the tournament tree: a queued slot with the pseudo-angle of

@@ -120,17 +120,6 @@ void RankFollowingSweep::release(std::ptrdiff_t w) {
   groups_.erase(groups_.begin() + (keep_low ? w + 1 : w));
 }
 
-bool RankFollowingSweep::earlier(const Crossing& a, const Crossing& b) const {
-  if (a.angle + 2.0 * kPseudoAngleError < b.angle) return true;
-  if (b.angle + 2.0 * kPseudoAngleError < a.angle) return false;
-  Vector ka, kb;
-  ka.add(sample_.x[a.high], sample_.y[a.high], 1.0);
-  ka.add(sample_.x[a.low], sample_.y[a.low], -1.0);
-  kb.add(sample_.x[b.high], sample_.y[b.high], 1.0);
-  kb.add(sample_.x[b.low], sample_.y[b.low], -1.0);
-  return cross_sign(ka, kb) > 0;
-}
-
 bool RankFollowingSweep::same_direction(const Crossing& crossing, const Key& key) const {
   if (&key == &now_ && crossing.low == now_low_ && crossing.high == now_high_) return true;
   if (crossing.angle + kPseudoAngleError < key.angle.low ||
@@ -274,7 +263,8 @@ bool RankFollowingSweep::advance() {
     gather_candidates();
     const Candidate* first = nullptr;
     for (const Candidate& c : candidates_)
-      if (first == nullptr || earlier(c.crossing, first->crossing)) first = &c;
+      if (first == nullptr || compare_crossings(sample_, c.crossing, first->crossing) < 0)
+        first = &c;
     Key next;
     bool window_here = false;
     now_low_ = now_high_ = -1;

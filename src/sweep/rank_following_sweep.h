@@ -70,7 +70,6 @@ class RankFollowingSweep final : public AngularSweep {
   void release(std::ptrdiff_t w);
   void gather_candidates();
   bool same_direction(const Crossing& crossing, const Key& key) const;
-  bool earlier(const Crossing& a, const Crossing& b) const;
   // Whether a and b have equal projections at the current direction.
   bool level(std::int32_t a, std::int32_t b) const;
   // Reverses the block through watched_[w]; returns its key and the lowest
