@@ -61,16 +61,44 @@ def test_ctrl_c_ends_the_wait(name, tmp_path):
     assert waited < 2.0, "the interrupt took %.1f s" % waited
 
 
+def _sample_whose_fit_lasts(seconds):
+    """A sample whose exact fit, measured here, lasts at least ``seconds``:
+    the work is sized on this machine, whatever its speed or load."""
+    rng = np.random.default_rng(2)
+    n = 1000
+    while True:
+        sample = rng.normal(size=(n, 2))
+        start = time.perf_counter()
+        tolvane.fit(sample)
+        took = time.perf_counter() - start
+        if took >= seconds:
+            return sample
+        n = int(n * min(8.0, max(2.0, 1.5 * seconds / max(took, 1e-3))))
+
+
 def test_other_threads_run_during_a_fit():
-    sample = np.random.default_rng(2).normal(size=(2000, 2))
-    worker = threading.Thread(target=tolvane.fit, args=(sample,))
+    sample = _sample_whose_fit_lasts(0.5)
+    span = {}
+
+    def work():
+        span["start"] = time.perf_counter()
+        tolvane.fit(sample)
+        span["end"] = time.perf_counter()
+
+    worker = threading.Thread(target=work)
+    wakeups = []
     worker.start()
-    time.sleep(0.05)
-    steps = 0
     while worker.is_alive():
-        steps += 1
+        wakeups.append(time.perf_counter())
         time.sleep(0.001)
     worker.join()
-    # With the GIL held through the library call this thread would wake
-    # once or twice; without it, about once a millisecond.
-    assert steps > 50
+    # Held through the library call, the GIL would leave this thread one
+    # gap as long as the call itself, most of the fit; released, the gaps
+    # are the sleeps and the scheduler's, far shorter than the fit however
+    # fast or loaded the machine.
+    during = [t for t in wakeups if span["start"] <= t <= span["end"]]
+    duration = span["end"] - span["start"]
+    edges = [span["start"]] + during + [span["end"]]
+    longest_gap = max(b - a for a, b in zip(edges, edges[1:]))
+    assert len(during) >= 5
+    assert longest_gap < duration / 4, "a gap of %.3f s in a fit of %.3f s" % (longest_gap, duration)
