@@ -29,7 +29,21 @@ FIT_CASES = [
      "form over the critical directions (row 0)"),
     (([1.0, 2.0], [1.0]), {}, ValueError, "X and y must have the same length (2 and 1)"),
     ((SQUARE, [1.0]), {}, ValueError,
+     "y is given with a two-column X: y is the second coordinates of a one-dimensional X, "
+     "not labels"),
+    ((SQUARE[:, :1], [1.0]), {}, ValueError,
      "X must be one-dimensional (first coordinates) when y is given"),
+    ((np.zeros((2, 20)),), {}, ValueError,
+     "X must have exactly two columns, not 20: it has two rows; for points as columns "
+     "(SciPy's layout) pass X.T"),
+    ((np.array([[0, 1], [np.nan, 2]]),), {}, ValueError,
+     "X has NaN or infinite values (row 1); nan_policy=\"omit\" leaves out the points"),
+    ((np.ma.masked_array(SQUARE, mask=[[0, 0], [0, 1], [0, 0], [0, 0], [0, 0]]),), {},
+     ValueError, "X has NaN, masked or infinite values (row 1); nan_policy=\"omit\""),
+    ((np.array([[0, 1], [np.inf, 2], [np.nan, 3]]),), {"nan_policy": "omit"}, ValueError,
+     "X has NaN or infinite values (row 1)"),
+    ((SQUARE,), {"nan_policy": "propagate"}, ValueError,
+     "nan_policy must be \"raise\" or \"omit\", not 'propagate'"),
     (([1.0, 2.0], ["a", "b"]), {}, TypeError, "y must be numeric"),
     ((SQUARE,), {"directions": "exact"}, ValueError,
      "directions must be \"all\" or \"critical\", not 'exact'"),
@@ -131,3 +145,46 @@ def test_a_large_prediction_is_checked_for_memory():
             fit.predict(np.zeros((100000, 2)))
     finally:
         tolvane.set_memory_limit(previous)
+
+
+def test_missing_points_are_left_out_with_their_positions_kept():
+    """nan_policy="omit" as R's na.omit: the fit of the complete rows, bit for
+    bit, with positions counted in the data as given; a masked row is
+    missing as a NaN is."""
+    sample = np.random.default_rng(3).normal(size=(30, 2))
+    sample[[4, 17]] *= 8.0
+    holes = sample.copy()
+    holes[[0, 9], [1, 0]] = np.nan
+    masked = np.ma.masked_array(sample, mask=np.isnan(holes))
+    complete = tolvane.fit(np.delete(sample, [0, 9], axis=0))
+    for data in (holes, masked):
+        fit = tolvane.fit(data, nan_policy="omit")
+        assert fit.omitted.tolist() == [0, 9] and fit.n == 28
+        assert np.array_equal(fit.depth, complete.depth)
+        assert fit.positions.tolist() == [i for i in range(30) if i not in (0, 9)]
+        assert fit.outliers(0.1).tolist() == [4, 17]
+        assert np.array_equal(fit.sample, complete.sample)
+    rated = complete.predict(holes[:12], nan_policy="omit")
+    assert np.isnan(rated[[0, 9]]).all()
+    assert np.array_equal(np.delete(rated, [0, 9]), complete.predict(np.delete(sample[:12], [0, 9],
+                                                                              axis=0)))
+    assert np.isnan(complete.predict([np.nan, 1.0], nan_policy="omit"))
+    with pytest.raises(ValueError, match="Z has NaN or infinite values \\(row 0\\); nan_policy"):
+        complete.predict(holes[:3])
+
+
+def test_a_series_is_one_point_matched_by_its_index_names():
+    pd = pytest.importorskip("pandas")
+    frame = pd.DataFrame(SQUARE * [1.0, 3.0], columns=["u", "v"])
+    fit = tolvane.fit(frame)
+    assert fit.predict(pd.Series({"v": 1.5, "u": 0.2})) == fit.predict([0.2, 1.5])
+    assert fit.predict(frame[["v", "u"]].iloc[4]) == fit.depth[4]
+    assert fit.predict(pd.Series({"u": 0.2, "v": 1.5, "w": 9.0})) == fit.predict([0.2, 1.5])
+    # no names on either side: the order of the entries
+    assert tolvane.fit(SQUARE).predict(pd.Series([0.2, 0.5])) == tolvane.fit(SQUARE).predict(
+        [0.2, 0.5])
+    with pytest.raises(ValueError, match="Z has no entry 'v' of the sample's coordinates \\(u, v\\);"
+                                         " its index is 'u', 'w'"):
+        fit.predict(pd.Series({"u": 0.2, "w": 1.5}))
+    with pytest.raises(TypeError, match="Z must be numeric"):
+        fit.predict(pd.Series({"u": 0.2, "v": "a"}))

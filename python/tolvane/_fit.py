@@ -27,21 +27,24 @@ def _frozen(array):
     return array
 
 
-def fit(X, y=None, *, directions="all", threads=1):
+def fit(X, y=None, *, directions="all", threads=1, nan_policy="raise"):
     """Fits the projection depth of a bivariate sample.
 
     Parameters
     ----------
     X : array_like of shape (n, 2), pandas.DataFrame, or array_like of shape (n,)
-        The sample: an (n, 2) array of points, a DataFrame with two numeric
-        columns (their names are kept and matched in ``predict``), or the
-        first coordinates when ``y`` gives the second.  Finite points: at
+        The sample: an (n, 2) array of points (a masked array's masked rows
+        are missing), a DataFrame with two numeric columns (their names are
+        kept and matched in ``predict``), or the first coordinates when
+        ``y`` gives the second.  Finite points: at
         least one; for ``directions="critical"`` at most 11585, with
         coordinates at most 1e150 in absolute value (the exact depth takes
         any sample that fits in memory, up to MAX_EXACT_SIZE points, whose
         nonzero coordinates span at most about 2^698).
     y : array_like of shape (n,), optional
-        The second coordinates, when ``X`` holds the first.
+        The second coordinates, when ``X`` holds the first.  Not labels:
+        with a two-column ``X`` it is an error (``tolvane.sklearn``'s
+        estimators take and ignore labels).
     directions : {"all", "critical"}
         ``"all"``: the exact projection depth, whose outlyingness is the
         supremum over all directions (an angular sweep; about O(n log n)
@@ -52,6 +55,12 @@ def fit(X, y=None, *, directions="all", threads=1):
     threads : int
         Worker threads of the exact sweep and rating; every count gives the
         same bits.
+    nan_policy : {"raise", "omit"}
+        What points with a missing coordinate (NaN, or masked) do:
+        ``"raise"`` a ValueError, ``"omit"`` leave them out of the sample
+        (as R's ``na.omit``): ``Fit.omitted`` lists their positions, and the
+        positions that ``outliers`` and ``deepest`` give count the rows of
+        ``X`` as given.
 
     Returns
     -------
@@ -62,8 +71,9 @@ def fit(X, y=None, *, directions="all", threads=1):
     TypeError
         ``X`` or ``y`` is not numeric, ``threads`` not a whole number.
     ValueError
-        Wrong shape, NaN or infinite values, too large coordinates, an empty
-        or too large sample, an unknown ``directions``.
+        Wrong shape (a (2, n) array is told to be transposed), NaN (unless
+        omitted) or infinite values, too large coordinates, an empty or too
+        large sample, an unknown ``directions`` or ``nan_policy``.
     MemoryLimitError
         The fit would need more memory than is available.
 
@@ -74,7 +84,8 @@ def fit(X, y=None, *, directions="all", threads=1):
     """
     directions = _input.check_directions(directions)
     threads = _input.check_threads(threads)
-    points = _input.as_points(X, "X", y=y, y_arg="y")
+    nan_policy = _input.check_nan_policy(nan_policy)
+    points = _input.as_points(X, "X", y=y, y_arg="y", nan_policy=nan_policy)
     _input.check_sample_size(points, "X", directions, threads)
     if directions == "critical":
         _input.check_critical_coordinates(points, "X")
@@ -101,6 +112,11 @@ class Fit:
         depth: off a line that holds more than half of the sample).
     exponent : int or None
         The exact table's frame: the sample times 2**exponent.
+    omitted : ndarray of int
+        The positions (from 0) of the rows of ``X`` that ``nan_policy="omit"``
+        left out, empty when none.
+    positions : ndarray of int
+        Each sample point's position in ``X`` as given.
     threads : int
         The thread count of the exact fit, and of its predictions by default.
     """
@@ -109,6 +125,7 @@ class Fit:
         self.directions = directions
         self.threads = threads
         self.variables = points.names
+        self.omitted = _frozen(points.omitted)
         self._x = _frozen(np.ascontiguousarray(points.x, dtype=np.float64).copy())
         self._y = _frozen(np.ascontiguousarray(points.y, dtype=np.float64).copy())
         self.n = int(self._x.shape[0])
@@ -135,6 +152,11 @@ class Fit:
             with np.errstate(divide="ignore"):
                 self.outlyingness = _frozen(1.0 / depth - 1.0)
             self._argmax = None
+
+    @property
+    def positions(self):
+        """Each sample point's position (from 0) in the data given to :func:`fit`."""
+        return _frozen(np.delete(np.arange(self.n + self.omitted.size), self.omitted))
 
     @property
     def sample(self):
@@ -165,7 +187,7 @@ class Fit:
         outlyingness is attained, the first such row; None for a critical fit."""
         return None if self._argmax is None else self._argmax - 1
 
-    def predict(self, Z, *, what="depth", threads=None):
+    def predict(self, Z, *, what="depth", threads=None, nan_policy="raise"):
         """The depth (or outlyingness) of further points against the sample.
 
         Parameters
@@ -177,6 +199,9 @@ class Fit:
         what : {"depth", "outlyingness"}
         threads : int, optional
             Threads for the exact rating; the fit's count by default.
+        nan_policy : {"raise", "omit"}
+            Points with a missing coordinate (NaN, or masked): a ValueError,
+            or with ``"omit"`` left unrated, NaN in their places.
 
         Returns
         -------
@@ -192,8 +217,16 @@ class Fit:
         if what not in ("depth", "outlyingness"):
             raise ValueError("what must be \"depth\" or \"outlyingness\", not %r" % (what,))
         threads = self.threads if threads is None else _input.check_threads(threads)
+        nan_policy = _input.check_nan_policy(nan_policy)
         single = not _input._is_frame(Z) and np.ndim(Z) == 1
-        points = _input.as_points(Z, "Z", single_point=True, variables=self.variables)
+        points = _input.as_points(Z, "Z", single_point=True, variables=self.variables,
+                                  nan_policy=nan_policy)
+        result = self._rate(points, what, threads)
+        if points.omitted.size:
+            result = np.insert(result, points.omitted - np.arange(points.omitted.size), np.nan)
+        return float(result[0]) if single else result
+
+    def _rate(self, points, what, threads):
         if self.directions == "all":
             needed = _input.exact_rating_bytes(len(self._map), len(points), threads)
             _memory.check_memory("Z", self.n, needed,
@@ -211,11 +244,11 @@ class Fit:
             if what == "outlyingness":
                 with np.errstate(divide="ignore"):
                     outlyingness = 1.0 / depth - 1.0
-        result = depth if what == "depth" else outlyingness
-        return float(result[0]) if single else result
+        return depth if what == "depth" else outlyingness
 
     def outliers(self, cutoff=DEFAULT_CUTOFF):
-        """Positions (from 0) of the sample points whose depth is below ``cutoff``.
+        """Positions (from 0, in the data given to :func:`fit`) of the sample
+        points whose depth is below ``cutoff``.
 
         The default cutoff is the depth of a point at the 97.5% quantile of
         the Mahalanobis distance of a bivariate normal, as in the R package.
@@ -224,7 +257,7 @@ class Fit:
                 or not 0 < cutoff <= 1:
             raise ValueError("cutoff must be a single depth above 0 and at most 1, not %r"
                              % (cutoff,))
-        return np.flatnonzero(self.depth < cutoff)
+        return self.positions[self.depth < cutoff]
 
     def _require_exact(self, what):
         # The estimators and the geometry rest on the exact depth's form, the

@@ -25,15 +25,19 @@ MAX_COORDINATE = 1e150
 
 DIRECTIONS = ("all", "critical")
 
+NAN_POLICIES = ("raise", "omit")
+
 
 class Points:
     """Two columns of float64 coordinates (views where the input's layout
-    allows) and the names of the input's columns, None when it has none."""
+    allows), the names of the input's columns (None when it has none) and
+    the positions (from 0) of the input's rows that nan_policy="omit" left
+    out."""
 
-    __slots__ = ("x", "y", "names")
+    __slots__ = ("x", "y", "names", "omitted")
 
-    def __init__(self, x, y, names):
-        self.x, self.y, self.names = x, y, names
+    def __init__(self, x, y, names, omitted):
+        self.x, self.y, self.names, self.omitted = x, y, names, omitted
 
     def __len__(self):
         return self.x.shape[0]
@@ -43,8 +47,17 @@ def _is_frame(value):
     return hasattr(value, "columns") and hasattr(value, "dtypes") and hasattr(value, "iloc")
 
 
+def _is_series(value):
+    return hasattr(value, "index") and hasattr(value, "to_numpy") and getattr(value, "ndim", 0) == 1
+
+
 def _numeric(values, arg, what):
-    """values as a float64 array, or TypeError when they are not numbers."""
+    """values as a float64 array, or TypeError when they are not numbers; a
+    masked array's masked entries become NaN, missing values."""
+    if np.ma.isMaskedArray(values):
+        if values.dtype.kind not in "iuf":
+            raise TypeError("%s must be numeric: %s is of dtype %s" % (arg, what, values.dtype))
+        return np.ma.filled(values.astype(np.float64), np.nan)
     array = np.asarray(values)
     if array.dtype == object:
         try:
@@ -84,19 +97,43 @@ def _frame_columns(frame, arg, variables):
     return values[0], values[1], names
 
 
+def _series_point(series, arg, variables):
+    """A pandas Series as one point, its entries matched by their index
+    names to the sample's coordinates, as a frame's columns are."""
+    index = list(series.index)
+    if variables is not None and all(isinstance(i, str) for i in index):
+        missing = [v for v in variables if v not in index]
+        if missing:
+            raise ValueError("%s has no entry %s of the sample's coordinates (%s); its index is "
+                             "%s" % (arg, " or ".join(repr(m) for m in missing),
+                                     ", ".join(variables), ", ".join(map(repr, index))))
+        series = series[list(variables)]
+    return _numeric(series.to_numpy(dtype=object), arg, arg)
+
+
 def _row_list(rows):
     shown = ", ".join(str(r) for r in rows[:5])
     more = " and %d more" % (len(rows) - 5) if len(rows) > 5 else ""
     return ("row " if len(rows) == 1 else "rows ") + shown + more
 
 
-def as_points(value, arg, y=None, y_arg=None, single_point=False, variables=None):
+def check_nan_policy(nan_policy):
+    if not isinstance(nan_policy, str) or nan_policy not in NAN_POLICIES:
+        raise ValueError("nan_policy must be \"raise\" or \"omit\", not %r" % (nan_policy,))
+    return nan_policy
+
+
+def as_points(value, arg, y=None, y_arg=None, single_point=False, variables=None,
+              nan_policy="raise"):
     """The points of `value` as the library takes them.
 
-    `value` is an (n, 2) array-like, a pandas DataFrame with two numeric
-    columns (matched by name against `variables` when both have names), the
-    first coordinates when `y` gives the second, or with `single_point` one
-    point of two coordinates.
+    `value` is an (n, 2) array-like (a masked array's masked rows missing), a
+    pandas DataFrame with two numeric columns (matched by name against
+    `variables` when both have names), the first coordinates when `y` gives
+    the second, or with `single_point` one point of two coordinates (a
+    pandas Series matched by its index names).  Points with a missing
+    coordinate (NaN or masked) are an error, or with nan_policy="omit" left
+    out, their positions kept in the result's `omitted`.
     """
     if value is None:
         raise TypeError("%s must be an (n, 2) array of points, not None" % arg)
@@ -104,6 +141,12 @@ def as_points(value, arg, y=None, y_arg=None, single_point=False, variables=None
     if y is not None:
         first = _numeric(value, arg, "%s" % arg)
         second = _numeric(y, y_arg, "%s" % y_arg)
+        if first.ndim == 2 and first.shape[1] == 2:
+            # scikit-learn's fit(X, y): y would be labels, which a depth has no use for
+            raise ValueError("%s is given with a two-column %s: %s is the second coordinates of "
+                             "a one-dimensional %s, not labels; fit the points alone, or use "
+                             "tolvane.sklearn's estimators, which take (and ignore) labels"
+                             % (y_arg, arg, y_arg, arg))
         if first.ndim != 1:
             raise ValueError("%s must be one-dimensional (first coordinates) when %s is given, "
                              "not of shape %s" % (arg, y_arg, first.shape))
@@ -116,7 +159,10 @@ def as_points(value, arg, y=None, y_arg=None, single_point=False, variables=None
     elif _is_frame(value):
         first, second, names = _frame_columns(value, arg, variables)
     else:
-        array = _numeric(value, arg, arg)
+        if single_point and _is_series(value):
+            array = _series_point(value, arg, variables)
+        else:
+            array = _numeric(value, arg, arg)
         if single_point and array.ndim == 1:
             if array.shape[0] != 2:
                 raise ValueError("%s as a single point must have two coordinates, not %d"
@@ -127,13 +173,29 @@ def as_points(value, arg, y=None, y_arg=None, single_point=False, variables=None
                              % (arg, ", or one point of two coordinates" if single_point else "",
                                 array.shape))
         if array.shape[1] != 2:
-            raise ValueError("%s must have exactly two columns, not %d" % (arg, array.shape[1]))
+            hint = (": it has two rows; for points as columns (SciPy's layout) pass %s.T" % arg
+                    if array.shape[0] == 2 else "")
+            raise ValueError("%s must have exactly two columns, not %d%s"
+                             % (arg, array.shape[1], hint))
         first, second = array[:, 0], array[:, 1]
+    omitted = np.empty(0, dtype=np.int64)
+    if nan_policy == "omit":
+        missing = np.isnan(first) | np.isnan(second)
+        if missing.any():
+            omitted = np.flatnonzero(missing)
+            first, second = first[~missing], second[~missing]
     finite = np.isfinite(first) & np.isfinite(second)
     if not finite.all():
-        raise ValueError("%s has NaN or infinite values (%s)"
-                         % (arg, _row_list(np.flatnonzero(~finite))))
-    return Points(first, second, names)
+        bad = np.flatnonzero(~finite)
+        hint = ("; nan_policy=\"omit\" leaves out the points with NaN or masked coordinates"
+                if nan_policy == "raise" and (np.isnan(first[bad]) | np.isnan(second[bad])).any() else "")
+        if omitted.size:
+            bad = np.delete(np.arange(first.size + omitted.size), omitted)[bad]
+        what = ("NaN, masked or infinite values"
+                if np.ma.isMaskedArray(value) or np.ma.isMaskedArray(y) else
+                "NaN or infinite values")
+        raise ValueError("%s has %s (%s)%s" % (arg, what, _row_list(bad), hint))
+    return Points(first, second, names, omitted)
 
 
 def check_critical_coordinates(points, arg):
