@@ -1,6 +1,10 @@
 """The compiled layer of the tolvane package, built from the library's own
-sources in ../src with the flags of the library's release build (-O3
--ffp-contract=off).
+sources with the flags of the library's release build (-O3
+-ffp-contract=off): from the repository around python/ in a clone, from
+library/ in the sdist. The sdist command copies them there at build time
+(DESCRIPTION, which holds the version, the headers, the two source lists and
+their sources), so that the sdist builds alone and the repository keeps one
+copy.
 
 The exact predicates' two-product assumes that no multiplication and
 addition are fused, which GCC does by default where FMA is baseline, so every
@@ -16,9 +20,12 @@ import sysconfig
 
 from setuptools import Extension, setup
 from setuptools.command.build_ext import build_ext
+from setuptools.command.sdist import sdist
 
 here = pathlib.Path(__file__).resolve().parent
-root = here.parent
+bundled = here / "library"
+root = bundled if (bundled / "DESCRIPTION").exists() else here.parent
+library_lists = ("tolvane_sources.txt", "tolvane_exact_sources.txt")
 
 forbidden_flags = ("-ffast-math", "-march=native", "-Ofast", "-funsafe-math-optimizations")
 
@@ -28,11 +35,33 @@ def description_version():
     return re.search(r"^Version:\s*(\S+)", text, re.MULTILINE).group(1)
 
 
-def library_sources(listing):
+def listed_sources(listing):
     """The sources of a library's one list (src/<listing>, a path below src/
-    a line, as CMake and the R package read it), relative to here."""
+    a line, as CMake and the R package read it), relative to root."""
     lines = (root / "src" / listing).read_text(encoding="utf-8").splitlines()
-    return [os.path.relpath(root / "src" / line.strip(), here) for line in lines if line.strip()]
+    return [f"src/{line.strip()}" for line in lines if line.strip()]
+
+
+def library_files():
+    """Everything the extension takes from the library, relative to root."""
+    names = ["DESCRIPTION", *(f"src/{listing}" for listing in library_lists)]
+    for listing in library_lists:
+        names += listed_sources(listing)
+    for folder in ("include", "src"):
+        names += [path.relative_to(root).as_posix() for path in (root / folder).rglob("*.h")]
+    return sorted(set(names))
+
+
+class LibrarySdist(sdist):
+    """The sdist, with the library's files under library/ in place of the
+    extension's paths out of python/."""
+
+    def make_release_tree(self, base_dir, files):
+        super().make_release_tree(base_dir, [name for name in files if not name.startswith("..")])
+        for name in library_files():
+            target = pathlib.Path(base_dir, "library", name)
+            self.mkpath(str(target.parent))
+            self.copy_file(str(root / name), str(target))
 
 
 def refuse_forbidden_flags():
@@ -79,8 +108,8 @@ refuse_forbidden_flags()
 binding = ["src/module.cpp", "src/exact_calls.cpp", "src/critical_calls.cpp"]
 native = Extension(
     "tolvane._native",
-    sources=binding + library_sources("tolvane_sources.txt")
-    + library_sources("tolvane_exact_sources.txt"),
+    sources=binding + [os.path.relpath(root / name, here)
+                       for listing in library_lists for name in listed_sources(listing)],
     include_dirs=[str(root / "include"), str(root / "src"), str(root / "src" / "exact")],
     extra_compile_args=["-std=c++17", "-O3", "-ffp-contract=off", "-fvisibility=hidden",
                         "-fvisibility-inlines-hidden"],
@@ -89,4 +118,4 @@ native = Extension(
     language="c++",
 )
 setup(version=description_version(), ext_modules=[native],
-      cmdclass={"build_ext": ParallelBuildExt})
+      cmdclass={"build_ext": ParallelBuildExt, "sdist": LibrarySdist})

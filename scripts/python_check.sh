@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The Python package's checks: installs it offline, as the README says, into
-# a fresh virtual environment of Debian's python3 (build/python-venv), the R
-# package into a temporary library, and runs the pytest suite, whose
-# comparison with the R package must run here, not be skipped.
+# The Python package's checks: builds its sdist and, from the sdist alone, its
+# wheel (python3 -m build, offline), installs the wheel into a fresh virtual
+# environment of Debian's python3 (build/python-venv), the R package into a
+# temporary library, and runs the pytest suite against the installed wheel;
+# its comparison with the R package must run here, not be skipped.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -11,10 +12,20 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 venv=build/python-venv
 
-echo "== the Python package, into $venv"
+echo "== the Python package's sdist and wheel"
+/usr/bin/python3 -m build --no-isolation --outdir "$work/dist" python >"$work/dist.log" 2>&1 ||
+  { cat "$work/dist.log"; exit 1; }
+ls "$work/dist"
+
+echo "== the wheel, into $venv"
 rm -rf "$venv"
 /usr/bin/python3 -m venv --system-site-packages "$venv"
-"$venv/bin/pip" install --quiet --no-index --no-build-isolation ./python
+"$venv/bin/pip" install --quiet --no-index "$work"/dist/tolvane-*.whl
+installed=$("$venv/bin/python" -P -c 'import tolvane; print(tolvane.__file__)')
+case $installed in
+  "$PWD/$venv"/*) ;;
+  *) echo "tolvane comes from $installed, not from the wheel in $venv" >&2; exit 1 ;;
+esac
 
 echo "== the R package, into a temporary library"
 (cd "$work" && R CMD build --no-build-vignettes --no-manual "$OLDPWD" >build.log 2>&1) ||

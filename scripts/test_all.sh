@@ -27,8 +27,9 @@ usage: scripts/test_all.sh [PART...]   (no part: every part, in this order)
   r         the R package: R CMD check with its testthat tests, a soak of
             predict() calls, the installed objects' symbols, the same results
             as the CMake build
-  python    the Python package: installed offline into a fresh virtual
-            environment, its pytest suite with the comparison with R
+  python    the Python package: its sdist and, from it, its wheel built
+            offline, the wheel installed into a fresh virtual environment,
+            its pytest suite against it with the comparison with R
 EOF_HELP
 }
 every_part=(debug release sanitize agree memcheck threads fuzz windows r python)
