@@ -210,6 +210,9 @@ TOLVANE_EXACT_API void tolvane_exact_points(const double *px, const double *py,
  * Where more than half of the sample lies on a line, the regions are
  * segments of that line (outlyingness along it, rounded); where the
  * points of finite outlyingness are one point, that point.
+ * TOLVANE_EXACT_BAD_TABLE, beside the map's form, where its rows of zero
+ * MAD cannot be the sample's: a line that holds half of the sample or
+ * less, two that share no sample point, or parallel ones apart.
  *   levels        level_count doubles in (0, 1], read
  *   capacity      vertices the caller has room for in vx, vy (all levels)
  *   vx, vy        written: the vertices of level 1, then of level 2, ...
@@ -240,7 +243,7 @@ TOLVANE_EXACT_API void tolvane_exact_regions(const double *x, const double *y, c
  * not in binary, points 2^-100 apart beside points near 1), every sample
  * point is rated too, and the deepest taken when it beats the program's
  * solution, with no certificate (active all 0).
- * TOLVANE_EXACT_BAD_RANGE as for the regions.
+ * TOLVANE_EXACT_BAD_RANGE and TOLVANE_EXACT_BAD_TABLE as for the regions.
  *   median        2 doubles, written: the location, NaN when every depth is 0
  *   outlyingness  written: its outlyingness (+infinity when every depth is 0)
  *   depth         written

@@ -71,6 +71,10 @@ void tolvane_exact_regions(const double* x, const double* y, const int32_t* n, c
     if (*status != TOLVANE_EXACT_OK) return;
     exponent = scaled.exponent();
     const tolvane::geometry::DepthRegions family(scaled.sample(), view);
+    if (family.foreign()) {
+      *status = TOLVANE_EXACT_BAD_TABLE;
+      return;
+    }
     if (!family.computable()) {
       *status = TOLVANE_EXACT_BAD_RANGE;
       return;
@@ -131,6 +135,10 @@ void tolvane_exact_median(const double* x, const double* y, const int32_t* n, co
     if (*status != TOLVANE_EXACT_OK) return;
     exponent = scaled.exponent();
     m = tolvane::geometry::projection_median(scaled.sample(), view);
+    if (m.foreign) {
+      *status = TOLVANE_EXACT_BAD_TABLE;
+      return;
+    }
     if (!m.computed) {
       *status = TOLVANE_EXACT_BAD_RANGE;
       return;

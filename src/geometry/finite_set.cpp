@@ -33,33 +33,52 @@ bool on_line(const exact::RowVectors& v, double x, double y) {
   return sweep::exact_cross(v.key, d).is_zero();
 }
 
+// Whether more than half of the sample passes `on`, as every line (and
+// point) of zero MAD of the sample's own table holds.
+template <typename On>
+bool holds_majority(const sweep::Sample& sample, On on) {
+  std::ptrdiff_t count = 0;
+  for (std::ptrdiff_t i = 0; i < sample.n; ++i) count += on(sample.x[i], sample.y[i]) ? 1 : 0;
+  return 2 * count > sample.n;
+}
+
 }  // namespace
 
 // Each line holds more than half of the sample, so two of them share a
 // sample point, which is their crossing: the point is always a sample point.
+// A table that breaks this is another sample's, and its lines are not read
+// further.
 FiniteSet finite_set(const sweep::Sample& sample, const exact::TableView& table) {
   std::vector<exact::RowVectors> lines;
   std::ptrdiff_t first_row = -1;
   std::array<std::ptrdiff_t, 2> defining{{-1, -1}};
   bool found = false;
   double px = 0.0, py = 0.0;
+  const FiniteSet foreign{FiniteSet::Kind::foreign};
   for (std::ptrdiff_t r = 0; r < table.rows; ++r) {
     if (!vanishes(table, r)) continue;
     const exact::RowVectors v = exact::row_vectors(table, r, sample);
     lines.push_back(v);
-    if (first_row < 0) first_row = r;
+    auto on_this = [&v](double x, double y) { return on_line(v, x, y); };
+    if (first_row < 0) {
+      first_row = r;
+      if (!holds_majority(sample, on_this)) return foreign;
+    }
     if (found) continue;
     if (sweep::exact_x(v.four_mad).is_zero() && sweep::exact_y(v.four_mad).is_zero()) {
       // The MAD vanishes on a whole arc: more than half of the sample at m.
       const Rounded m = rounded(v.twice_median, 0.5);
+      if (!holds_majority(sample, [&m](double x, double y) { return x == m.x && y == m.y; }))
+        return foreign;
       px = m.x, py = m.y, found = true;
       defining = {r, -1};
     } else if (sweep::cross_sign(v.key, lines.front().key) != 0) {
+      if (!holds_majority(sample, on_this)) return foreign;
       for (std::ptrdiff_t i = 0; i < sample.n && !found; ++i)
         if (on_line(v, sample.x[i], sample.y[i]) &&
             on_line(lines.front(), sample.x[i], sample.y[i]))
           px = sample.x[i], py = sample.y[i], found = true;
-      if (!found) return {FiniteSet::Kind::none};
+      if (!found) return foreign;
       defining = {first_row, r};
     }
   }
@@ -71,13 +90,17 @@ FiniteSet finite_set(const sweep::Sample& sample, const exact::TableView& table)
   }
   // The line's origin: its sample point nearest to the origin of the
   // frame, exactly on it, so that the ratios along it keep their digits
-  // where the sample spans many orders of magnitude.
+  // where the sample spans many orders of magnitude.  The first row's line
+  // holds more than half of the sample, so there is one.
   std::ptrdiff_t origin = -1;
   for (std::ptrdiff_t i = 0; i < sample.n; ++i)
     if (on_line(lines.front(), sample.x[i], sample.y[i]) &&
         (origin < 0 || std::fabs(sample.x[i]) + std::fabs(sample.y[i]) <
                            std::fabs(sample.x[origin]) + std::fabs(sample.y[origin])))
       origin = i;
+  // Every line is parallel to the first: the same line, or another sample's.
+  for (const exact::RowVectors& v : lines)
+    if (!on_line(v, sample.x[origin], sample.y[origin])) return foreign;
   const Rounded k = rounded(lines.front().key, 1.0);
   const double norm = std::hypot(k.x, k.y);
   return {FiniteSet::Kind::line, sample.x[origin], sample.y[origin], k.x / norm, k.y / norm,

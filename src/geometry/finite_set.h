@@ -17,7 +17,10 @@
 namespace tolvane::geometry {
 
 struct FiniteSet {
-  enum class Kind { plane, line, point, none } kind;
+  // foreign: the rows whose MAD vanishes cannot be the sample's (a line
+  // that holds half of the sample or less, two such lines that share no
+  // sample point, parallel lines apart): a table of another sample.
+  enum class Kind { plane, line, point, none, foreign } kind;
   // The point (line: its sample point nearest to the origin), and the
   // line's unit direction.
   double ox = 0.0, oy = 0.0, dx = 0.0, dy = 0.0;
@@ -34,7 +37,8 @@ struct LineRatio {
 
 // Where every row of the table has a positive MAD, the plane.  A point is
 // always a sample point: two lines that each hold more than half of the
-// sample share one.  All decided exactly.  Throws std::bad_alloc.
+// sample share one.  All decided exactly; O(n) beyond the rows.  Throws
+// std::bad_alloc.
 FiniteSet finite_set(const sweep::Sample& sample, const exact::TableView& table);
 
 // The ratios of every row along the line of a FiniteSet of kind line.

@@ -183,6 +183,9 @@ Median projection_median(const sweep::Sample& sample, const exact::TableView& ta
   const FiniteSet set = finite_set(sample, table);
   Median m;
   switch (set.kind) {
+    case FiniteSet::Kind::foreign:
+      m.foreign = true;
+      return m;
     case FiniteSet::Kind::none:
       m.outlyingness = std::numeric_limits<double>::infinity();
       return m;

@@ -19,6 +19,9 @@ struct Median {
   // false where the rows' dual points span more than the predicates' range
   // (dual.h): a MAD tiny beside the sample's coordinates.
   bool computed = true;
+  // true where the table's rows of zero MAD cannot be the sample's
+  // (FiniteSet::Kind::foreign): nothing else is set.
+  bool foreign = false;
   bool exists = false;  // false when every depth is 0
   double x = 0.0, y = 0.0;
   // The exact outlyingness of (x, y), as a further point gets it.

@@ -30,6 +30,9 @@ class DepthRegions {
   // Whether the median can be computed (Median::computed): the regions are
   // refused where it cannot.
   bool computable() const;
+  // Whether the table's rows of zero MAD cannot be the sample's
+  // (FiniteSet::Kind::foreign): the regions are refused.
+  bool foreign() const { return set_.kind == FiniteSet::Kind::foreign; }
 
   // The region of each level in (0, 1]: its vertices counterclockwise; two
   // for a segment, one for a point, none above the largest depth (that of
