@@ -29,6 +29,18 @@ std::int32_t status_of(Scaling scaling) {
   return TOLVANE_EXACT_BAD_VALUE;
 }
 
+sweep::SplitDirection split_in_range(const sweep::SplitDirection& u) {
+  const double large = std::max(std::fabs(u.x), u.y), small = std::min(std::fabs(u.x), u.y);
+  const int high = std::ilogb(large);
+  if (small == 0.0) return {u.x, std::ldexp(u.y, -high)};  // u.x = +-0 stays
+  const int low = std::ilogb(small);
+  const int shift = std::max(-high, kBottomExponent - low);
+  if (high + shift <= kTopExponent) return {std::ldexp(u.x, shift), std::ldexp(u.y, shift)};
+  const double top = std::ldexp(1.0, kTopExponent), bottom = std::ldexp(1.0, kBottomExponent);
+  if (std::fabs(u.x) < u.y) return {std::copysign(bottom, u.x), top};
+  return {std::copysign(top, u.x), bottom};
+}
+
 ScaledSample::ScaledSample(const double* x, const double* y, std::ptrdiff_t n)
     : sample_{x, y, n} {
   // ilogb grows with |v|: the exponents of the largest and the smallest

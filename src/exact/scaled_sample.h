@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "sweep/angular_sweep.h"
 #include "sweep/combination.h"
 
 namespace tolvane::exact {
@@ -33,6 +34,17 @@ inline constexpr int kBottomExponent = -480;
 inline constexpr int kMadExponent = -900;
 
 enum class Scaling { in_range, not_finite, out_of_range };
+
+// A split direction with finite components and y > 0 in the range where
+// the sweep's predicates on it are exact: the same direction times a power
+// of two, its nonzero components between 2^kBottomExponent and
+// 2^(kTopExponent + 1); or, when its smaller component is below 2^-976 of
+// the larger, the direction on the same side of the nearest axis whose
+// components are 2^kBottomExponent and 2^kTopExponent in those magnitudes.
+// No event lies between the two: an event's key has components 0 or
+// between 2^(F - 52) and 2^(E + 3), and F - E >= -698 in range, so an
+// event off an axis is at least 2^-753 of a turn's tangent from it.
+sweep::SplitDirection split_in_range(const sweep::SplitDirection& u);
 
 // The entries' status for a sample: OK, BAD_VALUE or BAD_RANGE.
 std::int32_t status_of(Scaling scaling);

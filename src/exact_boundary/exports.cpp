@@ -207,13 +207,21 @@ void tolvane_exact_arcs(const double* x, const double* y, const int32_t* n,
     std::vector<tolvane::sweep::SplitDirection> directions(*arcs - 1);
     for (std::size_t j = 0; j < directions.size(); ++j)
       directions[j] = {splits[2 * j], splits[2 * j + 1]};
-    // The splits that bound the arcs asked for.
+    // The splits that bound the arcs asked for, checked as given and then
+    // in the sweep's range.
     const std::ptrdiff_t low = std::max(*first - 2, 0);
     const std::ptrdiff_t high = std::min<std::ptrdiff_t>(*first - 1 + *count, *arcs - 1);
-    if (low < high && !tolvane::sweep::valid_splits(sample, {directions.begin() + low,
-                                                              directions.begin() + high})) {
+    if (!tolvane::sweep::increasing_splits({directions.begin() + low,
+                                            directions.begin() + std::max(low, high)})) {
       *status = TOLVANE_EXACT_BAD_VALUE;
       return;
+    }
+    for (std::ptrdiff_t j = low; j < high; ++j) {
+      directions[j] = tolvane::exact::split_in_range(directions[j]);
+      if (tolvane::sweep::is_event(sample, directions[j])) {
+        *status = TOLVANE_EXACT_BAD_VALUE;
+        return;
+      }
     }
     total = tolvane::exact::build_arcs(sample, directions, *first - 1, *count, *threads, table,
                                        *capacity);

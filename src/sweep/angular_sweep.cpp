@@ -75,6 +75,7 @@ std::vector<std::int32_t> order_at(const Sample& sample, const SplitDirection& u
   auto sign = [&](std::int32_t i, std::int32_t j) {  // of (z_j - z_i) . u
     if (projection[i] + error[i] < projection[j] - error[j]) return 1;
     if (projection[j] + error[j] < projection[i] - error[i]) return -1;
+    if (sample.x[i] == sample.x[j] && sample.y[i] == sample.y[j]) return 0;
     Vector d;
     d.add(sample.x[j], sample.y[j], 1.0);
     d.add(sample.x[i], sample.y[i], -1.0);
@@ -335,6 +336,27 @@ bool AngularSweep::finish() {
   direction_ = end_key();
   forms_before_ = forms_;
   return false;
+}
+
+namespace {
+
+// The order and the windows at a split direction, and nothing to sweep.
+class EventProbe final : public AngularSweep {
+ public:
+  EventProbe(const Sample& sample, const SplitDirection& u) : AngularSweep(sample, &u, nullptr) {
+    if (!starts_at_event()) place_windows();
+  }
+  bool advance() override { return finish(); }  // a probe stays where it is
+
+ private:
+  std::int32_t point(std::ptrdiff_t rank) const override { return order_[rank]; }
+  void watch(std::ptrdiff_t, int) override {}
+};
+
+}  // namespace
+
+bool is_event(const Sample& sample, const SplitDirection& u) {
+  return EventProbe(sample, u).starts_at_event();
 }
 
 }  // namespace tolvane::sweep

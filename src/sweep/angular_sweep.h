@@ -62,11 +62,18 @@ inline double pseudo_angle(double kx, double ky) { return ky / (std::fabs(ky) + 
 inline constexpr double kPseudoAngleError = 4.0 * std::numeric_limits<double>::epsilon();
 
 // A direction strictly inside the half-turn given exactly by a vector
-// u = (x, y) with y > 0, of any length: where an arc of the half-turn starts
-// or ends.
+// u = (x, y) with y > 0: where an arc of the half-turn starts or ends.  The
+// sweep asks its nonzero components to lie in the range of the sample's
+// coordinates, where its predicates are exact; any vector of finite
+// components is brought there by a power of two (the scaled sample does).
 struct SplitDirection {
   double x, y;
 };
+
+// Whether an event of the sweep (a crossing, or a form of a window that
+// vanishes) lies at u: such a direction cannot split the half-turn.  Sorts
+// the sample at u, O(n log n).  Allocates O(n) (std::bad_alloc).
+bool is_event(const Sample& sample, const SplitDirection& u);
 
 // The same median and MAD as functions of t: 2m and 4w equal exactly.
 bool same_forms(const ArcForms& a, const ArcForms& b, const Sample& sample);

@@ -6,7 +6,6 @@
 #include <numeric>
 
 #include "base/parallel.h"
-#include "sweep/kinetic_list_sweep.h"
 
 namespace tolvane::sweep {
 namespace {
@@ -107,10 +106,6 @@ class CrossingCounter {
   std::int64_t total_;
 };
 
-bool is_event(const Sample& sample, const SplitDirection& u) {
-  return KineticListSweep(sample, &u, nullptr).starts_at_event();
-}
-
 }  // namespace
 
 std::vector<SplitDirection> balanced_splits(const Sample& sample, int arcs, int threads) {
@@ -169,12 +164,13 @@ std::vector<SplitDirection> balanced_splits(const Sample& sample, int arcs, int 
   return splits;
 }
 
-bool valid_splits(const Sample& sample, const std::vector<SplitDirection>& splits) {
+bool increasing_splits(const std::vector<SplitDirection>& splits) {
   for (std::size_t j = 0; j < splits.size(); ++j) {
     const SplitDirection& u = splits[j];
     if (!std::isfinite(u.x) || !std::isfinite(u.y) || !(u.y > 0.0)) return false;
-    if (j > 0 && cross_sign(split_key(splits[j - 1]), split_key(u)) <= 0) return false;
-    if (is_event(sample, u)) return false;
+    // u comes after v when v.x u.y - v.y u.x > 0.
+    if (j > 0 && any_product_difference_sign(splits[j - 1].x, u.y, splits[j - 1].y, u.x) <= 0)
+      return false;
   }
   return true;
 }

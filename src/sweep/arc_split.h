@@ -16,9 +16,10 @@ namespace tolvane::sweep {
 // per thread (std::bad_alloc).
 std::vector<SplitDirection> balanced_splits(const Sample& sample, int arcs, int threads);
 
-// Whether directions can split the half-turn of the sample: strictly inside
-// it (finite, y > 0), in increasing order, none of them an event.
-bool valid_splits(const Sample& sample, const std::vector<SplitDirection>& splits);
+// Whether directions lie strictly inside the half-turn (finite, y > 0) in
+// increasing order, decided exactly for vectors of any length.  To split
+// the half-turn of a sample, none of them may be an event (is_event).
+bool increasing_splits(const std::vector<SplitDirection>& splits);
 
 }  // namespace tolvane::sweep
 

@@ -1,5 +1,7 @@
 #include "sweep/expansion.h"
 
+#include <cmath>
+
 namespace tolvane::sweep {
 namespace {
 
@@ -132,6 +134,23 @@ int product_difference_sign(double a, double b, double c, double d) {
   e.add(-q_low);
   e.add(-q_high);
   return e.sign();
+}
+
+// Each product as m 2^e with the product m of two mantissas in [1/2, 1),
+// exact and far from the ends of the range: exponents 3 or more apart
+// decide the larger magnitude, closer ones leave a difference of products
+// of mantissas, one scaled by at most 2^2.
+int any_product_difference_sign(double a, double b, double c, double d) {
+  auto sign_of = [](double v) { return (v > 0.0) - (v < 0.0); };
+  const int p = sign_of(a) * sign_of(b), q = sign_of(c) * sign_of(d);
+  if (p == 0 || q == 0 || p != q) return p != q ? (p > q ? 1 : -1) : 0;
+  int ea, eb, ec, ed;
+  const double ma = std::frexp(a, &ea), mb = std::frexp(b, &eb);
+  const double mc = std::frexp(c, &ec), md = std::frexp(d, &ed);
+  const int shift = (ea + eb) - (ec + ed);
+  if (shift >= 3) return p;
+  if (shift <= -3) return -p;
+  return product_difference_sign(std::ldexp(ma, shift), mb, mc, md);
 }
 
 }  // namespace tolvane::sweep

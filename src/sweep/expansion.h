@@ -47,8 +47,12 @@ class Expansion {
   int size_ = 0;
 };
 
-// The exact sign of a * b - c * d, without building expansions.
+// The exact sign of a * b - c * d, without building expansions, while
+// neither product overflows or falls below the normal range.
 int product_difference_sign(double a, double b, double c, double d);
+
+// The same for any finite doubles, however large or small their products.
+int any_product_difference_sign(double a, double b, double c, double d);
 
 }  // namespace tolvane::sweep
 

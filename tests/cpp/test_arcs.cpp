@@ -15,6 +15,7 @@
 #include "exact_samples.h"
 #include "sweep/angular_sweep.h"
 #include "sweep/arc_split.h"
+#include "sweep/kinetic_list_sweep.h"
 
 namespace {
 
@@ -146,8 +147,9 @@ TEST(Arcs, JoinedArcsAreTheCanonicalTable) {
 // table: for each of a few rows whose key is a crossing z_j - z_i, the
 // direction (-k.y, k.x) with k rounded (exactly the stop's where the
 // differences are exact, as on the grid) and its neighbours in either
-// component.  Those that are events are refused; the rest split the
-// half-turn into arcs that still give the canonical table.
+// component.  Those that are events (as the straightforward sweep finds
+// them too) are refused; the rest split the half-turn into arcs that still
+// give the canonical table.
 TEST(Arcs, SplitsNextToEventDirections) {
   int refused = 0;
   for (const Case& c : cases()) {
@@ -175,10 +177,12 @@ TEST(Arcs, SplitsNextToEventDirections) {
       std::vector<tolvane::sweep::SplitDirection> trial;
       if (!splits.empty()) trial.push_back({splits[splits.size() - 2], splits.back()});
       trial.push_back(u);
-      if (tolvane::sweep::valid_splits(sample, trial)) {
+      const bool event = tolvane::sweep::is_event(sample, u);
+      EXPECT_EQ(event, tolvane::sweep::KineticListSweep(sample, &u, nullptr).starts_at_event());
+      if (!event && tolvane::sweep::increasing_splits(trial)) {
         splits.push_back(u.x);
         splits.push_back(u.y);
-      } else if (!tolvane::sweep::valid_splits(sample, {trial.back()})) {
+      } else if (event) {
         ++refused;
       }
     }
@@ -212,6 +216,49 @@ TEST(Arcs, RefusesEventsAndBadSplits) {
   for (const auto& [first, count] : std::vector<std::pair<int, int>>{{0, 1}, {3, 1}, {1, 3}, {2, -1}}) {
     arc_table(s, good, 2, first, count, 1, status);
     EXPECT_EQ(status, TOLVANE_EXACT_BAD_SIZE) << first << " " << count;
+  }
+}
+
+// A split is a direction of any length: the library's splits times powers
+// of two (exact ones, down into the subnormals) and times 1e301 or 1e307 give the same table, and
+// an event direction stays refused at every length.  Directions closer to
+// an axis than any double ratio of the sample's coordinates split there.
+TEST(Arcs, SplitsOfAnyLength) {
+  for (const Family f : {Family::gaussian, Family::integer_grid}) {
+    SCOPED_TRACE(exact_samples::name(f));
+    const Points s = exact_samples::make(f, 40, 9);
+    const Fit whole = fit(s, 1);
+    const std::int32_t n = size_of(s), arcs = 3;
+    std::vector<double> splits(2 * (arcs - 1));
+    std::int32_t status = -1;
+    tolvane_exact_splits(s.x.data(), s.y.data(), &n, &arcs, splits.data(), &status);
+    ASSERT_EQ(status, TOLVANE_EXACT_OK);
+    for (const int e : {-1030, -600, 500, 998, 1000, 1020}) {
+      std::vector<double> scaled;
+      for (const double v : splits) scaled.push_back(std::ldexp(v, e));
+      bool exact = true;
+      for (std::size_t j = 0; j < splits.size(); ++j)
+        exact = exact && std::ldexp(scaled[j], -e) == splits[j];
+      if (!exact) continue;  // bits lost to the subnormals: another direction
+      SCOPED_TRACE("2^" + std::to_string(e));
+      expect_arcs_give_the_table(s, scaled, arcs, whole);
+    }
+    for (const double factor : {1e301, 1e307}) {
+      std::vector<double> scaled;
+      for (const double v : splits) scaled.push_back(v * factor);
+      SCOPED_TRACE(factor);
+      expect_arcs_give_the_table(s, scaled, arcs, whole);
+    }
+    const std::vector<double> near_axes = {1e300, 1.0,     0x1p-1074, 1e-300,
+                                           -1e-300, 1e300, -1.0,      0x1p-1074};
+    expect_arcs_give_the_table(s, near_axes, 5, whole);
+  }
+  // (1, 1) is the crossing of two grid points, at every length.
+  const Points s = {{0.0, 1.0, 0.0, 3.0, 2.0}, {0.0, 0.0, 2.0, 1.0, 3.0}};
+  for (const double length : {1.0, 1e-300, 0x1p-1074, 1e300, 1e301, 1e307, 0x1p1023}) {
+    std::int32_t status = -1;
+    arc_table(s, {length, length}, 2, 1, 2, 1, status);
+    EXPECT_EQ(status, TOLVANE_EXACT_BAD_VALUE) << length;
   }
 }
 
