@@ -1,6 +1,8 @@
 """Long library calls: other Python threads run meanwhile (the GIL is
 released), and Ctrl-C ends the wait for a fit or a prediction long before
-the work would have ended."""
+the work would have ended.  The work is sized from measurements made here,
+and every verdict compares with the measured time of the work itself, so
+that none depends on the machine's speed or load."""
 
 import signal
 import subprocess
@@ -13,52 +15,69 @@ import pytest
 
 import tolvane
 
-# Each child starts work that takes many seconds (an exact fit of the
-# largest sample of the critical directions' size, 4 10^6 further points, a
-# critical fit of 1500 points, 5000 points against a critical table), says
-# so, and is interrupted 0.3 s later.
+# Each child makes work of a size (an exact fit, further points against an
+# exact fit, a critical fit, further points against a critical fit), doubles
+# the size from the one given until one run, measured there, lasts a second
+# or more, says how long that run took, and runs the work again, to be
+# interrupted a quarter of the way through.
 LONG_WORK = {
-    "exact fit": "tolvane.fit(rng.normal(size=(11585, 2)))",
-    "prediction": "fit = tolvane.fit(rng.normal(size=(2000, 2)))\n"
-                  "points = rng.normal(size=(4000000, 2))\n"
-                  "print('started', flush=True)\nfit.predict(points)",
-    "critical fit": "tolvane.fit(rng.normal(size=(1500, 2)), directions='critical')",
-    "critical prediction": "fit = tolvane.fit(rng.normal(size=(300, 2)), directions='critical')\n"
-                           "points = rng.normal(size=(5000, 2))\n"
-                           "print('started', flush=True)\nfit.predict(points)",
+    "exact fit": ("2000", "sample = rng.normal(size=(size, 2))",
+                  "tolvane.fit(sample)"),
+    "prediction": ("100000", "points = rng.normal(size=(size, 2))",
+                   "fit.predict(points)"),
+    "critical fit": ("200", "sample = rng.normal(size=(size, 2))",
+                     "tolvane.fit(sample, directions='critical')"),
+    "critical prediction": ("1000", "points = rng.normal(size=(size, 2))",
+                            "critical.predict(points)"),
 }
 
 CHILD = """
-import numpy as np, tolvane
+import time, numpy as np, tolvane
 rng = np.random.default_rng(5)
+fit = tolvane.fit(rng.normal(size=(2000, 2)))
+critical = tolvane.fit(rng.normal(size=(300, 2)), directions='critical')
+size = {size}
+while True:
+    {make}
+    start = time.perf_counter()
+    {work}
+    took = time.perf_counter() - start
+    if took >= 1.0:
+        break
+    size *= 2
+print('started', took, flush=True)
+start = time.perf_counter()
 try:
-{work}
+    {work}
+    print('finished', flush=True)
 except KeyboardInterrupt:
-    print('interrupted', flush=True)
+    print('interrupted', time.perf_counter() - start, flush=True)
 """
 
 
 @pytest.mark.parametrize("name", list(LONG_WORK))
 def test_ctrl_c_ends_the_wait(name, tmp_path):
-    work = LONG_WORK[name]
-    if "started" not in work:
-        work = "print('started', flush=True)\n" + work
-    script = CHILD.format(work="\n".join("    " + line for line in work.splitlines()))
+    size, make, work = LONG_WORK[name]
+    script = CHILD.format(size=size, make=make, work=work)
     # Away from the source tree, whose tolvane/ has no compiled layer.
     child = subprocess.Popen([sys.executable, "-c", script], stdout=subprocess.PIPE, text=True,
                              cwd=tmp_path)
     try:
-        assert child.stdout.readline().strip() == "started"
-        time.sleep(0.3)
+        said, took = child.stdout.readline().split()
+        assert said == "started"
+        took = float(took)
+        time.sleep(took / 4)
         child.send_signal(signal.SIGINT)
-        sent = time.monotonic()
-        # The work itself takes over five seconds on any machine this runs on.
-        output, _ = child.communicate(timeout=60)
-        waited = time.monotonic() - sent
+        # The timeout only ends a child that hangs.
+        output, _ = child.communicate(timeout=600)
     finally:
         child.kill()
-    assert output.strip() == "interrupted"
-    assert waited < 2.0, "the interrupt took %.1f s" % waited
+    # Interrupted a quarter of the way through work measured to last `took`,
+    # the wait ends long before the work would have: by half of that time.
+    said, *stopped = output.split()
+    assert said == "interrupted"
+    assert float(stopped[0]) < took / 2, "interrupted after %s s of work measured at %.2f s" % (
+        stopped[0], took)
 
 
 def _sample_whose_fit_lasts(seconds):

@@ -29,3 +29,46 @@ package_source <- function(...) {
   }
   NULL
 }
+
+# Work to be stopped partway, in a child R session (these functions go to it
+# by their text, see child_functions): sized there from a measurement, so
+# that it lasts long enough whatever the machine's speed or load, and
+# stopped a quarter of the way through its measured time.
+
+# The work make(size) gives, its size doubled until one run, measured, lasts
+# at least `seconds`; with its size and that run's time.
+lasting_work <- function(make, size, seconds = 1) {
+  repeat {
+    work <- make(size)
+    took <- system.time(work())[["elapsed"]]
+    if (took >= seconds) return(list(work = work, size = size, seconds = took))
+    size <- 2 * size
+  }
+}
+
+# Stops `lasting` work by Ctrl-C (how = "interrupt": SIGINT from a
+# background shell) or by setTimeLimit() ("limit") at a quarter of its
+# measured time, and prints how it ended and whether it was cut short:
+# ended before three quarters of that time, one call or task after the stop.
+stop_work <- function(how, lasting) {
+  at <- lasting$seconds / 4
+  started <- proc.time()[["elapsed"]]
+  outcome <- if (how == "interrupt") {
+    system(sprintf("(sleep %.3f; kill -INT %d) >/dev/null 2>&1 &", at, Sys.getpid()))
+    tryCatch({ lasting$work(); "done" }, interrupt = function(e) "interrupted")
+  } else {
+    setTimeLimit(elapsed = at, transient = TRUE)
+    tryCatch({ lasting$work(); "done" }, error = conditionMessage)
+  }
+  elapsed <- proc.time()[["elapsed"]] - started
+  cat(outcome, if (elapsed < 3 * at) "cut short" else
+    sprintf("after %.2f s of work measured at %.2f s", elapsed, lasting$seconds), "\n")
+}
+
+# Lines of R that define the named functions in a child session.
+child_functions <- function(...) {
+  functions <- list(...)
+  unlist(lapply(names(functions), function(name) {
+    c(paste(name, "<-"), deparse(functions[[name]]))
+  }))
+}

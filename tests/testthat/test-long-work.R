@@ -63,23 +63,24 @@ test_that("what goes wrong in the child is an error in this process", {
 test_that("Ctrl-C during a long fit returns at once and leaves no process behind", {
   skip_on_os(c("windows", "mac", "solaris"))
   skip_on_cran()
-  # a fit of 1500 points takes minutes; SIGINT reaches R a second in
+  # every fit in a forked child, however short its estimate on this machine
   code <- c("library(Tolvane)",
-            "options(Tolvane.progress = FALSE)",
-            "x <- cbind(sin(1:1500), cos(1:1500 / 7))",
-            "system(sprintf('(sleep 1; kill -INT %d) >/dev/null 2>&1 &', Sys.getpid()))",
-            "started <- proc.time()[['elapsed']]",
-            "outcome <- tryCatch({ tolvane(x, directions = 'critical'); 'fitted' }, interrupt = function(e) 'interrupted')",
-            "elapsed <- proc.time()[['elapsed']] - started",
-            "cat(outcome, if (elapsed > 0.9 && elapsed < 10) 'during the fit' else elapsed, '\\n')",
+            child_functions(lasting_work = lasting_work, stop_work = stop_work),
+            "options(Tolvane.progress = FALSE, Tolvane.long_seconds = 0)",
+            "fitting <- lasting_work(function(n) {",
+            "  x <- cbind(sin(1:n), cos(1:n / 7))",
+            "  function() tolvane(x, directions = 'critical')",
+            "}, 200)",
+            "stop_work('interrupt', fitting)",
             "ppid <- function(s) sub('^PPid:\\\\s*', '', grep('^PPid:', readLines(s), value = TRUE))",
             "status <- Sys.glob('/proc/[0-9]*/status')",
             "kids <- status[vapply(status, function(s) identical(tryCatch(ppid(s), ",
             "  error = function(e) ''), as.character(Sys.getpid())), logical(1))]",
             "cat('children left:', length(kids), '\\n')")
-  child <- run_child_r(code, timeout = 60)
+  # the timeout only ends a child that hangs
+  child <- run_child_r(code, timeout = 900)
   expect_identical(child$status, 0L)
-  expect_identical(child$stdout, c("interrupted during the fit ", "children left: 0 "))
+  expect_identical(child$stdout, c("interrupted cut short ", "children left: 0 "))
 })
 
 test_that("a forked fit is refused when its result would not fit in this process", {
@@ -131,47 +132,43 @@ test_that("an exact fit in arcs shows its progress and gives the one call's bits
 test_that("Ctrl-C and setTimeLimit() stop long exact work and leave R and the cluster usable", {
   skip_on_os(c("windows", "mac", "solaris"))
   skip_on_cran()
-  # Each piece of work takes ten seconds or more, in native calls of about
-  # half a second: a million further points of an exact fit saved without
-  # its map (rated against its whole table), and the fit of 100,000 points.
-  # Each stop comes within a few calls, here and over a cluster (where
-  # setTimeLimit() can strike inside a socket read and leave the workers
-  # out of step, so only Ctrl-C is tried).
+  # Further points of an exact fit saved without its map (rated against its
+  # whole table), and an exact fit, each measured to last a second or more,
+  # in native calls or tasks of a twentieth of a second by the estimates
+  # (a dozen or more of them for each piece of work).  Each stop comes
+  # within a call or a task, here and over a cluster (where setTimeLimit()
+  # can strike inside a socket read and leave the workers out of step, so
+  # only Ctrl-C is tried).
   code <- c("library(Tolvane)",
-            "options(Tolvane.progress = FALSE)",
+            child_functions(lasting_work = lasting_work, stop_work = stop_work),
+            "options(Tolvane.progress = FALSE, Tolvane.call_seconds = 0.05)",
             "k <- 1:2000",
             "fit <- tolvane(cbind(sin(k), cos(k / 7)))",
             "fit[c('map', 'map_index')] <- list(NULL)",
-            "points <- cbind(rep(sin(k), 500), rep(cos(k / 3), 500))",
-            "k <- 1:100000",
-            "sample <- cbind(sin(k) * k, cos(k / 7))",
+            "points <- function(m) cbind(sin(seq_len(m)), cos(seq_len(m) / 3))",
+            "sample <- function(n) { k <- seq_len(n); cbind(sin(k) * k, cos(k / 7)) }",
+            "rating <- function(cl = NULL) function(m) {",
+            "  p <- points(m)",
+            "  function() predict(fit, p, cl = cl)",
+            "}",
+            "fitting <- function(cl = NULL) function(n) {",
+            "  s <- sample(n)",
+            "  function() tolvane(s, cl = cl)",
+            "}",
             "cl <- parallel::makePSOCKcluster(2)",
             "invisible(parallel::clusterCall(cl, .libPaths, .libPaths()))",
-            "stopped <- function(how, work) {",
-            "  started <- proc.time()[['elapsed']]",
-            "  outcome <- if (how == 'interrupt') {",
-            "    system(sprintf('(sleep 1; kill -INT %d) >/dev/null 2>&1 &', Sys.getpid()))",
-            "    tryCatch({ work(); 'done' }, interrupt = function(e) 'interrupted')",
-            "  } else {",
-            "    setTimeLimit(elapsed = 1, transient = TRUE)",
-            "    tryCatch({ work(); 'done' }, error = conditionMessage)",
-            "  }",
-            "  elapsed <- proc.time()[['elapsed']] - started",
-            "  cat(outcome, if (elapsed < 6) 'soon' else elapsed, '\\n')",
-            "}",
-            "for (how in c('interrupt', 'limit')) {",
-            "  stopped(how, function() predict(fit, points))",
-            "  stopped(how, function() tolvane(sample))",
-            "}",
-            "stopped('interrupt', function() predict(fit, points, cl = cl))",
-            "stopped('interrupt', function() tolvane(sample, cl = cl))",
-            "few <- points[1:5, ]",
+            "here <- list(lasting_work(rating(), 1e5), lasting_work(fitting(), 1e4))",
+            "for (how in c('interrupt', 'limit')) for (work in here) stop_work(how, work)",
+            "stop_work('interrupt', lasting_work(rating(cl), 1e4))",
+            "stop_work('interrupt', lasting_work(fitting(cl), 1e4))",
+            "few <- points(5)",
             "cat(identical(predict(fit, few, cl = cl), predict(fit, few)), '\\n')",
-            "few <- sample[1:50, ]",
+            "few <- sample(50)",
             "cat(identical(tolvane(few, cl = cl)$table, tolvane(few)$table), '\\n')")
-  child <- run_child_r(code, timeout = 200)
+  # the timeout only ends a child that hangs
+  child <- run_child_r(code, timeout = 900)
   expect_identical(child$status, 0L)
-  stops <- rep(c("interrupted soon ", "reached elapsed time limit soon ", "interrupted soon "),
-               each = 2)
+  stops <- rep(c("interrupted cut short ", "reached elapsed time limit cut short ",
+                 "interrupted cut short "), each = 2)
   expect_identical(child$stdout, c(stops, "TRUE ", "TRUE "))
 })
