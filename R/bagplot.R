@@ -95,13 +95,17 @@ draw_bagplot <- function(bag, main = "Bagplot", xlab = NULL, ylab = NULL, ...) {
                     border = bag_colours[["line"]], lwd = 0.8)
   graphics::polygon(bag$bag[[2]], bag$bag[[3]], col = bag_colours[["bag"]],
                     border = bag_colours[["line"]], lwd = 1.2)
+  inner <- sample_style(nrow(points_frame), bag_colours[["bag_points"]])
+  where <- points_frame$where
   style <- utils::modifyList(list(
-    pch = c(21, 21, 8)[points_frame$where], cex = c(0.8, 0.8, 1)[points_frame$where],
-    lwd = c(0.6, 0.6, 1.4)[points_frame$where], col = c("white", "white",
-                                                    bag_colours[["outside"]])[points_frame$where],
-    bg = c(bag_colours[["bag_points"]], bag_colours[["loop_points"]], NA)[points_frame$where]),
-    list(...))
+    pch = c(inner$pch, inner$pch, 8)[where], cex = c(inner$cex, inner$cex, 1)[where],
+    lwd = c(0.6, 0.6, 1.4)[where],
+    col = c(inner$col, inner$col, bag_colours[["outside"]])[where],
+    bg = c(bag_colours[["bag_points"]], bag_colours[["loop_points"]], NA)[where]), list(...))
   do.call(points, c(list(points_frame[[1]], points_frame[[2]]), style))
+  # the outlines again over the points, which a dense sample would hide
+  graphics::polygon(bag$loop[[2]], bag$loop[[3]], border = bag_colours[["line"]], lwd = 0.8)
+  graphics::polygon(bag$bag[[2]], bag$bag[[3]], border = bag_colours[["line"]], lwd = 1.2)
   draw_centre(data.frame(x = bag$median[[1]], y = bag$median[[2]]))
   axis(1)
   axis(2, las = 1)
@@ -145,8 +149,8 @@ autoplot.tolvane_bagplot <- function(object, ...) {
                         part = fence)[where == "outside", ]
   median <- data.frame(x = object$median[[1]], y = object$median[[2]])
   parts <- c(bag = paste0("bag (depth \u2265 ", signif(object$level, 3), ")"), loop = "loop")
-  point_style <- utils::modifyList(list(shape = 21, size = 1.6, stroke = 0.4, colour = "white",
-                                        fill = bag_colours[["bag_points"]]), list(...))
+  point_style <- utils::modifyList(ggplot_sample_style(nrow(object$points),
+                                                       bag_colours[["bag_points"]]), list(...))
   ggplot2::ggplot(mapping = aesthetics(x = "x", y = "y")) +
     ggplot2::geom_polygon(aesthetics(fill = "part"), data = area(object$loop, parts[["loop"]]),
                           colour = bag_colours[["line"]], linewidth = 0.3) +

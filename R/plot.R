@@ -45,7 +45,7 @@ plot.tolvane <- function(x, grid = default_grid, levels = seq(0.1, 0.9, by = 0.1
     .filled.contour(drawing$grid$x, drawing$grid$y, drawing$grid$z, levels = drawing$breaks,
                     col = drawing$fill)
   sample <- x$sample
-  point_style <- utils::modifyList(sample_style, list(...))
+  point_style <- utils::modifyList(sample_style(nrow(sample)), list(...))
   do.call(points, c(list(sample[, 1], sample[, 2]), point_style))
   draw_contours(drawing, sample, drawing$centre)
   draw_centre(drawing$centre)
@@ -153,8 +153,23 @@ band_colours <- function(palette, count) {
 }
 
 # The sample's points: dark with a white rim, which stands out from the light
-# bands and from the contour lines.
-sample_style <- list(pch = 21, cex = 0.8, lwd = 0.7, col = "white", bg = "grey10")
+# bands and from the contour lines.  Beyond `dense_sample` points, smaller
+# translucent dots, so that 10^4 of them leave the bands beneath visible.
+sample_style <- function(n, fill = "grey10") {
+  if (n <= dense_sample) return(list(pch = 21, cex = 0.8, lwd = 0.7, col = "white", bg = fill))
+  list(pch = 16, cex = max(0.3, 0.8 * dense_shrink(n)), col = dense_colour(fill, n))
+}
+
+# The same for ggplot2's points.
+ggplot_sample_style <- function(n, fill = "grey10") {
+  if (n <= dense_sample)
+    return(list(shape = 21, size = 1.6, stroke = 0.4, colour = "white", fill = fill))
+  list(shape = 16, size = max(0.5, 1.6 * dense_shrink(n)), colour = dense_colour(fill, n))
+}
+
+dense_sample <- 1000
+dense_shrink <- function(n) sqrt(dense_sample / n)
+dense_colour <- function(fill, n) grDevices::adjustcolor(fill, max(0.2, 0.8 * dense_shrink(n)))
 
 # Contour lines, each level labelled once on a white ground.
 draw_contours <- function(drawing, sample, marks) {
@@ -312,8 +327,7 @@ autoplot.tolvane <- function(object, grid = default_grid,
                        c(drawing$xlim, drawing$ylim), ggplot_panel / c(diff(drawing$xlim),
                                                                      diff(drawing$ylim)),
                        function(label) c(0.045 * nchar(label) + 0.04, 0.1))
-  point_style <- utils::modifyList(list(shape = 21, size = 1.6, stroke = 0.4, colour = "white",
-                                        fill = "grey10"), list(...))
+  point_style <- utils::modifyList(ggplot_sample_style(nrow(sample)), list(...))
   ground <- if (exact) exact_ground(drawing, band_names) else grid_ground(drawing, depths)
   ggplot2::ggplot(mapping = aesthetics(x = "x", y = "y")) + ground +
     ggplot2::scale_fill_manual(values = drawing$fill, drop = FALSE, name = "depth",

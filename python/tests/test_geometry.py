@@ -9,7 +9,7 @@ import numpy as np
 import pytest
 
 import tolvane
-from samples import CASES, case_id, make
+from samples import CASES, SETOSA_PETALS, case_id, make
 
 GENERAL = [case for case in CASES if case[0] in ("gaussian", "heavy_tailed", "integer_grid")
            and case[1] >= 10]
@@ -96,19 +96,42 @@ def test_the_geometry_needs_the_exact_depth_and_good_levels():
             fit.regions(**kwargs)
 
 
-def test_the_plot_writes_a_png(tmp_path):
+def test_the_plot_draws_into_the_callers_axes(tmp_path):
+    """R's picture: a band a level, the median marked, a colour key of the
+    bands that hold depths; the caller's title and labels kept, the legend
+    inside its own Axes, also in a 1 x 2 figure and on the setosa petals,
+    whose ties leave segments for regions."""
     matplotlib = pytest.importorskip("matplotlib")
     matplotlib.use("Agg")
     import matplotlib.pyplot as plt
     pd = pytest.importorskip("pandas")
-    sample = make("gaussian", 60, 43)
-    fit = tolvane.fit(pd.DataFrame(sample, columns=["u", "v"]))
-    figure, ax = plt.subplots(figsize=(6, 4))
-    assert fit.plot(ax=ax) is ax
-    assert ax.get_xlabel() == "u" and ax.get_ylabel() == "v"
-    labels = [text.get_text() for text in ax.get_legend().get_texts()]
-    assert "50% of the sample" in labels and any("median" in label for label in labels)
+    fit = tolvane.fit(pd.DataFrame(make("gaussian", 60, 43), columns=["u", "v"]))
+    petals = tolvane.fit(SETOSA_PETALS)
+    figure, (left, right) = plt.subplots(1, 2, figsize=(10, 4))
+    left.set_title("mine")
+    right.set_xlabel("length")
+    assert fit.plot(ax=left) is left
+    assert petals.plot(ax=right) is right
+    assert left.get_title() == "mine" and (left.get_xlabel(), left.get_ylabel()) == ("u", "v")
+    assert right.get_xlabel() == "length" and right.get_title() == ""
+    figure.canvas.draw()
+    for ax in (left, right):
+        box, inside = ax.get_legend().get_window_extent(), ax.get_window_extent()
+        assert inside.x0 <= box.x0 and box.x1 <= inside.x1
+        assert inside.y0 <= box.y0 and box.y1 <= inside.y1
+        labels = [text.get_text() for text in ax.get_legend().get_texts()]
+        assert labels[0] == "sample points" and labels[1].startswith("median (depth")
+    # the key's ticks: depth 0 up to the band of the median
+    key = figure.axes[-2].get_yticks()
+    median = fit.median().depth
+    assert key[0] == 0 and key[-2] < median <= key[-1]
+    drawn = [len(r) for r in fit.regions(levels=[level for level in key[1:] if level < 1])]
+    assert len(left.patches) == sum(1 for count in drawn if count >= 3)
     path = tmp_path / "regions.png"
-    figure.savefig(path, dpi=100, bbox_inches="tight")
+    figure.savefig(path, dpi=100)
     plt.close(figure)
     assert path.read_bytes()[:8] == b"\x89PNG\r\n\x1a\n" and path.stat().st_size > 10000
+    with pytest.raises(ValueError, match="levels must be depths strictly between 0 and 1"):
+        fit.plot(levels=[0.5, 1.0])
+    with pytest.raises(ValueError, match="palette must be the name of a matplotlib colormap"):
+        fit.plot(palette="no such palette")

@@ -343,24 +343,38 @@ class Fit:
         self._require_exact("median()")
         return _geometry.median(self)
 
-    def plot(self, ax=None, levels=None, coverage=(0.25, 0.5, 0.75, 0.9), points=True):
-        """Draws the exact depth regions, the sample and the median with
-        matplotlib (an optional dependency); returns the Axes.
+    def plot(self, ax=None, levels=None, coverage=None, points=True, palette="viridis",
+             key=True):
+        """Draws the depth bands, the regions' outlines, the sample and the
+        median with matplotlib (an optional dependency), as the R package's
+        ``plot`` does; exact fits only.
 
         Parameters
         ----------
         ax : matplotlib.axes.Axes, optional
-            Where to draw; the current Axes by default.
-        levels, coverage
-            The regions drawn, as for :meth:`regions`; by default those
-            holding a quarter, half, three quarters and nine tenths of the
-            sample.
+            Where to draw; the current Axes by default.  Their title is left
+            alone, their labels set to the sample's names only where empty.
+        levels : sequence of floats in (0, 1), or int, optional
+            The depth levels of the regions, or a count of levels spread up
+            to the median's depth; 0.1, 0.2, ..., 0.9 by default.
+        coverage : sequence of floats in (0, 1], optional
+            The regions holding these shares of the sample instead (those
+            whose level would be depth 0 are left out).
         points : bool
-            Whether to draw the sample's points.
+            Whether to draw the sample's points (smaller and translucent
+            beyond a thousand points).
+        palette : str or matplotlib colormap
+            The bands' colours, deepest at the colormap's start.
+        key : bool
+            Whether to add the colour key of the bands beside the Axes.
+
+        Returns
+        -------
+        matplotlib.axes.Axes
         """
         self._require_exact("plot()")
         from . import _plot
-        return _plot.plot(self, ax, levels, None if levels is not None else coverage, points)
+        return _plot.plot(self, ax, levels, coverage, points, palette, key)
 
     def __repr__(self):
         over = ("over all directions (exact), from the %d directions of its exact table"

@@ -51,11 +51,11 @@ def regions(fit, levels, coverage):
         return _native.exact_regions(fit._x, fit._y, fit._map, wanted)
 
 
-def median(fit):
+def median(fit, quiet=False):
     with worded("fit", fit.n, "its median"):
         mx, my, outlyingness, depth, active = _native.exact_median(fit._x, fit._y, fit._map)
     signed = np.array([a for a in active if a != 0], dtype=np.int64)
-    if depth == 0:
+    if depth == 0 and not quiet:
         warnings.warn("every depth is 0 for this sample (as for three points in general "
                       "position): it has no median", RuntimeWarning, stacklevel=3)
     # map rows from 1, signed, to table rows from 0 and sides
