@@ -2,10 +2,12 @@
 # case directory holding sample.bin (n x 2 doubles, column by column) and
 # points.bin (m x 2), writes <directions>-depth.bin, -outlyingness.bin,
 # -table.bin, -predict.bin and all-map.bin, the doubles' bits as R holds them,
-# and the Stahel-Donoho estimates, the depth-trimmed mean, the regions and
-# the median of each sample.  Exits with status 3 when
+# and the Stahel-Donoho estimates, the depth-trimmed mean, the regions, the
+# median, the areas, scale curve, contours, depth grid, deepest points,
+# bagplot and DD-plot of each sample.  Exits with status 3 when
 # the package is not installed.
 if (!requireNamespace("Tolvane", quietly = TRUE)) quit(status = 3)
+pdf(NULL)  # ddplot() draws
 read_points <- function(path) {
   values <- readBin(path, "double", n = file.size(path) / 8)
   matrix(values, ncol = 2)
@@ -37,6 +39,23 @@ for (case in commandArgs(trailingOnly = TRUE)) {
                      error = function(e) NULL)
   if (!is.null(region))
     writeBin(c(region$level, region[[3]], region[[4]]), file.path(case, "regions.bin"))
+  # What R gives of each: where it refuses, no file.
+  keep <- function(name, expression) {
+    values <- tryCatch(suppressWarnings(expression), error = function(e) NULL)
+    if (!is.null(values)) writeBin(as.double(values), file.path(case, paste0(name, ".bin")))
+  }
+  keep("areas", unlist(Tolvane::region_areas(fit)))
+  keep("scale-curve", unlist(Tolvane::scale_curve(fit)))
+  keep("contours", unlist(Tolvane::depth_contours(fit)))
+  keep("grid", unlist(Tolvane::depth_grid(fit, n = c(7, 5))))
+  keep("deepest", Tolvane::deepest(fit)$index)
+  keep("bagplot", with(Tolvane::bagplot(fit, plot = FALSE),
+                       c(level, nrow(bag), nrow(fence), nrow(loop), unlist(bag[, 2:3]),
+                         unlist(fence[, 2:3]), unlist(loop[, 2:3]), as.integer(points$where),
+                         outliers$index)))
+  half <- seq_len(nrow(sample) %/% 2 + 1)
+  keep("ddplot", unlist(Tolvane::ddplot(sample[half, , drop = FALSE],
+                                        sample[-half, , drop = FALSE])[2:3]))
   median <- suppressWarnings(Tolvane::depth_median(fit))
   writeBin(c(median[[1]], median[[2]], median$depth, median$outlyingness,
              attr(median, "active")), file.path(case, "median.bin"))

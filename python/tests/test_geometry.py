@@ -135,3 +135,57 @@ def test_the_plot_draws_into_the_callers_axes(tmp_path):
         fit.plot(levels=[0.5, 1.0])
     with pytest.raises(ValueError, match="palette must be the name of a matplotlib colormap"):
         fit.plot(palette="no such palette")
+
+
+def test_bagplot_parts_and_drawings():
+    """The bag holds half of the sample, the loop every point inside the
+    fence, the flagged points are those beyond it, by their positions in the
+    data; the bagplot and the DD-plot draw into the caller's Axes."""
+    matplotlib = pytest.importorskip("matplotlib")
+    matplotlib.use("Agg")
+    import matplotlib.pyplot as plt
+    sample = make("heavy_tailed", 25, 10)
+    holes = np.vstack(([np.nan, 0.0], sample))
+    fit = tolvane.fit(holes, nan_policy="omit")
+    bag = fit.bagplot()
+    assert np.count_nonzero(bag.where == "bag") >= fit.n / 2
+    assert bag.outliers.tolist() == (np.flatnonzero(bag.where == "outside") + 1).tolist()
+    assert np.all(fit.predict(bag.bag) >= bag.level * (1 - 1e-9))
+    scale = np.abs(sample).max()
+    edges = np.roll(bag.loop, -1, axis=0) - bag.loop
+    inner = sample[bag.where != "outside"]
+    cross = (edges[:, None, 0] * (inner[None, :, 1] - bag.loop[:, None, 1])
+             - edges[:, None, 1] * (inner[None, :, 0] - bag.loop[:, None, 0]))
+    assert np.all(cross >= -1e-9 * scale ** 2)
+    with pytest.raises(ValueError, match="factor must be a single number of at least 1"):
+        fit.bagplot(factor=0.5)
+    figure, (left, right) = plt.subplots(1, 2, figsize=(10, 4))
+    left.set_title("mine")
+    assert bag.plot(ax=left) is left and left.get_title() == "mine"
+    dd = tolvane.ddplot(sample[:12], fit, labels=("first", "all"))
+    assert np.array_equal(dd.depth_y[dd.sample == 1], fit.depth)
+    assert dd.plot(ax=right) is right and right.get_xlabel() == "depth in first"
+    figure.canvas.draw()
+    for ax in (left, right):
+        box, inside = ax.get_legend().get_window_extent(), ax.get_window_extent()
+        assert inside.x0 <= box.x0 and box.x1 <= inside.x1
+    plt.close(figure)
+
+
+def test_areas_and_the_scale_curve_grow_with_the_coverage():
+    fit = tolvane.fit(make("gaussian", 29, 7))
+    curve = fit.scale_curve()
+    assert curve.dtype.names == ("level", "coverage", "area", "vertices")
+    assert np.all(np.diff(curve["area"]) >= 0) and np.all(curve["coverage"] >= 0.05 - 1e-12)
+    # the area of a region is that of its polygon, whichever vertex it starts from
+    region = fit.regions(levels=curve["level"][-1])[0]
+    x, y = region[:, 0], region[:, 1]
+    assert math.isclose(curve["area"][-1], 0.5 * abs(x @ np.roll(y, -1) - y @ np.roll(x, -1)),
+                        rel_tol=1e-12)
+    assert fit.region_areas(levels=[0.3, 0.3])["area"].tolist() == [
+        fit.region_areas(levels=0.3)["area"][0]] * 2
+    grid = fit.depth_grid((4, 3))
+    assert grid.depth.shape == (3, 4)
+    assert np.array_equal(grid.depth[1], fit.predict(np.column_stack((grid.x, [grid.y[1]] * 4))))
+    assert "Deepest sample point" in str(fit.summary())
+    assert tolvane.projection_depth([0.0, 0.5], make("gaussian", 29, 7)) == fit.predict([0.0, 0.5])

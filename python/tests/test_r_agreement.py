@@ -12,6 +12,7 @@ import numpy as np
 import pytest
 
 import tolvane
+from tolvane._bagplot import in_convex
 from tolvane._robust import region_levels
 from samples import CASES, further_points, make
 
@@ -132,3 +133,53 @@ def test_regions_and_median_equal_the_r_package_bit_for_bit(r_results):
         vertices = np.concatenate(regions)
         assert np.array_equal(bits(vertices[:, 0]), bits(expected[1]))
         assert np.array_equal(bits(vertices[:, 1]), bits(expected[2]))
+
+
+def test_areas_contours_grid_and_deepest_equal_the_r_package_bit_for_bit(r_results):
+    for sample, _, r in r_results["cases"]:
+        fit = tolvane.fit(sample)
+        for name, call in (("areas", fit.region_areas), ("scale-curve", fit.scale_curve),
+                           ("contours", fit.depth_contours)):
+            expected = r(name)
+            if expected is None:  # where every depth is 0, as R
+                with pytest.raises(ValueError, match="depth level 0|depths above 0"):
+                    call()
+                continue
+            table = call()
+            assert np.array_equal(bits(np.concatenate([table[c].astype(np.float64) for c in
+                                                       table.dtype.names])), bits(expected))
+        grid = fit.depth_grid((7, 5))
+        assert np.array_equal(bits(np.concatenate([grid.points[:, 0], grid.points[:, 1],
+                                                   grid.depth.ravel()])), bits(r("grid")))
+        assert (fit.deepest().positions + 1).tolist() == r("deepest").tolist()
+
+
+def test_bagplot_and_ddplot_equal_the_r_package(r_results):
+    """The bag, the fence, the flags and the DD-plot's depths bit for bit; the
+    loop the same hull."""
+    for sample, _, r in r_results["cases"]:
+        fit = tolvane.fit(sample)
+        expected = r("bagplot")
+        if expected is None:
+            with pytest.raises(ValueError, match="no bag"):
+                fit.bagplot()
+            continue
+        bag = fit.bagplot()
+        counts = expected[1:4].astype(int)
+        parts = np.split(expected[4:4 + 2 * counts.sum()], 2 * np.cumsum(counts)[:-1])
+        assert bits([bag.level]) == bits(expected[:1])
+        assert np.array_equal(bits(bag.bag.ravel(order="F")), bits(parts[0]))
+        assert np.array_equal(bits(bag.fence.ravel(order="F")), bits(parts[1]))
+        # The same hull: R's chull() keeps or leaves out a vertex collinear
+        # with its neighbours as its rounding falls, so the loops may differ
+        # by such a vertex, each lying on the other's boundary.
+        loop = parts[2].reshape(2, -1).T
+        assert abs(len(loop) - len(bag.loop)) <= 1
+        assert in_convex(bag.loop, loop).all() and in_convex(loop, bag.loop).all()
+        flags = expected[4 + 2 * counts.sum():]
+        codes = np.searchsorted(["bag", "loop", "outside"], bag.where) + 1
+        assert codes.tolist() == flags[:fit.n].tolist()
+        assert (bag.outliers + 1).tolist() == flags[fit.n:].tolist()
+        half = sample.shape[0] // 2 + 1
+        dd = tolvane.ddplot(sample[:half], sample[half:])
+        assert np.array_equal(bits(np.concatenate([dd.depth_x, dd.depth_y])), bits(r("ddplot")))

@@ -19,17 +19,22 @@ critical directions of the Tolvane library's four routines).
 from importlib.metadata import PackageNotFoundError, version
 
 from ._errors import MemoryLimitError
-from ._fit import DEFAULT_CUTOFF, EXACT_COLUMNS, Fit, fit
+from ._bagplot import Bagplot
+from ._ddplot import DDPlot
+from ._fit import DEFAULT_CUTOFF, EXACT_COLUMNS, Fit, ddplot, fit, projection_depth
+from ._grid import DepthGrid
 from ._input import MAX_COORDINATE, MAX_EXACT_SIZE, MAX_SAMPLE_SIZE
 from ._geometry import Median
 from ._memory import set_memory_limit
 from ._robust import StahelDonoho
+from ._summary import Deepest, Summary
 
 try:
     __version__ = version("tolvane")
 except PackageNotFoundError:  # imported from a source tree without installing
     __version__ = "unknown"
 
-__all__ = ["fit", "Fit", "Median", "StahelDonoho", "MemoryLimitError", "set_memory_limit",
+__all__ = ["fit", "Fit", "projection_depth", "ddplot", "Median", "StahelDonoho", "Bagplot",
+           "DDPlot", "DepthGrid", "Deepest", "Summary", "MemoryLimitError", "set_memory_limit",
            "DEFAULT_CUTOFF", "EXACT_COLUMNS", "MAX_SAMPLE_SIZE", "MAX_EXACT_SIZE",
            "MAX_COORDINATE", "__version__"]

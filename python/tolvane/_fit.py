@@ -5,7 +5,8 @@ import math
 
 import numpy as np
 
-from . import _geometry, _input, _memory, _native, _robust
+from . import (_bagplot, _ddplot, _geometry, _grid, _input, _memory, _native, _robust,
+               _summary)
 from ._status import worded
 from ._normal import NORMAL_QUARTILE, chi2_2_quantile
 
@@ -25,6 +26,50 @@ LONG_CALL_SECONDS = 0.1
 def _frozen(array):
     array.flags.writeable = False
     return array
+
+
+def projection_depth(Z, X, *, directions="all", threads=1):
+    """The depth of points with respect to a sample, in one call:
+    ``fit(X).predict(Z)``.
+
+    Parameters
+    ----------
+    Z : array_like of shape (m, 2), pandas.DataFrame or Series, or one point
+        The points rated; a frame's columns (a Series' index) matched by
+        name to the sample's.
+    X : array_like of shape (n, 2) or pandas.DataFrame
+        The sample.
+    directions : {"all", "critical"}
+    threads : int
+
+    Returns
+    -------
+    ndarray of shape (m,), or float for a single point.
+    """
+    return fit(X, directions=directions, threads=threads).predict(Z)
+
+
+def ddplot(X, Y, *, labels=("X", "Y"), threads=1):
+    """Every point of two samples rated in both: the data of the DD-plot of
+    Liu, Parelius and Singh (1999), as the R package's ``ddplot``.
+
+    Parameters
+    ----------
+    X, Y : Fit, or samples as :func:`fit` takes them
+    labels : (str, str)
+        The samples' names, for the plot's legend and axes.
+    threads : int
+
+    Returns
+    -------
+    DDPlot
+        ``DDPlot.plot()`` draws it.
+    """
+    fits = [sample if isinstance(sample, Fit) else fit(sample, threads=threads)
+            for sample in (X, Y)]
+    if len(labels) != 2 or not all(isinstance(label, str) for label in labels):
+        raise ValueError("labels must be two strings, not %r" % (labels,))
+    return _ddplot.ddplot(fits, labels, _input.check_threads(threads))
 
 
 def fit(X, y=None, *, directions="all", threads=1, nan_policy="raise"):
@@ -342,6 +387,134 @@ class Fit:
         """
         self._require_exact("median()")
         return _geometry.median(self)
+
+    def region_areas(self, levels=None, coverage=None):
+        """The area of each depth region (exact fits only), as the R
+        package's ``region_areas``.
+
+        Parameters
+        ----------
+        levels : float or sequence of floats in (0, 1], optional
+        coverage : float or sequence of floats in (0, 1], optional
+            As for :meth:`regions`; coverages 0.1, 0.2, ..., 1 by default.
+
+        Returns
+        -------
+        ndarray
+            A structured array, one record a level as given: ``level``,
+            ``coverage`` (the share of the sample at least that deep),
+            ``area`` (0 for a segment or a point) and ``vertices``.
+            ``pandas.DataFrame(...)`` makes it a frame.
+        """
+        self._require_exact("region_areas()")
+        if levels is None and coverage is None:
+            coverage = _geometry.AREA_COVERAGE
+        return _geometry.region_areas(self, levels, coverage)
+
+    def scale_curve(self, coverage=None):
+        """The scale curve of Liu, Parelius and Singh (1999): the area of the
+        region holding each share of the sample (exact fits only).
+
+        Parameters
+        ----------
+        coverage : sequence of floats in (0, 1], optional
+            0.05, 0.1, ..., 1 by default.
+
+        Returns
+        -------
+        ndarray
+            The structured array of :meth:`region_areas`.
+        """
+        self._require_exact("scale_curve()")
+        return _geometry.region_areas(self, None, _geometry.CURVE_COVERAGE
+                                      if coverage is None else coverage)
+
+    def depth_contours(self, levels=5):
+        """The depth contours, the regions' boundaries as closed rings
+        (exact fits only), as the R package's ``depth_contours``.
+
+        Parameters
+        ----------
+        levels : sequence of floats in (0, 1), or int
+            Depth levels, or a count of levels spread evenly up to the
+            median's depth (to two digits).
+
+        Returns
+        -------
+        ndarray
+            A structured array of ``level``, ``piece`` (from 1, one a level)
+            and the two coordinates (named after the sample's columns, else
+            ``x`` and ``y``), each ring closed by its first vertex again.
+        """
+        self._require_exact("depth_contours()")
+        median = _geometry.median(self, quiet=True)
+        wanted = _geometry.resolve_levels(levels, max(median.depth, float(self.depth.max())))
+        return _geometry.contours(self, wanted)
+
+    def depth_grid(self, n=_grid.DEFAULT_GRID, xlim=None, ylim=None, threads=None):
+        """The depth over a regular grid of further points, as the R
+        package's ``depth_grid``: the same nodes, the same bits.
+
+        Parameters
+        ----------
+        n : int or (int, int)
+            Points per axis, at least 2.
+        xlim, ylim : (float, float), optional
+            The grid's range; by default the sample's, widened by 12% on
+            each side.
+        threads : int, optional
+            As for :meth:`predict`.
+
+        Returns
+        -------
+        DepthGrid
+        """
+        return _grid.depth_grid(self, n, xlim, ylim, threads)
+
+    def deepest(self):
+        """The sample points of largest depth.
+
+        Returns
+        -------
+        Deepest
+            Their positions in the data given to :func:`fit`, coordinates
+            and depth.
+        """
+        return _summary.deepest(self)
+
+    def summary(self):
+        """The fit in brief: the depths' quartiles and mean, the deepest
+        points, the count below the outlier cutoff; ``print`` shows it as
+        R's ``summary()``.
+
+        Returns
+        -------
+        Summary
+        """
+        return _summary.Summary(self, DEFAULT_CUTOFF)
+
+    def bagplot(self, factor=3):
+        """The bagplot of Rousseeuw, Ruts and Tukey from the exact depth
+        (exact fits only), as the R package's ``bagplot``.
+
+        Parameters
+        ----------
+        factor : float
+            How many times the fence inflates the bag about the median (at
+            least 1).
+
+        Returns
+        -------
+        Bagplot
+            Its parts and flags; ``Bagplot.plot()`` draws it.
+
+        Raises
+        ------
+        ValueError
+            Every depth is 0, so that there is no median and no bag.
+        """
+        self._require_exact("bagplot()")
+        return _bagplot.bagplot(self, factor)
 
     def plot(self, ax=None, levels=None, coverage=None, points=True, palette="viridis",
              key=True):

@@ -39,14 +39,19 @@ class Median:
                 % (self.location[0], self.location[1], self.depth, self.active_rows.tolist()))
 
 
-def regions(fit, levels, coverage):
-    if levels is None and coverage is None:
-        coverage = 0.5
+def _levels_above_0(fit, levels, coverage):
     wanted = _robust.region_levels(fit.depth, levels, coverage)
     if not wanted.all():
         raise ValueError("coverage %s gives the depth level 0: the sample points it must hold "
                          "have depth 0, and a region needs a level above 0"
                          % np.asarray(coverage).tolist())
+    return wanted
+
+
+def regions(fit, levels, coverage):
+    if levels is None and coverage is None:
+        coverage = 0.5
+    wanted = _levels_above_0(fit, levels, coverage)
     with worded("fit", fit.n, "its depth regions"):
         return _native.exact_regions(fit._x, fit._y, fit._map, wanted)
 
@@ -61,3 +66,72 @@ def median(fit, quiet=False):
     # map rows from 1, signed, to table rows from 0 and sides
     rows = fit._map_index[np.abs(signed) - 1].astype(np.int64) - 1
     return Median(np.array([mx, my]), depth, outlyingness, rows, np.sign(signed))
+
+
+#: The coverages of region_areas() and scale_curve() by default: R's
+#: seq(0.1, 1, by = 0.1) and seq(0.05, 1, by = 0.05), bit for bit.
+AREA_COVERAGE = np.minimum(0.1 + np.arange(10) * 0.1, 1.0)
+CURVE_COVERAGE = np.minimum(0.05 + np.arange(20) * 0.05, 1.0)
+
+
+def resolve_levels(levels, top):
+    """Depth levels strictly between 0 and 1, sorted, or a count of levels
+    spread evenly up to the depth `top`, to two digits (as R's plot())."""
+    values = np.asarray(levels, dtype=np.float64).reshape(-1)
+    count = values.size == 1 and values[0] >= 1
+    if count:
+        if not (values[0] == round(values[0]) and values[0] <= 100):
+            raise ValueError("levels must be depths strictly between 0 and 1, or a count of "
+                             "levels from 1 to 100")
+        k = int(values[0])
+        spread = np.linspace(0, top, k + 2)[1:-1]
+        return np.unique([float("%.2g" % v) for v in spread])
+    if values.size == 0 or not np.all((values > 0) & (values < 1)):
+        raise ValueError("levels must be depths strictly between 0 and 1, or a count of "
+                         "levels from 1 to 100")
+    return np.unique(values)
+
+
+def polygon_area(vertices):
+    """The shoelace area of a region's counterclockwise vertices, about its
+    first vertex (0 for a segment or a point), summed in long double in
+    order as R's sum() does, so that both give the same bits."""
+    if len(vertices) < 3:
+        return 0.0
+    x, y = vertices[:, 0] - vertices[0, 0], vertices[:, 1] - vertices[0, 1]
+    following = np.roll(np.arange(len(x)), -1)
+    terms = x * y[following] - x[following] * y
+    return float(np.cumsum(terms.astype(np.longdouble))[-1]) / 2
+
+
+def region_areas(fit, levels, coverage):
+    """Each level's (or coverage's) region: its level, the share of the
+    sample it holds, its area and its vertex count, as a structured array."""
+    wanted = _levels_above_0(fit, levels, coverage)
+    distinct = np.array(list(dict.fromkeys(wanted.tolist())))
+    found = dict(zip(distinct.tolist(), regions(fit, distinct, None)))
+    table = np.empty(wanted.size, dtype=[("level", np.float64), ("coverage", np.float64),
+                                         ("area", np.float64), ("vertices", np.int64)])
+    for k, level in enumerate(wanted.tolist()):
+        vertices = found[level]
+        # the share as R's mean() of the flags takes it: one division in long double
+        held = np.longdouble(np.count_nonzero(fit.depth >= level)) / fit.n
+        table[k] = (level, float(held), polygon_area(vertices), len(vertices))
+    return table
+
+
+def contours(fit, levels):
+    """The regions' rings closed, one piece a level (numbered from 1), as a
+    structured array of level, piece and the two coordinates."""
+    found = regions(fit, levels, None)
+    rings = [np.vstack((v, v[:1])) if len(v) else v for v in found]
+    count = sum(len(r) for r in rings)
+    names = fit.variables or ("x", "y")
+    table = np.empty(count, dtype=[("level", np.float64), ("piece", np.int64),
+                                   (names[0], np.float64), (names[1], np.float64)])
+    table["level"] = np.repeat(levels, [len(r) for r in rings])
+    table["piece"] = np.repeat(np.arange(1, len(rings) + 1), [len(r) for r in rings])
+    if count:
+        stacked = np.vstack([r for r in rings if len(r)])
+        table[names[0]], table[names[1]] = stacked[:, 0], stacked[:, 1]
+    return table

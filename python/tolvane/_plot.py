@@ -6,10 +6,11 @@ left as they are (labels are set only where there are none)."""
 
 import numpy as np
 
-from . import _geometry, _robust
+from . import _geometry, _grid, _robust
 
-#: The depth levels drawn by default, as in R's plot().
-DEFAULT_LEVELS = tuple(np.round(np.arange(1, 10) / 10, 1))
+#: The depth levels drawn by default: R's plot()'s seq(0.1, 0.9, by = 0.1),
+#: bit for bit.
+DEFAULT_LEVELS = np.minimum(0.1 + np.arange(9) * 0.1, 0.9)
 
 #: The opacity with which the bands' colours are laid over white: opaque
 #: blends, so that nested regions do not mix their colours.
@@ -38,24 +39,6 @@ def point_style(n):
             "edgecolor": "none", "linewidth": 0}
 
 
-def resolve_levels(levels, top):
-    """Depth levels strictly between 0 and 1, sorted, or a count of levels
-    spread evenly up to the depth `top`, to two digits (as R's plot())."""
-    values = np.asarray(levels, dtype=np.float64).reshape(-1)
-    count = values.size == 1 and values[0] >= 1
-    if count:
-        if not (values[0] == round(values[0]) and values[0] <= 100):
-            raise ValueError("levels must be depths strictly between 0 and 1, or a count of "
-                             "levels from 1 to 100")
-        k = int(values[0])
-        spread = np.linspace(0, top, k + 2)[1:-1]
-        return np.unique([float("%.2g" % v) for v in spread])
-    if values.size == 0 or not np.all((values > 0) & (values < 1)):
-        raise ValueError("levels must be depths strictly between 0 and 1, or a count of "
-                         "levels from 1 to 100")
-    return np.unique(values)
-
-
 def band_fills(palette, count, colormaps):
     """The bands' colours, shallowest first, blended over white."""
     try:
@@ -77,7 +60,7 @@ def plot(fit, ax, levels, coverage, points, palette, key):
         wanted = np.unique(_robust.region_levels(fit.depth, None, coverage))
         wanted = wanted[wanted > 0]
     else:
-        wanted = resolve_levels(DEFAULT_LEVELS if levels is None else levels, top)
+        wanted = _geometry.resolve_levels(DEFAULT_LEVELS if levels is None else levels, top)
     regions = _geometry.regions(fit, wanted, None) if wanted.size else []
     breaks = np.concatenate(([0.0], wanted, [1.0]))
     fills = band_fills(palette, breaks.size - 1, colormaps)
@@ -101,33 +84,30 @@ def plot(fit, ax, levels, coverage, points, palette, key):
         handles.append(ax.scatter(fit._x, fit._y, color="0.06", zorder=3,
                                   label="sample points", **point_style(fit.n)))
     if median.depth > 0:
-        handles.append(ax.plot(*median.location, marker="D", markersize=8, linestyle="none",
-                               markerfacecolor="white", markeredgecolor=MEDIAN_COLOUR,
-                               markeredgewidth=1.8, zorder=4,
-                               label="median (depth %.3g)" % median.depth)[0])
-        ax.plot(*median.location, marker="+", markersize=6, markeredgewidth=1.6,
-                color=MEDIAN_COLOUR, zorder=5)
-    _frame(ax, fit)
+        handles.append(_median_mark(ax, median.location, "median (depth %.3g)" % median.depth))
+    ax.set_xlim(*_grid.plot_range(fit._x))
+    ax.set_ylim(*_grid.plot_range(fit._y))
+    _labels(ax, fit.variables or ("x", "y"))
     if handles:
-        legend = ax.legend(handles=handles, loc="best", fontsize="small", framealpha=0.9)
-        for handle in getattr(legend, "legend_handles", None) or legend.legendHandles:
-            handle.set_alpha(1.0)
+        _legend(ax, handles)
     if key:
         _key(ax, breaks, fills, _bands_present(fit.depth, breaks, regions))
     return ax
 
 
-def _frame(ax, fit):
-    """Limits around the sample (and a unit width where it has none), and
-    the sample's names as labels where the Axes have none."""
-    spans = []
-    for values in (fit._x, fit._y):
-        low, high = float(values.min()), float(values.max())
-        pad = 0.12 * (high - low) if high > low else 1.0
-        spans.append((low - pad, high + pad))
-    ax.set_xlim(*spans[0])
-    ax.set_ylim(*spans[1])
-    names = fit.variables or ("x", "y")
+def _median_mark(ax, location, label):
+    """The median as R marks it: a white diamond with a cross; returns the
+    diamond, for the legend."""
+    diamond = ax.plot(*location, marker="D", markersize=8, linestyle="none",
+                      markerfacecolor="white", markeredgecolor=MEDIAN_COLOUR,
+                      markeredgewidth=1.8, zorder=4, label=label)[0]
+    ax.plot(*location, marker="+", markersize=6, markeredgewidth=1.6, color=MEDIAN_COLOUR,
+            zorder=5)
+    return diamond
+
+
+def _labels(ax, names):
+    """The axes' labels, where the caller has set none."""
     if not ax.get_xlabel():
         ax.set_xlabel(names[0])
     if not ax.get_ylabel():
@@ -152,3 +132,72 @@ def _key(ax, breaks, fills, bands):
     bar.set_label("depth")
     bar.ax.set_yticklabels(["%g" % b for b in shown])
     return bar
+
+
+#: The bagplot's colours: the loop's and the bag's fills, their points and
+#: outlines, and the flagged points, as the R package's.
+BAG_COLOURS = {"loop": "#C6DBEF", "bag": "#6BAED6", "points": "#08306B", "line": "#08306B",
+               "outside": "firebrick"}
+
+
+def bagplot(bag, ax):
+    plt, _ = _matplotlib()
+    if ax is None:
+        ax = plt.gca()
+    line = BAG_COLOURS["line"]
+    handles = []
+    for part, width, zorder in (("loop", 0.8, 1), ("bag", 1.2, 2)):
+        ring = getattr(bag, part)
+        label = ("bag (depth \u2265 %.3g)" % bag.level) if part == "bag" else "loop"
+        if len(ring) >= 3:
+            handles.append(ax.fill(ring[:, 0], ring[:, 1], facecolor=BAG_COLOURS[part],
+                                   edgecolor="none", zorder=zorder, label=label)[0])
+        closed = np.vstack((ring, ring[:1]))
+        # outlines over the points, which a dense sample would hide
+        ax.plot(closed[:, 0], closed[:, 1], color=line, linewidth=width, zorder=3.5)
+    sample, where = bag._sample, bag.where
+    inner = where != "outside"
+    ax.scatter(sample[inner, 0], sample[inner, 1], color=BAG_COLOURS["points"], zorder=3,
+               **point_style(len(sample)))
+    flagged = ~inner
+    handles.append(ax.scatter(sample[flagged, 0], sample[flagged, 1], marker="*", s=40,
+                              color=BAG_COLOURS["outside"], zorder=4,
+                              label="outside the fence (%d)" % np.count_nonzero(flagged)))
+    handles.append(_median_mark(ax, bag.median.location, "median"))
+    span = np.vstack((sample, bag.loop))
+    ax.set_xlim(*_grid.plot_range(span[:, 0]))
+    ax.set_ylim(*_grid.plot_range(span[:, 1]))
+    _labels(ax, bag._names)
+    _legend(ax, handles)
+    return ax
+
+
+def ddplot(dd, ax):
+    plt, _ = _matplotlib()
+    if ax is None:
+        ax = plt.gca()
+    top = max(dd.depth_x.max(), dd.depth_y.max())
+    ax.plot([0, top], [0, top], color="0.5", linestyle="--", linewidth=1, zorder=1)
+    for k, (marker, colour) in enumerate((("o", "#0072B2"), ("^", "#E69F00"))):
+        rows = dd.sample == k
+        style = point_style(int(np.count_nonzero(rows)))
+        if style["alpha"] == 1:
+            style.update(edgecolor="0.15", linewidth=0.5)
+        ax.scatter(dd.depth_x[rows], dd.depth_y[rows], marker=marker, color=colour, zorder=2,
+                   label=dd.labels[k], **style)
+    ax.set_xlim(0, top * 1.04)
+    ax.set_ylim(0, top * 1.04)
+    ax.set_aspect("equal")
+    _labels(ax, ["depth in %s" % label for label in dd.labels])
+    _legend(ax, None)
+    return ax
+
+
+def _legend(ax, handles):
+    """The legend inside the Axes, its markers opaque however translucent
+    the points they stand for."""
+    legend = ax.legend(**({} if handles is None else {"handles": handles}), loc="best",
+                       fontsize="small", framealpha=0.9)
+    for handle in getattr(legend, "legend_handles", None) or legend.legendHandles:
+        handle.set_alpha(1.0)
+    return legend
