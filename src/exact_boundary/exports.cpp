@@ -216,9 +216,10 @@ void tolvane_exact_arcs(const double* x, const double* y, const int32_t* n,
       *status = TOLVANE_EXACT_BAD_VALUE;
       return;
     }
+    const tolvane::sweep::SampleItems points(sample);
     for (std::ptrdiff_t j = low; j < high; ++j) {
       directions[j] = tolvane::exact::split_in_range(directions[j]);
-      if (tolvane::sweep::is_event(sample, directions[j])) {
+      if (tolvane::sweep::is_event(sample, points, directions[j])) {
         *status = TOLVANE_EXACT_BAD_VALUE;
         return;
       }

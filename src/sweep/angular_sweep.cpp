@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <limits>
 #include <numeric>
+#include <optional>
 
 namespace tolvane::sweep {
 
@@ -52,45 +53,71 @@ PseudoAngle pseudo_angle_of(const Approximation& a) {
   return {low - margin * std::fabs(low), high + margin * std::fabs(high)};
 }
 
-// The order at a split direction u by exact projections z . u: a rounded
-// projection settles most comparisons (the two products and the sum are
-// each within u of their values, so 4u (|x u.x| + |y u.y|) bounds its
-// error, doubled for the comparison's own roundings), the sign of
-// (z_j - z_i) . u computed exactly the rest.  Coincident points go by
-// sample number; other points with equal projections cross at u.
-std::vector<std::int32_t> order_at(const Sample& sample, const SplitDirection& u,
-                                   bool& at_event) {
+}  // namespace
+
+SampleItems::SampleItems(const Sample& sample) : by_point(sample.n) {
+  const std::ptrdiff_t n = sample.n;
+  std::iota(by_point.begin(), by_point.end(), 0);
+  std::sort(by_point.begin(), by_point.end(), [&](std::int32_t i, std::int32_t j) {
+    if (sample.x[i] != sample.x[j]) return sample.x[i] < sample.x[j];
+    if (sample.y[i] != sample.y[j]) return sample.y[i] < sample.y[j];
+    return i < j;
+  });
+  for (std::ptrdiff_t r = 0; r < n; ++r) {
+    const std::int32_t i = by_point[r];
+    if (r == 0 || sample.x[i] != sample.x[by_point[r - 1]] ||
+        sample.y[i] != sample.y[by_point[r - 1]])
+      start.push_back(static_cast<std::int32_t>(r));
+  }
+  start.push_back(static_cast<std::int32_t>(n));
+}
+
+namespace {
+
+// The order at a split direction u by exact projections z . u, each item
+// sorted once and its points kept by sample number.  A rounded projection
+// settles most comparisons (the two products and the sum are each within u
+// of their values, so 4u (|x u.x| + |y u.y|) bounds its error, doubled for
+// the comparison's own roundings), the sign of (z_j - z_i) . u computed
+// exactly the rest.  Distinct points with equal projections cross at u.
+std::vector<std::int32_t> order_at(const Sample& sample, const SampleItems& points,
+                                   const SplitDirection& u, bool& at_event) {
   constexpr double kBound = 8.0 * std::numeric_limits<double>::epsilon();
   constexpr double kTiny = 1e-280;  // below it, relative bounds may fail
-  const std::ptrdiff_t n = sample.n;
-  std::vector<double> projection(n), error(n);
-  for (std::ptrdiff_t i = 0; i < n; ++i) {
+  const std::vector<std::int32_t>& by_point = points.by_point;
+  const std::vector<std::int32_t>& start = points.start;
+  const std::size_t items = points.count();
+  std::vector<double> projection(items), error(items);
+  for (std::size_t k = 0; k < items; ++k) {
+    const std::int32_t i = by_point[start[k]];
     const double a = sample.x[i] * u.x, b = sample.y[i] * u.y;
     const double size = std::fabs(a) + std::fabs(b);
-    projection[i] = a + b;
-    error[i] = size > kTiny ? kBound * size : std::numeric_limits<double>::infinity();
+    projection[k] = a + b;
+    error[k] = size > kTiny ? kBound * size : std::numeric_limits<double>::infinity();
   }
   Vector direction;
   direction.add(u.x, u.y, 1.0);
-  auto sign = [&](std::int32_t i, std::int32_t j) {  // of (z_j - z_i) . u
-    if (projection[i] + error[i] < projection[j] - error[j]) return 1;
-    if (projection[j] + error[j] < projection[i] - error[i]) return -1;
-    if (sample.x[i] == sample.x[j] && sample.y[i] == sample.y[j]) return 0;
+  auto sign = [&](std::int32_t k, std::int32_t l) {  // of (z_l - z_k) . u
+    if (projection[k] + error[k] < projection[l] - error[l]) return 1;
+    if (projection[l] + error[l] < projection[k] - error[k]) return -1;
+    const std::int32_t i = by_point[start[k]], j = by_point[start[l]];
     Vector d;
     d.add(sample.x[j], sample.y[j], 1.0);
     d.add(sample.x[i], sample.y[i], -1.0);
     return dot_sign(d, direction);
   };
-  std::vector<std::int32_t> order(n);
-  std::iota(order.begin(), order.end(), 0);
-  std::sort(order.begin(), order.end(), [&](std::int32_t i, std::int32_t j) {
-    const int s = sign(i, j);
-    return s != 0 ? s > 0 : i < j;
+  std::vector<std::int32_t> item_order(items);
+  std::iota(item_order.begin(), item_order.end(), 0);
+  std::sort(item_order.begin(), item_order.end(), [&](std::int32_t k, std::int32_t l) {
+    const int s = sign(k, l);
+    return s != 0 ? s > 0 : k < l;
   });
-  for (std::ptrdiff_t r = 0; r + 1 < n; ++r) {
-    const std::int32_t i = order[r], j = order[r + 1];
-    if (sign(i, j) == 0 && (sample.x[i] != sample.x[j] || sample.y[i] != sample.y[j]))
-      at_event = true;
+  std::vector<std::int32_t> order;
+  order.reserve(sample.n);
+  for (std::size_t r = 0; r < items; ++r) {
+    const std::int32_t k = item_order[r];
+    if (r + 1 < items && sign(k, item_order[r + 1]) == 0) at_event = true;
+    order.insert(order.end(), by_point.begin() + start[k], by_point.begin() + start[k + 1]);
   }
   return order;
 }
@@ -136,7 +163,7 @@ Key crossing_key(const Sample& sample, std::int32_t i, std::int32_t j) {
 }
 
 AngularSweep::AngularSweep(const Sample& sample, const SplitDirection* start,
-                           const SplitDirection* end)
+                           const SplitDirection* end, const SampleItems* points)
     : sample_(sample),
       median_low_((sample.n + 1) / 2 - 1),
       median_high_((sample.n + 2) / 2 - 1),
@@ -145,17 +172,13 @@ AngularSweep::AngularSweep(const Sample& sample, const SplitDirection* start,
   if (start == nullptr) {
     // Just above t = 0 the projections x cos t + y sin t are ordered by x,
     // then by y; coincident points keep their sample order for good.
-    order_.resize(sample.n);
-    std::iota(order_.begin(), order_.end(), 0);
-    std::sort(order_.begin(), order_.end(), [&](std::int32_t i, std::int32_t j) {
-      if (sample.x[i] != sample.x[j]) return sample.x[i] < sample.x[j];
-      if (sample.y[i] != sample.y[j]) return sample.y[i] < sample.y[j];
-      return i < j;
-    });
+    order_ = SampleItems(sample).by_point;
   } else {
     start_is_split_ = true;
     current_ = split_key(*start);
-    order_ = order_at(sample, *start, starts_at_event_);
+    std::optional<SampleItems> own;
+    if (points == nullptr) points = &own.emplace(sample);
+    order_ = order_at(sample, *points, *start, starts_at_event_);
   }
   if (end != nullptr) {
     has_end_ = true;
@@ -343,7 +366,8 @@ namespace {
 // The order and the windows at a split direction, and nothing to sweep.
 class EventProbe final : public AngularSweep {
  public:
-  EventProbe(const Sample& sample, const SplitDirection& u) : AngularSweep(sample, &u, nullptr) {
+  EventProbe(const Sample& sample, const SampleItems& points, const SplitDirection& u)
+      : AngularSweep(sample, &u, nullptr, &points) {
     if (!starts_at_event()) place_windows();
   }
   bool advance() override { return finish(); }  // a probe stays where it is
@@ -355,8 +379,8 @@ class EventProbe final : public AngularSweep {
 
 }  // namespace
 
-bool is_event(const Sample& sample, const SplitDirection& u) {
-  return EventProbe(sample, u).starts_at_event();
+bool is_event(const Sample& sample, const SampleItems& points, const SplitDirection& u) {
+  return EventProbe(sample, points, u).starts_at_event();
 }
 
 }  // namespace tolvane::sweep

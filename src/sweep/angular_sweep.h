@@ -70,10 +70,22 @@ struct SplitDirection {
   double x, y;
 };
 
+// The sample's points by ascending x, then y, then sample number (the
+// order just after t = 0), and the items: each run of coincident points,
+// which every order keeps together by sample number.  Allocates O(n)
+// (std::bad_alloc).
+struct SampleItems {
+  explicit SampleItems(const Sample& sample);
+  std::vector<std::int32_t> by_point;
+  std::vector<std::int32_t> start;  // item k is by_point[start[k] .. start[k + 1] - 1]
+  std::size_t count() const { return start.size() - 1; }
+};
+
 // Whether an event of the sweep (a crossing, or a form of a window that
 // vanishes) lies at u: such a direction cannot split the half-turn.  Sorts
-// the sample at u, O(n log n).  Allocates O(n) (std::bad_alloc).
-bool is_event(const Sample& sample, const SplitDirection& u);
+// the items at u, O(n + d log d) for d items.  Allocates O(n)
+// (std::bad_alloc).
+bool is_event(const Sample& sample, const SampleItems& points, const SplitDirection& u);
 
 // The same median and MAD as functions of t: 2m and 4w equal exactly.
 bool same_forms(const ArcForms& a, const ArcForms& b, const Sample& sample);
@@ -126,7 +138,9 @@ class AngularSweep {
   // to `end` (t = pi when null).  The arc's stops are those of the sweep
   // from t = 0 that lie inside it, with the same forms and keys, when no
   // event lies at `start` or `end`.
-  AngularSweep(const Sample& sample, const SplitDirection* start, const SplitDirection* end);
+  // `points` are the sample's items when known (null: sorted here).
+  AngularSweep(const Sample& sample, const SplitDirection* start, const SplitDirection* end,
+               const SampleItems* points = nullptr);
 
   // The point at a rank that a window or the median watches, or next to one.
   virtual std::int32_t point(std::ptrdiff_t rank) const = 0;

@@ -112,6 +112,7 @@ std::vector<SplitDirection> balanced_splits(const Sample& sample, int arcs, int 
   std::vector<SplitDirection> splits;
   if (arcs <= 1) return splits;
   const CrossingCounter counter(sample);
+  const SampleItems points(sample);
   const double total = static_cast<double>(counter.total());
   const double tolerance = kBalance * total / arcs;
   // Each split by its own bisection, so that they can run at once.
@@ -133,7 +134,7 @@ std::vector<SplitDirection> balanced_splits(const Sample& sample, int arcs, int 
       (count < target ? a : b) = p;
     }
     position[k] = p;
-    event[k] = is_event(sample, direction_at(p));
+    event[k] = is_event(sample, points, direction_at(p));
   });
   // In increasing order, each the direction nearest its bisection that is
   // no event: tried above and below at distances that double from 2^-60,
@@ -145,13 +146,13 @@ std::vector<SplitDirection> balanced_splits(const Sample& sample, int arcs, int 
     bool at_event = event[k] != 0;
     if (!(p > low)) {  // the splits still to place spread evenly up to pi
       p = low + (1.0 - low) / (arcs - k);
-      at_event = is_event(sample, direction_at(p));
+      at_event = is_event(sample, points, direction_at(p));
     }
     const double centre = p;
     for (double step = 0x1p-60; at_event && step < 4.0; step *= 2.0) {
       for (const double candidate : {centre + step, centre - step}) {
         if (!(candidate > low && candidate < 1.0)) continue;
-        if (!is_event(sample, direction_at(candidate))) {
+        if (!is_event(sample, points, direction_at(candidate))) {
           p = candidate;
           at_event = false;
           break;

@@ -158,6 +158,7 @@ TEST(Arcs, SplitsNextToEventDirections) {
     const Points s = exact_samples::make(c.family, c.n, 77 + c.n);
     const Fit whole = fit(s, 1);
     const tolvane::sweep::Sample sample{s.x.data(), s.y.data(), c.n};
+    const tolvane::sweep::SampleItems points(sample);
     const std::int32_t rows = whole.rows;
     auto at = [&](int column, std::int32_t r) { return whole.table[column * rows + r]; };
     std::vector<tolvane::sweep::SplitDirection> candidates;
@@ -177,7 +178,7 @@ TEST(Arcs, SplitsNextToEventDirections) {
       std::vector<tolvane::sweep::SplitDirection> trial;
       if (!splits.empty()) trial.push_back({splits[splits.size() - 2], splits.back()});
       trial.push_back(u);
-      const bool event = tolvane::sweep::is_event(sample, u);
+      const bool event = tolvane::sweep::is_event(sample, points, u);
       EXPECT_EQ(event, tolvane::sweep::KineticListSweep(sample, &u, nullptr).starts_at_event());
       if (!event && tolvane::sweep::increasing_splits(trial)) {
         splits.push_back(u.x);
