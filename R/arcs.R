@@ -7,10 +7,22 @@
 # cluster, so that between calls R takes Ctrl-C and setTimeLimit() and
 # moves the progress bar.
 
-# Seconds that the exact fit of n points takes on one thread, the sweep and
-# the rating of the sample, from fits of 10^3 to 10^5 points: the sweep
-# follows the ranks that define the median and the MAD, about n log n.
-exact_fit_seconds <- function(n) 6e-6 * n * log2(max(n, 2))
+# Seconds that the exact fit of n points, d of them distinct, takes on one
+# thread, from fits of 10^3 to 10^5 points: the sweep follows the ranks that
+# define the median and the MAD, about d log d, for coincident points move
+# as one; sorting and rating all n points add about n log n, far less a
+# point.
+exact_fit_seconds <- function(n, d) {
+  6e-6 * d * log2(max(d, 2)) + 4e-8 * n * log2(max(n, 2))
+}
+
+# The number of distinct points (x, y).
+distinct_points <- function(x, y) {
+  o <- order(x, y, method = "radix")
+  x <- x[o]
+  y <- y[o]
+  1L + sum(x[-1L] != x[-length(x)] | y[-1L] != y[-length(y)])
+}
 
 # Seconds that the library takes to place one split direction (a search by
 # counts of crossings, each a sort of the projections), from samples of
@@ -24,13 +36,15 @@ exact_fit <- function(x, y, n, arg, cores = 1L, cl = NULL, hosts = NULL) {
   check_exact_memory(arg, n, exact_fit_bytes(n, cores, is.null(cl)),
                      exact_fit_doing(n, is.null(cl)))
   workers <- if (is.null(cl)) 1 else cluster_workers(cl)
-  seconds <- exact_fit_seconds(n) / (workers * cores)
+  d <- distinct_points(x, y)
+  seconds <- exact_fit_seconds(n, d) / (workers * cores)
   # Splitting is one call here: with arc calls at least twenty splits per
   # thread at work long, it takes at most a twentieth of the sweep's time.
   slots <- workers * cores
   calls <- max(1, ceiling(seconds / max(call_seconds(), 20 * slots * split_seconds(n))))
   if (is.null(cl) && calls == 1) {
-    out <- exact_sample_call(x, y, n, arg, cores)
+    # Coincident points share their rows: the first room follows d.
+    out <- exact_sample_call(x, y, n, arg, cores, exact_room(d))
   } else {
     out <- exact_arcs_fit(x, y, n, arg, slots * calls, cores, cl, hosts, seconds)
   }

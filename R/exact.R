@@ -16,11 +16,10 @@ exact_status <- c(ok = 0L, table_full = 1L, no_memory = 2L, bad_size = 3L, bad_v
 exact_call <- function(routine, ...) .C(getNativeSymbolInfo(routine, "TolvaneExact"), ...)
 
 # One tolvane_exact_sample call on `threads` threads, and a second with room
-# for the rows it reported when the first guess of the table's size was
-# short.  Returns the depths as dep, the library's outlyingness, the table
+# for the rows it reported when the first guess of the table's size,
+# `capacity` rows, was short.  Returns the depths as dep, the library's outlyingness, the table
 # row (from 1) that attains each, the exact table and its frame's exponent.
-exact_sample_call <- function(x, y, n, arg, threads = 1L) {
-  capacity <- exact_room(n)
+exact_sample_call <- function(x, y, n, arg, threads = 1L, capacity = exact_room(n)) {
   repeat {
     out <- exact_call("tolvane_exact_sample", x = x, y = y, n = n, threads = threads,
                       capacity = as.integer(capacity),
