@@ -288,19 +288,28 @@ void AngularSweep::move_window(Window& w, std::ptrdiff_t step) {
 void AngularSweep::repair(Window& w) {
   const std::ptrdiff_t n = sample_.n;
   for (;;) {
-    if (w.first > 0 && sign_after(deviation_gap(w.first - 1, w.last())) <= 0) {
-      move_window(w, -1);
-    } else if (w.last() + 1 < n && sign_after(deviation_gap(w.last() + 1, w.first)) < 0) {
-      move_window(w, 1);
-    } else {
-      break;
+    if (w.first > 0) {
+      w.below_sign = sign_after(deviation_gap(w.first - 1, w.last()));
+      if (w.below_sign <= 0) {
+        move_window(w, -1);
+        continue;
+      }
     }
+    if (w.last() + 1 < n) {
+      w.above_sign = sign_after(deviation_gap(w.last() + 1, w.first));
+      if (w.above_sign < 0) {
+        move_window(w, 1);
+        continue;
+      }
+    }
+    break;
   }
-  w.last_defines = sign_after(deviation_gap(w.first, w.last())) <= 0;
+  w.ends_sign = sign_after(deviation_gap(w.first, w.last()));
+  w.last_defines = w.ends_sign <= 0;
 }
 
-// A form f positive just after the current direction turns negative next at
-// the direction of key f (f turned a quarter-turn counter-clockwise is
+// From the signs the repair left.  A form f positive just after the current
+// direction turns negative next at the direction of key f (f turned a quarter-turn counter-clockwise is
 // where f . u falls through 0), which lies in the rest of the half-turn
 // exactly when f.x > 0.
 void AngularSweep::find_window_event() {
@@ -318,16 +327,9 @@ void AngularSweep::find_window_event() {
   };
   const std::ptrdiff_t n = sample_.n;
   for (const Window& w : windows_) {
-    if (w.first > 0) {
-      const Combination gap = deviation_gap(w.first - 1, w.last());
-      consider(gap, sign_after(gap));
-    }
-    if (w.last() + 1 < n) {
-      const Combination gap = deviation_gap(w.last() + 1, w.first);
-      consider(gap, sign_after(gap));
-    }
-    const Combination ends = deviation_gap(w.first, w.last());
-    consider(ends, sign_after(ends));
+    if (w.first > 0) consider(deviation_gap(w.first - 1, w.last()), w.below_sign);
+    if (w.last() + 1 < n) consider(deviation_gap(w.last() + 1, w.first), w.above_sign);
+    consider(deviation_gap(w.first, w.last()), w.ends_sign);
   }
 }
 

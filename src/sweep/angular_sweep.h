@@ -177,6 +177,11 @@ class AngularSweep {
     std::ptrdiff_t size;
     std::ptrdiff_t first;
     bool last_defines;
+    // Once repaired, the signs just after the direction of the gaps from the
+    // rank below the window to its last end, from the rank above it to its
+    // first end (where those ranks exist) and from its first end to its
+    // last: the window event is found from them.
+    int below_sign = 0, above_sign = 0, ends_sign = 0;
     std::ptrdiff_t last() const { return first + size - 1; }
   };
 
