@@ -79,24 +79,21 @@ void tolvane_exact_regions(const double* x, const double* y, const int32_t* n, c
       *status = TOLVANE_EXACT_BAD_RANGE;
       return;
     }
-    regions = family.at(std::vector<double>(levels, levels + *level_count));
+    regions = family.at(std::vector<double>(levels, levels + *level_count), exponent);
   } catch (const std::bad_alloc&) {
     *status = TOLVANE_EXACT_NO_MEMORY;
     return;
   }
-  // Back in the caller's frame a vertex far out (a low level of a sample
-  // near the largest doubles) may have no double.
+  // In the caller's frame a vertex far out (a low level, or a sample near
+  // the largest doubles) may have no double.
   std::size_t sum = 0;
-  for (auto& region : regions) {
+  for (const auto& region : regions) {
     sum += region.size();
-    for (tolvane::geometry::Vertex& v : region) {
-      v.x = std::ldexp(v.x, -exponent);
-      v.y = std::ldexp(v.y, -exponent);
+    for (const tolvane::geometry::Vertex& v : region)
       if (!std::isfinite(v.x) || !std::isfinite(v.y)) {
         *status = TOLVANE_EXACT_BAD_RANGE;
         return;
       }
-    }
   }
   if (sum > static_cast<std::size_t>(std::numeric_limits<int32_t>::max())) {
     *status = TOLVANE_EXACT_BAD_SIZE;

@@ -6,11 +6,23 @@
 #include <limits>
 #include <optional>
 
+#include "exact/rating.h"
 #include "exact/tolvane_exact.h"
 #include "geometry/determinant.h"
 
 namespace tolvane::geometry {
 namespace {
+
+// c = 1 / level - 1 as c 2^shift: below 2^-500 the strips are built for
+// z / 2^shift, so that c mad and the vertices stay far from overflow (c
+// itself has no double below about 2^-1024), and the vertices come back
+// to the caller's frame in one scaling.
+Reach reach_of(double level) {
+  if (level >= 0x1p-500) return {1.0 / level - 1.0, 0};
+  const int q = std::ilogb(level);
+  return {1.0 / std::ldexp(level, -q) - std::ldexp(1.0, q), -q};
+}
+
 
 // n . z <= h.
 struct HalfPlane {
@@ -127,22 +139,72 @@ std::vector<Vertex> intersection(const std::vector<HalfPlane>& planes) {
 }
 
 std::vector<Vertex> along_line(const sweep::Sample& sample, const exact::TableView& table,
-                               const FiniteSet& line, double c) {
+                               const FiniteSet& line, const Reach& reach) {
   double low = -std::numeric_limits<double>::infinity();
   double high = std::numeric_limits<double>::infinity();
   for (const LineRatio& r : line_ratios(sample, table, line)) {
+    const double b = std::ldexp(r.b, -reach.shift);
     if (r.a == 0.0) {
-      if (std::fabs(r.b) > c) return {};
+      if (std::fabs(b) > reach.c) return {};
       continue;
     }
-    const double s1 = (-c - r.b) / r.a, s2 = (c - r.b) / r.a;
+    const double s1 = (-reach.c - b) / r.a, s2 = (reach.c - b) / r.a;
     low = std::max(low, std::min(s1, s2));
     high = std::min(high, std::max(s1, s2));
   }
   if (!(low <= high)) return {};
-  const Vertex first{line.ox + low * line.dx, line.oy + low * line.dy};
+  const double ox = std::ldexp(line.ox, -reach.shift), oy = std::ldexp(line.oy, -reach.shift);
+  const Vertex first{ox + low * line.dx, oy + low * line.dy};
   if (low == high) return {first};
-  return {first, {line.ox + high * line.dx, line.oy + high * line.dy}};
+  return {first, {ox + high * line.dx, oy + high * line.dy}};
+}
+
+// Whether p lies strictly outside the convex polygon, its vertices
+// counterclockwise (a segment or a point: off it), exactly.
+bool strictly_outside(const std::vector<Vertex>& polygon, const Vertex& p) {
+  const std::size_t m = polygon.size();
+  if (m == 0) return true;
+  if (m < 3) {
+    const Vertex& a = polygon.front();
+    const Vertex& b = polygon.back();
+    if (left_turn(a, b, p) || left_turn(b, a, p)) return true;
+    return !(std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) &&
+             std::min(a.y, b.y) <= p.y && p.y <= std::max(a.y, b.y));
+  }
+  // The wedge at vertex 0 that holds p, by bisection, then its far edge.
+  if (left_turn(polygon[0], p, polygon[1]) || left_turn(polygon[0], polygon[m - 1], p))
+    return true;
+  std::size_t low = 1, high = m - 1;
+  while (high - low > 1) {
+    const std::size_t mid = (low + high) / 2;
+    (left_turn(polygon[0], polygon[mid], p) ? low : high) = mid;
+  }
+  return left_turn(polygon[high], polygon[low], p);
+}
+
+// The convex hull of points, counterclockwise from the lowest leftmost, by
+// the monotone chain on exact turns; collinear points drop out.
+std::vector<Vertex> convex_hull(std::vector<Vertex> points) {
+  std::sort(points.begin(), points.end(), [](const Vertex& a, const Vertex& b) {
+    return a.x < b.x || (a.x == b.x && a.y < b.y);
+  });
+  points.erase(std::unique(points.begin(), points.end(),
+                           [](const Vertex& a, const Vertex& b) { return a.x == b.x && a.y == b.y; }),
+               points.end());
+  if (points.size() < 3) return points;
+  std::vector<Vertex> hull(2 * points.size());
+  std::size_t k = 0;
+  for (const Vertex& p : points) {
+    while (k >= 2 && !left_turn(hull[k - 2], hull[k - 1], p)) --k;
+    hull[k++] = p;
+  }
+  const std::size_t lower = k + 1;
+  for (std::size_t i = points.size() - 1; i-- > 0;) {
+    while (k >= lower && !left_turn(hull[k - 2], hull[k - 1], points[i])) --k;
+    hull[k++] = points[i];
+  }
+  hull.resize(k - 1);
+  return hull;
 }
 
 }  // namespace
@@ -173,15 +235,18 @@ bool DepthRegions::computable() const {
 // The median's hull is most of the work: in the plane, the levels below a
 // depth that the median's surely exceeds (depth_floor, from the vertex mean
 // of the deepest level's polygon) are their polygons, whatever the median.
-std::vector<std::vector<Vertex>> DepthRegions::at(const std::vector<double>& levels) const {
+// Then the sample points outside a region are rated, each once, and those
+// its level admits join it.
+std::vector<std::vector<Vertex>> DepthRegions::at(const std::vector<double>& levels,
+                                                  int exponent) const {
   std::vector<std::vector<Vertex>> regions(levels.size());
   std::vector<char> done(levels.size(), 0);
   if (set_.kind == FiniteSet::Kind::plane && dual_.in_range && !levels.empty()) {
     const std::size_t deepest =
         static_cast<std::size_t>(std::max_element(levels.begin(), levels.end()) - levels.begin());
-    std::vector<Vertex> top = polygon(levels[deepest]);
+    std::vector<Vertex> top = polygon(reach_of(levels[deepest]));
     double floor = 0.0;
-    if (!top.empty()) {
+    if (!top.empty() && reach_of(levels[deepest]).shift == 0) {
       double vx = 0.0, vy = 0.0;
       for (const Vertex& v : top) {
         vx += v.x - dual_.centre_x;
@@ -192,7 +257,7 @@ std::vector<std::vector<Vertex>> DepthRegions::at(const std::vector<double>& lev
     }
     for (std::size_t l = 0; l < levels.size(); ++l) {
       if (!(levels[l] < floor)) continue;
-      regions[l] = l == deepest ? top : polygon(levels[l]);
+      regions[l] = l == deepest ? top : polygon(reach_of(levels[l]));
       done[l] = !regions[l].empty();
     }
   }
@@ -202,37 +267,75 @@ std::vector<std::vector<Vertex>> DepthRegions::at(const std::vector<double>& lev
     if (!median)
       median = set_.kind == FiniteSet::Kind::plane ? plane_median(sample_, table_, dual_)
                                                    : projection_median(sample_, table_);
-    regions[l] = beside_median(*median, levels[l]);
+    regions[l] = beside_median(*median, levels[l], reach_of(levels[l]));
+  }
+  if (set_.kind == FiniteSet::Kind::plane || set_.kind == FiniteSet::Kind::line) {
+    std::optional<exact::Rater> rater;
+    std::vector<double> depth(sample_.n, -1.0), upper;
+    const bool line = set_.kind == FiniteSet::Kind::line;
+    for (std::size_t l = 0; l < levels.size(); ++l) {
+      const int shift = reach_of(levels[l]).shift;
+      // Along the line the points of finite outlyingness are on it exactly,
+      // the segment's ends within rounding: a point joins beyond its ends.
+      const double ox = std::ldexp(set_.ox, -shift), oy = std::ldexp(set_.oy, -shift);
+      auto along = [&](const Vertex& v) { return (v.x - ox) * set_.dx + (v.y - oy) * set_.dy; };
+      double low = std::numeric_limits<double>::infinity(), high = -low;
+      for (const Vertex& v : regions[l]) low = std::min(low, along(v)), high = std::max(high, along(v));
+      std::vector<Vertex> joining;
+      for (std::ptrdiff_t i = 0; i < sample_.n; ++i) {
+        const Vertex p{std::ldexp(sample_.x[i], -shift), std::ldexp(sample_.y[i], -shift)};
+        if (line ? low <= along(p) && along(p) <= high : !strictly_outside(regions[l], p))
+          continue;
+        if (depth[i] < 0.0) {
+          if (!rater) rater.emplace(sample_, table_, sample_.n);
+          depth[i] = 1.0 / (1.0 + rater->outlyingness(sample_.x[i], sample_.y[i], upper).outlyingness);
+        }
+        if (depth[i] >= levels[l]) joining.push_back(p);
+      }
+      if (joining.empty()) continue;
+      if (!line) {
+        joining.insert(joining.end(), regions[l].begin(), regions[l].end());
+        regions[l] = convex_hull(joining);
+        continue;
+      }
+      for (const Vertex& p : joining) low = std::min(low, along(p)), high = std::max(high, along(p));
+      regions[l] = {{ox + low * set_.dx, oy + low * set_.dy}};
+      if (high > low) regions[l].push_back({ox + high * set_.dx, oy + high * set_.dy});
+    }
+  }
+  for (std::size_t l = 0; l < levels.size(); ++l) {
+    const int shift = reach_of(levels[l]).shift - exponent;
+    for (Vertex& v : regions[l]) v = {std::ldexp(v.x, shift), std::ldexp(v.y, shift)};
   }
   return regions;
 }
 
-std::vector<Vertex> DepthRegions::polygon(double level) const {
-  const double c = 1.0 / level - 1.0;
+std::vector<Vertex> DepthRegions::polygon(const Reach& reach) const {
   std::vector<HalfPlane> planes;
   planes.reserve(order_.size());
   for (const Side& side : order_) {
     const double ux = table_.at(TOLVANE_EXACT_COS, side.row);
     const double uy = table_.at(TOLVANE_EXACT_SIN, side.row);
-    const double med = table_.at(TOLVANE_EXACT_MED, side.row);
+    const double med = std::ldexp(table_.at(TOLVANE_EXACT_MED, side.row), -reach.shift);
     const double mad = table_.at(TOLVANE_EXACT_MAD, side.row);
-    planes.push_back({side.sign * ux, side.sign * uy, side.sign * med + c * mad});
+    planes.push_back({side.sign * ux, side.sign * uy, side.sign * med + reach.c * mad});
   }
   merge_parallel(planes);
   return intersection(planes);
 }
 
-std::vector<Vertex> DepthRegions::beside_median(const Median& median, double level) const {
+std::vector<Vertex> DepthRegions::beside_median(const Median& median, double level,
+                                                const Reach& reach) const {
   if (!median.exists) return {};
   const double deepest = 1.0 / (1.0 + median.outlyingness);
   if (level > deepest) return {};
-  const Vertex centre{median.x, median.y};
+  const Vertex centre{std::ldexp(median.x, -reach.shift), std::ldexp(median.y, -reach.shift)};
   if (level == deepest || set_.kind == FiniteSet::Kind::point) return {centre};
   if (set_.kind == FiniteSet::Kind::line) {
-    std::vector<Vertex> segment = along_line(sample_, table_, set_, 1.0 / level - 1.0);
+    std::vector<Vertex> segment = along_line(sample_, table_, set_, reach);
     return segment.empty() ? std::vector<Vertex>{centre} : segment;
   }
-  std::vector<Vertex> region = polygon(level);
+  std::vector<Vertex> region = polygon(reach);
   // Just below the largest depth the rounded constraints may leave no
   // interior: the region is the median within the rounding bound.
   return region.empty() ? std::vector<Vertex>{centre} : region;

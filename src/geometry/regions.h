@@ -21,6 +21,12 @@ struct Vertex {
   double x, y;
 };
 
+// c = 1 / level - 1 as c * 2^shift, shift = 0 but for the lowest levels.
+struct Reach {
+  double c;
+  int shift;
+};
+
 class DepthRegions {
  public:
   // The finite set and the strips' order, from the table or its map; the
@@ -34,21 +40,27 @@ class DepthRegions {
   // (FiniteSet::Kind::foreign): the regions are refused.
   bool foreign() const { return set_.kind == FiniteSet::Kind::foreign; }
 
-  // The region of each level in (0, 1]: its vertices counterclockwise; two
-  // for a segment, one for a point, none above the largest depth (that of
-  // the median).  Throws std::bad_alloc.
-  std::vector<std::vector<Vertex>> at(const std::vector<double>& levels) const;
+  // The region of each level in (0, 1], in the frame of the sample times
+  // 2^-exponent: its vertices counterclockwise; two for a segment, one for
+  // a point, none above the largest depth (that of the median).  Each holds
+  // every sample point whose depth, rated against the table, is at least
+  // its level: where the rounded strips miss one (a strip thinner than the
+  // rounding of its median, as where most points lie nearly on a line, or
+  // a point at the level itself), the region is the hull of the polygon and
+  // those points.  A vertex beyond the doubles of that frame is infinite.
+  // Throws std::bad_alloc.
+  std::vector<std::vector<Vertex>> at(const std::vector<double>& levels, int exponent) const;
 
  private:
   struct Side {
     std::ptrdiff_t row;
     double sign;  // +1: u . z <= med + c mad, -1: -u . z <= -med + c mad
   };
-  // The intersection of the strips at a level in the plane; empty when it
-  // has no interior.
-  std::vector<Vertex> polygon(double level) const;
-  // A region from the median's depth and place.
-  std::vector<Vertex> beside_median(const Median& median, double level) const;
+  // The intersection of the strips in the plane, in the frame of z / 2^shift;
+  // empty when it has no interior.
+  std::vector<Vertex> polygon(const Reach& reach) const;
+  // A region from the median's depth and place, in the same frame.
+  std::vector<Vertex> beside_median(const Median& median, double level, const Reach& reach) const;
 
   sweep::Sample sample_;
   exact::TableView table_;

@@ -3,6 +3,7 @@
 // do instead.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -10,11 +11,16 @@
 #include <vector>
 
 #include "exact_fit.h"
+#include "exact_samples.h"
+#include "geometry_checks.h"
 #include "exact/tolvane_exact.h"
 
 namespace {
 
 using exact_fit::Points;
+using exact_fit::Region;
+using exact_fit::Vertex;
+using geometry_checks::Long;
 
 Points points(std::vector<std::array<double, 2>> zs) {
   Points s;
@@ -65,6 +71,112 @@ TEST(ExactFaults, ZeroMadRowsOfAnotherSampleAreRefused) {
     stale.y[moved] = -22.0;
     EXPECT_EQ(exact_fit::median(stale, f.map).status, TOLVANE_EXACT_BAD_TABLE);
     EXPECT_EQ(regions_status(stale, f.map), TOLVANE_EXACT_BAD_TABLE);
+  }
+}
+
+// Whether q lies in the region (a polygon, a segment or a point), up to
+// `slack` outside it.
+bool holds(const Region& r, const Vertex& q, double slack) {
+  if (r.size() >= 3) return geometry_checks::inside(r, q, slack);
+  if (r.empty()) return false;
+  const Vertex& a = r.front();
+  const Vertex& b = r.back();
+  const Long ex = Long(b.x) - a.x, ey = Long(b.y) - a.y, qx = Long(q.x) - a.x, qy = Long(q.y) - a.y;
+  const Long length2 = ex * ex + ey * ey;
+  const Long t = length2 > 0 ? std::clamp<Long>((qx * ex + qy * ey) / length2, 0, 1) : 0;
+  const Long dx = qx - t * ex, dy = qy - t * ey;
+  return std::sqrt(static_cast<double>(dx * dx + dy * dy)) <= slack;
+}
+
+// Every sample point whose depth is at least a level lies in that level's
+// region: at every depth of the sample, just below it and between them.
+void expect_regions_hold_their_points(const Points& s) {
+  const exact_fit::Fit f = exact_fit::fit(s);
+  std::vector<double> levels;
+  for (const double d : f.depth)
+    if (d > 0) levels.insert(levels.end(), {d, d * (1 - 1e-12), 0.5 * d});
+  if (levels.empty()) return;
+  const std::vector<Region> regions = exact_fit::regions(s, f.map, levels);
+  ASSERT_EQ(regions.size(), levels.size());
+  double size = 0;
+  for (std::size_t i = 0; i < s.size(); ++i)
+    size = std::max(size, std::fabs(s.x[i]) + std::fabs(s.y[i]));
+  for (std::size_t l = 0; l < levels.size(); ++l)
+    for (std::size_t i = 0; i < s.size(); ++i)
+      if (f.depth[i] >= levels[l])
+        EXPECT_TRUE(holds(regions[l], {s.x[i], s.y[i]}, 1e-14 * size))
+            << "point " << i + 1 << " of depth " << f.depth[i] << " outside the region of level "
+            << levels[l] << " (" << regions[l].size() << " vertices)";
+}
+
+// A nearly collinear majority (on y = x / 3 + 1 in decimals, not exactly in
+// binary) collapsed a region to the median alone: the strip of the row
+// across that line is thinner than the rounding of its median, so the
+// rounded strips had no common interior, and the region fell back to the
+// median.  The sample points its level admits now join it.
+TEST(ExactFaults, RegionsHoldEveryPointTheirLevelAdmits) {
+  const double x[] = {-0.96, -0.29, 0.26, -1.15};
+  Points four = points({{x[0], x[0] / 3 + 1}, {x[1], x[1] / 3 + 1}, {x[2], x[2] / 3 + 1},
+                        {x[3], 0.2}});
+  {
+    SCOPED_TRACE("four points");
+    const exact_fit::Fit f = exact_fit::fit(four);
+    const std::vector<Region> r = exact_fit::regions(four, f.map, {0.2});
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_GE(r[0].size(), 2u);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(holds(r[0], {four.x[i], four.y[i]}, 1e-14));
+    expect_regions_hold_their_points(four);
+  }
+  exact_samples::SplitMix rng(28);
+  Points hundred;
+  for (int i = 0; i < 100; ++i) {
+    const double t = std::round(200 * rng.normal()) / 100;
+    hundred.x.push_back(t);
+    hundred.y.push_back(i < 60 ? t / 3 + 1 : rng.normal());
+  }
+  {
+    SCOPED_TRACE("60 of 100 points nearly on a line");
+    expect_regions_hold_their_points(hundred);
+  }
+  using exact_samples::Family;
+  for (Family family : {Family::nearly_collinear, Family::nearly_collinear_far,
+                        Family::line_majority, Family::collinear, Family::duplicates,
+                        Family::coincident_third, Family::gaussian, Family::integer_grid})
+    for (int n : {5, 12, 31}) {
+      SCOPED_TRACE(exact_samples::name(family) + " n=" + std::to_string(n));
+      expect_regions_hold_their_points(exact_samples::make(family, n, 7 + n));
+    }
+}
+
+// Levels from about 1e-154 down gave a segment of area 0 (the vertices'
+// turns overflowed in the exact predicates), and from 1e-308 down (where
+// 1 / level - 1 has no double) the median alone, with status OK.  The
+// strips are now built for z / 2^k at such levels: the polygon scales as
+// 1 / level until its vertices leave the doubles, where the call says
+// BAD_RANGE.
+TEST(ExactFaults, RegionsAtTheLowestLevels) {
+  const Points s = exact_samples::make(exact_samples::Family::gaussian, 9, 5);
+  const exact_fit::Fit f = exact_fit::fit(s);
+  const Region reference = exact_fit::regions(s, f.map, {1e-100})[0];
+  ASSERT_GE(reference.size(), 3u);
+  for (const double level : {1e-152, 1e-154, 1e-200, 1e-300, 1e-305, 1e-307, 1e-308}) {
+    SCOPED_TRACE(level);
+    const Region r = exact_fit::regions(s, f.map, {level})[0];
+    ASSERT_EQ(r.size(), reference.size());
+    // The polygon scales as 1 / level, up to the median's offset.
+    const double factor = level / 1e-100;
+    for (std::size_t k = 0; k < r.size(); ++k) {
+      EXPECT_NEAR(r[k].x * factor, reference[k].x, 1e-9 * std::fabs(reference[k].x));
+      EXPECT_NEAR(r[k].y * factor, reference[k].y, 1e-9 * std::fabs(reference[k].y));
+    }
+  }
+  const std::int32_t n = exact_fit::size_of(s), count = 1, capacity = 64;
+  for (const double level : {1e-320, 5e-324}) {
+    std::vector<double> vx(capacity), vy(capacity);
+    std::int32_t vertices = -1, total = -1, status = -1;
+    tolvane_exact_regions(s.x.data(), s.y.data(), &n, f.map.data.data(), &f.map.rows, &level,
+                          &count, &capacity, vx.data(), vy.data(), &vertices, &total, &status);
+    EXPECT_EQ(status, TOLVANE_EXACT_BAD_RANGE) << level;
   }
 }
 
