@@ -8,7 +8,7 @@ import numbers
 
 import numpy as np
 
-from . import _geometry, _robust
+from . import _geometry, _robust, _shapes
 
 #: Where each sample point lies, as the codes of ``Bagplot.where``.
 PARTS = ("bag", "loop", "outside")
@@ -45,6 +45,17 @@ class Bagplot:
         default), as the R package's ``bagplot()``; returns the Axes."""
         from . import _plot
         return _plot.bagplot(self, ax)
+
+    @property
+    def __geo_interface__(self):
+        """The bag, the fence and the loop as a GeoJSON FeatureCollection,
+        each feature's ``part`` property naming it."""
+        return _shapes.feature_collection((part, getattr(self, part))
+                                          for part in ("bag", "fence", "loop"))
+
+    def to_shapely(self):
+        """The bag, the fence and the loop as shapely geometries, by name."""
+        return {part: _shapes.to_shapely(getattr(self, part)) for part in ("bag", "fence", "loop")}
 
     def __repr__(self):
         counts = [int(np.count_nonzero(self.where == part)) for part in PARTS]

@@ -6,7 +6,7 @@ import math
 import numpy as np
 
 from . import (_bagplot, _ddplot, _geometry, _grid, _input, _memory, _native, _robust,
-               _summary)
+               _shapes, _summary)
 from ._status import worded
 from ._normal import NORMAL_QUARTILE, chi2_2_quantile
 
@@ -353,7 +353,7 @@ class Fit:
         self._require_exact("depth_trimmed_mean()")
         return _robust.depth_trimmed_mean(self.sample, self.depth, level, coverage)
 
-    def regions(self, levels=None, coverage=None):
+    def regions(self, levels=None, coverage=None, as_shapely=False):
         """The depth regions {z : depth(z) >= level} (exact fits only).
 
         Parameters
@@ -364,17 +364,22 @@ class Fit:
             Shares of the sample instead: the level of coverage p is the
             depth of the ceil(p n)-th deepest sample point, so its region
             holds at least that share.  0.5 when neither is given.
+        as_shapely : bool
+            Shapely geometries instead of arrays.
 
         Returns
         -------
-        list of ndarray of shape (k, 2)
+        list of ndarray of shape (k, 2), or of shapely geometries
             One per level, in the order given: a convex polygon's vertices
             counterclockwise, 2 for a segment, 1 for a point, 0 above the
             largest depth.  Each vertex's outlyingness is 1 / level - 1 to
-            within the library's stated rounding bound.
+            within the library's stated rounding bound.  With
+            ``as_shapely=True`` (shapely installed), a Polygon, LineString,
+            Point or empty GeometryCollection each.
         """
         self._require_exact("regions()")
-        return _geometry.regions(self, levels, coverage)
+        found = _geometry.regions(self, levels, coverage)
+        return [_shapes.to_shapely(v) for v in found] if as_shapely else found
 
     def median(self):
         """The projection median, the location of largest depth (exact fits

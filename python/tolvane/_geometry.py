@@ -9,7 +9,7 @@ import warnings
 
 import numpy as np
 
-from . import _native, _robust
+from . import _native, _robust, _shapes
 from ._status import worded
 
 
@@ -33,6 +33,11 @@ class Median:
     def __init__(self, location, depth, outlyingness, active_rows, active_sides):
         self.location, self.depth, self.outlyingness = location, depth, outlyingness
         self.active_rows, self.active_sides = active_rows, active_sides
+
+    @property
+    def __geo_interface__(self):
+        """The median as a GeoJSON Point (an empty collection when there is none)."""
+        return _shapes.geo_interface(self.location[None, :] if self.depth > 0 else ())
 
     def __repr__(self):
         return ("<tolvane.Median at (%.6g, %.6g), depth %.6g, active rows %s>"
