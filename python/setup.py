@@ -105,7 +105,7 @@ class ParallelBuildExt(build_ext):
 
 
 refuse_forbidden_flags()
-binding = ["src/module.cpp", "src/exact_calls.cpp", "src/critical_calls.cpp"]
+binding = ["src/module.cpp", "src/exact_calls.cpp", "src/arc_calls.cpp", "src/critical_calls.cpp"]
 native = Extension(
     "tolvane._native",
     sources=binding + [os.path.relpath(root / name, here)

@@ -5,6 +5,7 @@
 
 #include <exception>
 
+#include "arc_calls.h"
 #include "critical_calls.h"
 #include "exact_calls.h"
 
@@ -32,6 +33,14 @@ PYBIND11_MODULE(_native, module) {
              py::arg("levels"), "tolvane_exact_regions: the depth regions' vertices.");
   module.def("exact_median", &exact_median, py::arg("x"), py::arg("y"), py::arg("map"),
              "tolvane_exact_median: the projection median and its certificate.");
+  module.def("exact_splits", &exact_splits, py::arg("x"), py::arg("y"), py::arg("arcs"),
+             "tolvane_exact_splits: the split directions of the half-turn's arcs.");
+  module.def("exact_arcs", &exact_arcs, py::arg("x"), py::arg("y"), py::arg("splits"),
+             py::arg("arcs"), py::arg("first"), py::arg("count"), py::arg("threads"),
+             py::arg("waits"), "tolvane_exact_arcs: the table rows of some arcs.");
+  module.def("exact_join", &exact_join, py::arg("x"), py::arg("y"), py::arg("table"),
+             py::arg("threads"), py::arg("waits"),
+             "tolvane_exact_join and tolvane_exact_map: the joined table's ratings and map.");
   module.def("critical_sample", &critical_sample, py::arg("x"), py::arg("y"), py::arg("waits"),
              "pdsample_: the sample points' depths and the critical direction table.");
   module.def("critical_points", &critical_points, py::arg("px"), py::arg("py"), py::arg("x"),

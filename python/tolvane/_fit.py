@@ -2,10 +2,11 @@
 entries and of pdsample_ and pdpoint_."""
 
 import math
+import sys
 
 import numpy as np
 
-from . import (_bagplot, _ddplot, _geometry, _grid, _input, _memory, _native, _robust,
+from . import (_arcs, _bagplot, _ddplot, _geometry, _grid, _input, _memory, _native, _robust,
                _shapes, _summary)
 from ._status import worded
 from ._normal import NORMAL_QUARTILE, chi2_2_quantile
@@ -18,9 +19,6 @@ EXACT_COLUMNS = ("angle", "cos", "sin", "med", "mad", "scale", "key1", "key2", "
 #: a bivariate normal, where its outlyingness with the raw MAD is
 #: sqrt(qchisq(0.975, 2)) / qnorm(0.75).
 DEFAULT_CUTOFF = 1 / (1 + math.sqrt(chi2_2_quantile(0.975)) / NORMAL_QUARTILE)
-
-#: Fits estimated to take longer than this run where Ctrl-C can end the wait.
-LONG_CALL_SECONDS = 0.1
 
 
 def _frozen(array):
@@ -72,7 +70,8 @@ def ddplot(X, Y, *, labels=("X", "Y"), threads=1):
     return _ddplot.ddplot(fits, labels, _input.check_threads(threads))
 
 
-def fit(X, y=None, *, directions="all", threads=1, nan_policy="raise"):
+def fit(X, y=None, *, directions="all", threads=1, nan_policy="raise", client=None,
+        progress=None):
     """Fits the projection depth of a bivariate sample.
 
     Parameters
@@ -99,7 +98,17 @@ def fit(X, y=None, *, directions="all", threads=1, nan_policy="raise"):
         rows); never smaller than the exact depth but for rounding.
     threads : int
         Worker threads of the exact sweep and rating; every count gives the
-        same bits.
+        same bits; with ``client``, the threads of each worker's task.
+    client : distributed.Client, optional
+        A Dask cluster whose workers share the exact sweep: the library
+        splits the half-turn into arcs of about equal work, the workers
+        sweep them (each with this package, of the same version, installed),
+        and the rows joined in order are the table of one process, bit for
+        bit.  Ctrl-C cancels the workers' tasks.
+    progress : bool, optional
+        Whether a fit estimated at more than a couple of seconds shows a
+        progress bar (tqdm, where installed); by default when standard
+        error is a terminal.
     nan_policy : {"raise", "omit"}
         What points with a missing coordinate (NaN, or masked) do:
         ``"raise"`` a ValueError, ``"omit"`` leave them out of the sample
@@ -130,11 +139,16 @@ def fit(X, y=None, *, directions="all", threads=1, nan_policy="raise"):
     directions = _input.check_directions(directions)
     threads = _input.check_threads(threads)
     nan_policy = _input.check_nan_policy(nan_policy)
+    if client is not None and directions == "critical":
+        raise ValueError("client spreads the exact fit (directions=\"all\") over a cluster; "
+                         "the fit over the critical directions is one library call")
+    if progress is None:
+        progress = sys.stderr is not None and sys.stderr.isatty()
     points = _input.as_points(X, "X", y=y, y_arg="y", nan_policy=nan_policy)
     _input.check_sample_size(points, "X", directions, threads)
     if directions == "critical":
         _input.check_critical_coordinates(points, "X")
-    return Fit(points, directions, threads)
+    return Fit(points, directions, threads, client, bool(progress))
 
 
 class Fit:
@@ -166,7 +180,7 @@ class Fit:
         The thread count of the exact fit, and of its predictions by default.
     """
 
-    def __init__(self, points, directions, threads):
+    def __init__(self, points, directions, threads, client=None, progress=None):
         self.directions = directions
         self.threads = threads
         self.variables = points.names
@@ -176,10 +190,10 @@ class Fit:
         self.n = int(self._x.shape[0])
         # A fit that takes a while waits on a thread of its own, so that
         # Ctrl-C ends the wait; a short one is not worth the thread.
-        waits = _input.fit_seconds(self.n, directions) > LONG_CALL_SECONDS
+        waits = _input.fit_seconds(self.n, directions) > _arcs.LONG_CALL_SECONDS
         if directions == "all":
             with worded("X", self.n, "its exact fit"):
-                out = _native.exact_sample(self._x, self._y, threads, waits)
+                out = _arcs.exact_fit(self._x, self._y, threads, client, progress)
             self._table = _frozen(out["table"])
             self.exponent = out["exponent"]
             self.depth = _frozen(out["depth"])

@@ -1,0 +1,137 @@
+// The exact fit in arcs for Python; a status other than OK raises
+// StatusError, as the other entries do.
+#include "arc_calls.h"
+
+#include <cstdint>
+#include <memory>
+#include <new>
+
+#include "long_call.h"
+#include "tolvane_exact.h"
+
+namespace tolvane_python {
+namespace {
+
+void raise_for(std::int32_t status, const char* entry) {
+  if (status != TOLVANE_EXACT_OK) throw StatusError(status, entry);
+}
+
+py::array_t<double> release_rows(Buffer<double>& block, std::int32_t rows) {
+  const py::ssize_t r = rows;
+  const py::ssize_t step = sizeof(double);
+  return block.release_as({r, TOLVANE_EXACT_COLUMNS}, {step, r * step});
+}
+
+// One tolvane_exact_arcs call, and a second with the room the first
+// reported when its guess (twice the arcs' share of a table's first room)
+// was short.
+struct ArcsCall {
+  Buffer<double> x, y, splits, table;
+  std::int32_t n = 0, arcs = 1, first = 1, count = 1, threads = 1, rows = 0;
+  std::int32_t status = TOLVANE_EXACT_NO_MEMORY;
+
+  void run() {
+    try {
+      std::int32_t capacity = static_cast<std::int32_t>(
+          2 * (8 * std::int64_t{n} + 16) * count / arcs + 64);
+      for (;;) {
+        table = Buffer<double>(static_cast<std::size_t>(capacity) * TOLVANE_EXACT_COLUMNS);
+        tolvane_exact_arcs(x.data(), y.data(), &n, splits.data(), &arcs, &first, &count,
+                           &threads, &capacity, table.data(), &rows, &status);
+        if (status != TOLVANE_EXACT_TABLE_FULL) return;
+        capacity = rows;
+      }
+    } catch (const std::bad_alloc&) {
+      status = TOLVANE_EXACT_NO_MEMORY;
+    }
+  }
+};
+
+// The join and the depth map of the joined table.
+struct JoinCall {
+  Buffer<double> x, y, table, outlyingness, depth, map;
+  Buffer<std::int32_t> argmax, index;
+  std::int32_t n = 0, rows = 0, threads = 1, exponent = 0, map_rows = 0;
+  std::int32_t status = TOLVANE_EXACT_NO_MEMORY;
+  const char* entry = "tolvane_exact_join";
+
+  void run() {
+    try {
+      tolvane_exact_join(x.data(), y.data(), &n, table.data(), &rows, &threads, &exponent,
+                         outlyingness.data(), depth.data(), argmax.data(), &status);
+      if (status != TOLVANE_EXACT_OK) return;
+      entry = "tolvane_exact_map";
+      map = Buffer<double>(static_cast<std::size_t>(rows) * TOLVANE_EXACT_COLUMNS);
+      index = Buffer<std::int32_t>(static_cast<std::size_t>(rows));
+      tolvane_exact_map(x.data(), y.data(), &n, table.data(), &rows, &rows, map.data(),
+                        &map_rows, index.data(), &status);
+    } catch (const std::bad_alloc&) {
+      status = TOLVANE_EXACT_NO_MEMORY;
+    }
+  }
+};
+
+Buffer<double> copy_table(const FortranTable& table) {
+  Buffer<double> copy(static_cast<std::size_t>(table.size()));
+  std::copy(table.data(), table.data() + table.size(), copy.data());
+  return copy;
+}
+
+}  // namespace
+
+py::array_t<double> exact_splits(const Column& x, const Column& y, std::int32_t arcs) {
+  const std::int32_t n = static_cast<std::int32_t>(x.size());
+  Buffer<double> splits(static_cast<std::size_t>(2 * (arcs - 1)));
+  std::int32_t status = TOLVANE_EXACT_OK;
+  {
+    py::gil_scoped_release unlocked;
+    tolvane_exact_splits(x.data(), y.data(), &n, &arcs, splits.data(), &status);
+  }
+  raise_for(status, "tolvane_exact_splits");
+  return splits.release_as_vector(splits.size());
+}
+
+py::array_t<double> exact_arcs(const Column& x, const Column& y, const Column& splits,
+                               std::int32_t arcs, std::int32_t first, std::int32_t count,
+                               std::int32_t threads, bool waits) {
+  auto call = std::make_shared<ArcsCall>();
+  call->n = static_cast<std::int32_t>(x.size());
+  call->x = copy_of(x);
+  call->y = copy_of(y);
+  call->splits = copy_of(splits);
+  call->arcs = arcs;
+  call->first = first;
+  call->count = count;
+  call->threads = threads;
+  run_interruptible(call, waits);
+  raise_for(call->status, "tolvane_exact_arcs");
+  return release_rows(call->table, call->rows);
+}
+
+py::dict exact_join(const Column& x, const Column& y, const FortranTable& table,
+                    std::int32_t threads, bool waits) {
+  auto call = std::make_shared<JoinCall>();
+  call->n = static_cast<std::int32_t>(x.size());
+  call->x = copy_of(x);
+  call->y = copy_of(y);
+  call->rows = static_cast<std::int32_t>(table.shape(0));
+  call->table = copy_table(table);
+  call->threads = threads;
+  const std::size_t n = static_cast<std::size_t>(call->n);
+  call->outlyingness = Buffer<double>(n);
+  call->depth = Buffer<double>(n);
+  call->argmax = Buffer<std::int32_t>(n);
+  run_interruptible(call, waits);
+  raise_for(call->status, call->entry);
+  py::dict out;
+  out["table"] = release_rows(call->table, call->rows);
+  out["exponent"] = call->exponent;
+  out["outlyingness"] = call->outlyingness.release_as_vector(n);
+  out["depth"] = call->depth.release_as_vector(n);
+  out["argmax"] = call->argmax.release_as_vector(n);
+  out["map"] = release_rows(call->map, call->map_rows);
+  out["map_index"] = call->index.release_as_vector(static_cast<std::size_t>(call->map_rows));
+  return out;
+}
+
+}  // namespace tolvane_python

@@ -1,0 +1,118 @@
+"""The exact fit of a sample: one library call, or, when it is long or a
+Dask cluster shares it, the half-turn split into arcs of about equal work,
+swept a task at a time (here, or on the cluster's workers) and joined in
+order, which gives the one canonical table bit for bit whatever the split.
+Between tasks a progress bar moves (tqdm, where installed)."""
+
+import math
+
+import numpy as np
+
+from . import _input, _native
+
+#: Seconds of one task, here or on a worker: between tasks Ctrl-C reaches
+#: the wait and the bar moves.
+TASK_SECONDS = 0.5
+
+#: Fits estimated to take longer than this show their progress.
+PROGRESS_SECONDS = 2.0
+
+#: Fits estimated to take longer than this run where Ctrl-C can end the wait.
+LONG_CALL_SECONDS = 0.1
+
+
+def split_seconds(n):
+    """Seconds that the library takes to place one split direction, as R
+    estimates it."""
+    return 1e-3 + 2.6e-7 * n
+
+
+def sweep_arcs(x, y, splits, arcs, first, count, threads):
+    """The table rows of arcs first .. first + count - 1: a task of a
+    cluster's worker, which imports it from the package installed there."""
+    return _native.exact_arcs(x, y, splits, arcs, first, count, threads, True)
+
+
+def exact_fit(x, y, threads, client, progress):
+    """The library's exact table, ratings and depth map of the sample, as
+    one dictionary."""
+    n = x.shape[0]
+    workers = 1 if client is None else len(_check_workers(client))
+    seconds = _input.fit_seconds(n, "all") / (workers * threads)
+    bar = _progress_bar(progress, seconds)
+    if client is None and bar is None:
+        return _native.exact_sample(x, y, threads, seconds > LONG_CALL_SECONDS)
+    slots = workers * threads
+    calls = max(1, math.ceil(seconds / max(TASK_SECONDS, 20 * slots * split_seconds(n))))
+    arcs = slots * calls
+    splits = _native.exact_splits(x, y, arcs)
+    firsts = range(1, arcs + 1, threads)
+    if bar is not None:
+        bar.reset(total=len(firsts))
+    try:
+        if client is None:
+            pieces = []
+            for first in firsts:
+                pieces.append(sweep_arcs(x, y, splits, arcs, first, threads, threads))
+                bar.update()
+        else:
+            pieces = _on_cluster(client, x, y, splits, arcs, firsts, threads, bar)
+    finally:
+        if bar is not None:
+            bar.close()
+    table = np.asfortranarray(np.vstack(pieces))
+    del pieces
+    return _native.exact_join(x, y, table, threads, seconds > LONG_CALL_SECONDS)
+
+
+def _on_cluster(client, x, y, splits, arcs, firsts, threads, bar):
+    from distributed import as_completed
+    shared = client.scatter([x, y, splits], broadcast=True)
+    futures = [client.submit(sweep_arcs, *shared, arcs, first, threads, threads, pure=False)
+               for first in firsts]
+    try:
+        for _ in as_completed(futures):
+            if bar is not None:
+                bar.update()
+        return client.gather(futures)
+    except BaseException:
+        # Ctrl-C or a worker's error: nothing more is swept
+        client.cancel(futures)
+        raise
+
+
+def _check_workers(client):
+    """The cluster's workers, once each has been seen to run this version
+    of the package."""
+    from . import __version__ as here
+
+    def probe():
+        try:
+            import tolvane
+        except ImportError as error:
+            return "without the tolvane package (%s)" % error
+        return tolvane.__version__
+
+    found = client.run(probe)
+    if not found:
+        raise ValueError("client has no workers: start some before fitting on it")
+    wrong = {worker: version for worker, version in found.items() if version != here}
+    if wrong:
+        raise ValueError("client has workers that cannot sweep for this tolvane %s: %s; install "
+                         "the same version of tolvane where they run"
+                         % (here, "; ".join("%s %s" % (worker, version if version.startswith(
+                             "without") else "with tolvane " + version)
+                                            for worker, version in sorted(wrong.items()))))
+    return found
+
+
+def _progress_bar(progress, seconds):
+    """A tqdm bar for a long fit, None when none is shown (short work,
+    progress=False, or no tqdm)."""
+    if not progress or seconds <= PROGRESS_SECONDS:
+        return None
+    try:
+        from tqdm.auto import tqdm
+    except ImportError:
+        return None
+    return tqdm(desc="exact fit", unit="task", leave=False)
