@@ -25,6 +25,9 @@ LONG_WORK = {
                   "tolvane.fit(sample)"),
     "prediction": ("100000", "points = rng.normal(size=(size, 2))",
                    "fit.predict(points)"),
+    "exact fit on a Dask cluster": (
+        "20000", "sample = rng.normal(size=(size, 2)); client = client or dask_client()",
+        "tolvane.fit(sample, client=client)"),
     "critical fit": ("200", "sample = rng.normal(size=(size, 2))",
                      "tolvane.fit(sample, directions='critical')"),
     "critical prediction": ("1000", "points = rng.normal(size=(size, 2))",
@@ -36,6 +39,10 @@ import time, numpy as np, tolvane
 rng = np.random.default_rng(5)
 fit = tolvane.fit(rng.normal(size=(2000, 2)))
 critical = tolvane.fit(rng.normal(size=(300, 2)), directions='critical')
+client = None
+def dask_client():
+    from distributed import Client, LocalCluster
+    return Client(LocalCluster(n_workers=2, threads_per_worker=1, dashboard_address=None))
 size = {size}
 while True:
     {make}
@@ -57,6 +64,8 @@ except KeyboardInterrupt:
 
 @pytest.mark.parametrize("name", list(LONG_WORK))
 def test_ctrl_c_ends_the_wait(name, tmp_path):
+    if "Dask" in name:
+        pytest.importorskip("distributed")
     size, make, work = LONG_WORK[name]
     script = CHILD.format(size=size, make=make, work=work)
     # Away from the source tree, whose tolvane/ has no compiled layer.

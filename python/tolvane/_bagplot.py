@@ -41,8 +41,20 @@ class Bagplot:
         self._sample = None
 
     def plot(self, ax=None):
-        """Draws the bagplot with matplotlib into ``ax`` (the current Axes by
-        default), as the R package's ``bagplot()``; returns the Axes."""
+        """Draws the bagplot with matplotlib, as the R package's ``bagplot()``:
+        the loop and the bag, the points, those outside the fence starred,
+        the median marked; the Axes' title is left alone, their labels set
+        only where empty.
+
+        Parameters
+        ----------
+        ax : matplotlib.axes.Axes, optional
+            The current Axes by default.
+
+        Returns
+        -------
+        matplotlib.axes.Axes
+        """
         from . import _plot
         return _plot.bagplot(self, ax)
 
@@ -54,7 +66,13 @@ class Bagplot:
                                           for part in ("bag", "fence", "loop"))
 
     def to_shapely(self):
-        """The bag, the fence and the loop as shapely geometries, by name."""
+        """The bag, the fence and the loop as shapely geometries.
+
+        Returns
+        -------
+        dict of str to shapely geometry
+            By the parts' names, "bag", "fence" and "loop".
+        """
         return {part: _shapes.to_shapely(getattr(self, part)) for part in ("bag", "fence", "loop")}
 
     def __repr__(self):

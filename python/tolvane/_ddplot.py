@@ -24,9 +24,18 @@ class DDPlot:
         self.depth_x, self.depth_y = depth_x, depth_y
 
     def plot(self, ax=None):
-        """Draws the DD-plot with matplotlib into ``ax`` (the current Axes by
-        default): the diagonal, and each sample's points in a marker and
-        colour of its own; returns the Axes."""
+        """Draws the DD-plot with matplotlib: the diagonal, and each sample's
+        points in a marker and colour of its own.
+
+        Parameters
+        ----------
+        ax : matplotlib.axes.Axes, optional
+            The current Axes by default.
+
+        Returns
+        -------
+        matplotlib.axes.Axes
+        """
         from . import _plot
         return _plot.ddplot(self, ax)
 

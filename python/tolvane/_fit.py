@@ -309,8 +309,15 @@ class Fit:
         """Positions (from 0, in the data given to :func:`fit`) of the sample
         points whose depth is below ``cutoff``.
 
-        The default cutoff is the depth of a point at the 97.5% quantile of
-        the Mahalanobis distance of a bivariate normal, as in the R package.
+        Parameters
+        ----------
+        cutoff : float in (0, 1]
+            A depth; by default that of a point at the 97.5% quantile of the
+            Mahalanobis distance of a bivariate normal, as in the R package.
+
+        Returns
+        -------
+        ndarray of int
         """
         if isinstance(cutoff, bool) or not isinstance(cutoff, (int, float, np.number)) \
                 or not 0 < cutoff <= 1:
@@ -358,6 +365,11 @@ class Fit:
         """The mean of the sample points of depth at least ``level``, or of the
         deepest share ``coverage`` of them (0.5 when neither is given); exact
         fits only.
+
+        Parameters
+        ----------
+        level : float in (0, 1], optional
+        coverage : float in (0, 1], optional
 
         Returns
         -------

@@ -12,10 +12,20 @@ _settings = {"memory_limit": None}
 
 
 def set_memory_limit(limit):
-    """Sets the bytes of memory tolvane may assume available (None: ask Linux).
+    """Sets the bytes of memory tolvane may assume available.
 
     A fit or prediction whose estimated memory exceeds the limit raises
-    MemoryLimitError before any library call.  Returns the previous limit.
+    MemoryLimitError before any library call.
+
+    Parameters
+    ----------
+    limit : float or None
+        Bytes (``math.inf`` for no limit), or None to ask Linux.
+
+    Returns
+    -------
+    float or None
+        The previous limit.
     """
     if limit is not None:
         if isinstance(limit, bool) or not isinstance(limit, (int, float)) or not limit > 0:
