@@ -163,6 +163,9 @@ autoplot.tolvane_bagplot <- function(object, ...) {
                         stroke = 0.8) +
     ggplot2::scale_colour_manual(values = stats::setNames(bag_colours[["outside"]], fence),
                                  name = NULL) +
+    # the bag's outline over the points, which a dense sample would hide
+    ggplot2::geom_polygon(data = area(object$bag, parts[["bag"]]), fill = NA,
+                          colour = bag_colours[["line"]], linewidth = 0.5) +
     ggplot2::geom_point(data = median, shape = 23, size = 4, stroke = 1.2, fill = "white",
                         colour = "firebrick") +
     ggplot2::labs(x = names[1], y = names[2], title = "Bagplot") +

@@ -329,12 +329,13 @@ autoplot.tolvane <- function(object, grid = default_grid,
                        function(label) c(0.045 * nchar(label) + 0.04, 0.1))
   point_style <- utils::modifyList(ggplot_sample_style(nrow(sample)), list(...))
   ground <- if (exact) exact_ground(drawing, band_names) else grid_ground(drawing, depths)
-  ggplot2::ggplot(mapping = aesthetics(x = "x", y = "y")) + ground +
+  # the outlines over the points, which a dense sample would hide
+  ggplot2::ggplot(mapping = aesthetics(x = "x", y = "y")) + ground$fills +
     ggplot2::scale_fill_manual(values = drawing$fill, drop = FALSE, name = "depth",
                                breaks = function(limits) limits[present],
                                labels = band_names[present],
                                guide = ggplot2::guide_legend(reverse = TRUE)) +
-    do.call(ggplot2::geom_point, c(list(data = sample), point_style)) +
+    do.call(ggplot2::geom_point, c(list(data = sample), point_style)) + ground$lines +
     ggplot2::geom_point(data = drawing$centre, shape = 23, size = 4, stroke = 1.2,
                         fill = "white", colour = "firebrick") +
     ggplot2::geom_label(aesthetics(label = "label"), data = spots, size = 3,
@@ -348,28 +349,32 @@ autoplot.tolvane <- function(object, grid = default_grid,
                    legend.key = ggplot2::element_rect(fill = "white", colour = NA))
 }
 
-# The layers under the points: filled bands of the grid and its contours.
+# The layers of the bands: the filled bands of the grid (under the points)
+# and its contours (over them).
 grid_ground <- function(drawing, depths) {
-  list(ggplot2::geom_contour_filled(aesthetics(z = "depth",
-                                               fill = quote(ggplot2::after_stat(level))),
-                                    data = depths, breaks = drawing$breaks),
-       ggplot2::geom_contour(aesthetics(z = "depth"), data = depths, breaks = drawing$levels,
-                             colour = "grey20", linewidth = 0.4))
+  bands <- aesthetics(z = "depth", fill = quote(ggplot2::after_stat(level)))
+  list(fills = list(ggplot2::geom_contour_filled(bands, data = depths, breaks = drawing$breaks)),
+       lines = list(ggplot2::geom_contour(aesthetics(z = "depth"), data = depths,
+                                          breaks = drawing$levels, colour = "grey20",
+                                          linewidth = 0.4)))
 }
 
-# The layers under the points: the shallowest band's ground, each exact
-# region filled in the band it starts, deepest last, and their outlines.
+# The layers of the bands: the shallowest band's ground and each exact
+# region filled in the band it starts, deepest last (under the points), and
+# their outlines (over them).
 exact_ground <- function(drawing, band_names) {
   regions <- drawing$regions
   polygons <- data.frame(x = regions[[3]], y = regions[[4]], level = regions$level,
                          band = factor(band_names[match(regions$level, drawing$levels) + 1],
                                        levels = band_names))
-  list(ggplot2::annotate("rect", xmin = -Inf, xmax = Inf, ymin = -Inf, ymax = Inf,
-                         fill = drawing$fill[1]),
-       ggplot2::geom_polygon(aesthetics(fill = "band", group = "level"), data = polygons),
-       ggplot2::geom_path(aesthetics(group = "piece"),
-                          data = stats::setNames(drawing$contours, c("level", "piece", "x", "y")),
-                          colour = "grey20", linewidth = 0.4))
+  list(fills = list(ggplot2::annotate("rect", xmin = -Inf, xmax = Inf, ymin = -Inf, ymax = Inf,
+                                      fill = drawing$fill[1]),
+                    ggplot2::geom_polygon(aesthetics(fill = "band", group = "level"),
+                                          data = polygons)),
+       lines = list(ggplot2::geom_path(aesthetics(group = "piece"),
+                                       data = stats::setNames(drawing$contours,
+                                                              c("level", "piece", "x", "y")),
+                                       colour = "grey20", linewidth = 0.4)))
 }
 
 # The panel's size in inches that autoplot() places its labels for: that of

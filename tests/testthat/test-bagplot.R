@@ -36,8 +36,8 @@ test_that("bagplot() draws in base graphics and with ggplot2, and refuses what i
   expect_output(print(drawn), "Bagplot of 50 points: [0-9]+ in the bag")
   if (requireNamespace("ggplot2", quietly = TRUE)) {
     built <- ggplot2::ggplot_build(ggplot2::autoplot(drawn))
-    # loop, bag, the points inside the fence, those outside, the median
-    expect_length(built$data, 5)
+    # loop, bag, the points inside the fence, those outside, the bag's outline, the median
+    expect_length(built$data, 6)
     expect_identical(nrow(built$data[[3]]) + nrow(built$data[[4]]), 50L)
   }
   cases <- list(

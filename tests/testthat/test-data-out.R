@@ -103,12 +103,13 @@ test_that("autoplot() draws the bands, contours and sample with ggplot2", {
   plot <- ggplot2::autoplot(fit, grid = 6)
   expect_s3_class(plot, "ggplot")
   built <- ggplot2::ggplot_build(plot)
+  # bands, sample, contour lines, centre, labels
   expect_length(built$data, 5)
-  expect_identical(nrow(built$data[[3]]), 30L)
+  expect_identical(nrow(built$data[[2]]), 30L)
   # one label per labelled level, each a level of the contour lines
   labels <- built$data[[5]]$label
   expect_false(anyDuplicated(labels) > 0)
-  expect_true(all(as.double(labels) %in% built$data[[2]]$level))
+  expect_true(all(as.double(labels) %in% built$data[[3]]$level))
   expect_error(ggplot2::autoplot(fit, palette = "no such palette"), "'palette' must be")
 })
 

@@ -120,11 +120,11 @@ test_that("autoplot() of an exact fit draws the regions as polygons", {
   skip_if_not_installed("ggplot2")
   fit <- tolvane(faithful[1:30, ])
   built <- ggplot2::ggplot_build(ggplot2::autoplot(fit, levels = c(0.2, 0.4)))
-  # ground, regions, outlines, sample, median, labels
+  # ground, regions, sample, outlines, median, labels
   expect_length(built$data, 6)
   regions <- depth_region(fit, levels = c(0.2, 0.4))
   expect_identical(built$data[[2]]$x, regions$eruptions)
-  expect_identical(nrow(built$data[[4]]), 30L)
+  expect_identical(nrow(built$data[[3]]), 30L)
   expect_equal(c(built$data[[5]]$x, built$data[[5]]$y), unlist(depth_median(fit)[1, 1:2]),
                ignore_attr = TRUE)
 })
