@@ -175,6 +175,7 @@ AngularSweep::AngularSweep(const Sample& sample, const SplitDirection* start,
     order_ = SampleItems(sample).by_point;
   } else {
     start_is_split_ = true;
+    current_is_direction_ = false;
     current_ = split_key(*start);
     std::optional<SampleItems> own;
     if (points == nullptr) points = &own.emplace(sample);
@@ -213,6 +214,7 @@ Key AngularSweep::make_key(const Combination& combination) const {
 int AngularSweep::compare(const Key& a, const Key& b) const {
   if (a.angle.high < b.angle.low) return -1;
   if (b.angle.high < a.angle.low) return 1;
+  if (multiple_sign(a.combination, b.combination) > 0) return 0;  // one key, twice
   bool settled;
   int sign = filtered_cross_sign(a.approximation, b.approximation, settled);
   if (!settled) sign = cross_sign(resolve(a.combination, sample_), resolve(b.combination, sample_));
@@ -243,8 +245,14 @@ Combination AngularSweep::deviation_gap(std::ptrdiff_t r, std::ptrdiff_t q) cons
 
 // f . u(t) at the current direction k, u ~ (-k.y, k.x): the sign of
 // cross(k, f); where that is 0, the sign of the derivative f . u'(t), with
-// u' ~ -k.  Both 0 only for f = 0.
+// u' ~ -k.  Both 0 only for f = 0.  A form c k (as a window's form at its
+// own event, or the gap of two points that cross there) is 0 at k, with
+// the derivative -c |k|^2: its sign needs no arithmetic.
 int AngularSweep::sign_after(const Combination& form) const {
+  if (current_is_direction_) {
+    const int multiple = multiple_sign(form, direction_);
+    if (multiple != 0) return -multiple;
+  }
   const Vector f = resolve(form, sample_);
   const int value = cross_sign(current_, f);
   return value != 0 ? value : -dot_sign(f, current_);
@@ -349,6 +357,7 @@ bool AngularSweep::stop_here(Combination key) {
   const ArcForms before = forms_;
   direction_ = key;
   current_ = resolve(key, sample_);
+  current_is_direction_ = true;
   for (Window& w : windows_) repair(w);
   find_window_event();
   update_forms();

@@ -205,6 +205,7 @@ class AngularSweep {
   bool window_event_ = false;
   Key window_key_{};
   Vector current_;  // the current direction's key, resolved
+  bool current_is_direction_ = true;  // false at a split: current_ is the split's key
   bool starts_at_event_ = false;
   bool has_end_ = false;
   Vector end_;  // the key of the end direction, when it is not t = pi

@@ -25,6 +25,25 @@ Vector resolve(const Combination& c, const Sample& sample) {
   return v;
 }
 
+int multiple_sign(const Combination& a, const Combination& b) {
+  if (a.count != b.count || a.count == 0) return 0;
+  const std::int64_t a0 = a.term[0].coefficient;
+  std::int64_t b0 = 0;
+  for (int k = 0; k < b.count; ++k)
+    if (b.term[k].index == a.term[0].index) b0 = b.term[k].coefficient;
+  for (int k = 0; k < a.count; ++k) {
+    const IndexTerm& t = a.term[k];
+    for (int l = 0; l < k; ++l)
+      if (a.term[l].index == t.index) return 0;  // a repeated point
+    std::int64_t match = 0;
+    for (int l = 0; l < b.count; ++l)
+      if (b.term[l].index == t.index) match = match == 0 ? b.term[l].coefficient : 0;
+    // a = (a0 / b0) b on every term
+    if (match == 0 || t.coefficient * b0 != match * a0) return 0;
+  }
+  return (a0 > 0) == (b0 > 0) ? 1 : -1;
+}
+
 // Summing m terms in order gives an error of at most (m - 1) u times the sum
 // of their magnitudes (to first order); 2 m u covers the higher orders and
 // the rounding of that sum itself.

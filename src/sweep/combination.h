@@ -54,6 +54,11 @@ struct Vector {
 
 Vector resolve(const Combination& c, const Sample& sample);
 
+// +1 when a is c b for some c > 0 term by term (the same points, with
+// proportional coefficients), -1 for some c < 0, otherwise 0: the vectors
+// may still be parallel.  From the terms alone, no arithmetic.
+int multiple_sign(const Combination& a, const Combination& b);
+
 // A vector rounded to doubles, with bounds on the errors of both components.
 struct Approximation {
   double x, y;

@@ -14,6 +14,7 @@ constexpr double kNever = std::numeric_limits<double>::infinity();
 int compare_crossings(const Sample& sample, const Crossing& a, const Crossing& b) {
   if (a.angle + 2.0 * kPseudoAngleError < b.angle) return -1;
   if (b.angle + 2.0 * kPseudoAngleError < a.angle) return 1;
+  if (a.low == b.low && a.high == b.high) return 0;  // a node's certificate met again
   Vector ka, kb;
   ka.add(sample.x[a.high], sample.y[a.high], 1.0);
   ka.add(sample.x[a.low], sample.y[a.low], -1.0);
