@@ -41,7 +41,7 @@ sweep::SplitDirection split_in_range(const sweep::SplitDirection& u) {
   return {std::copysign(top, u.x), bottom};
 }
 
-ScaledSample::ScaledSample(const double* x, const double* y, std::ptrdiff_t n)
+ScaledSample::ScaledSample(const double* x, const double* y, std::ptrdiff_t n, Frame frame)
     : sample_{x, y, n} {
   // ilogb grows with |v|: the exponents of the largest and the smallest
   // nonzero magnitude are the extremes.
@@ -69,7 +69,8 @@ ScaledSample::ScaledSample(const double* x, const double* y, std::ptrdiff_t n)
     scaling_ = Scaling::out_of_range;
     return;
   }
-  exponent_ = (low <= 0 && 0 <= high) ? 0 : std::clamp(-largest, low, high);
+  const bool as_given = frame == Frame::table && low <= 0 && 0 <= high;
+  exponent_ = as_given ? 0 : std::clamp(-largest, low, high);
   largest_ = largest + exponent_;
   smallest_ = smallest + exponent_;
   if (exponent_ == 0) return;

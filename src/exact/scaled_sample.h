@@ -53,13 +53,22 @@ std::int32_t status_of(Scaling scaling);
 // is not 0.
 class ScaledSample {
  public:
-  // Checks the sample and chooses the exponent: 0 when the sample is in
-  // range as given, otherwise the one nearest to bringing its largest
-  // coordinate to 1.  Allocates (std::bad_alloc).
-  ScaledSample(const double* x, const double* y, std::ptrdiff_t n);
+  // The table's frame keeps the sample as given where it is in range; the
+  // geometry's is a function of the sample's binary exponents alone, so
+  // that the sample times 2^k has the same scaled bits: the exponent
+  // nearest to bringing its largest coordinate to 1.
+  enum class Frame { table, geometry };
+
+  // Checks the sample and chooses the exponent: for the table's frame 0
+  // when the sample is in range as given, otherwise, as for the geometry's,
+  // the one nearest to bringing its largest coordinate to 1.  Allocates
+  // (std::bad_alloc).
+  ScaledSample(const double* x, const double* y, std::ptrdiff_t n, Frame frame = Frame::table);
 
   Scaling scaling() const { return scaling_; }
   std::int32_t exponent() const { return exponent_; }
+  // The binary exponent of the largest coordinate in the scaled frame.
+  int largest() const { return largest_; }
   const sweep::Sample& sample() const { return sample_; }
 
   // A point in the scaled frame.  The ratio's exact stage multiplies its

@@ -93,15 +93,24 @@ enum {
  * entries are in the caller's frame.  e = 0 for every sample whose
  * coordinates are of ordinary size.
  *
+ * The map, the regions, the median and the rating of further points work
+ * in a frame of their own, the sample times 2^g with g a function of the
+ * sample's binary exponents alone (the power of two that brings its largest
+ * coordinate nearest to 1 within the range below), the table's columns
+ * brought there exactly.  So a sample times 2^k gives its map, median and
+ * regions times 2^k bit for bit, as its depths; where a vertex or the
+ * median is subnormal in the caller's frame, it is that result rounded
+ * once more, to a multiple of 2^-1074.
+ *
  * With E and F the binary exponents of the largest and the smallest nonzero
  * coordinate after scaling, the range is E <= 496, F >= -480 and
  * 2F - E >= -900: a sample is in range, for some e, exactly when its
  * nonzero coordinates span at most about 2^698 (E - F <= 698), whatever
  * their size; otherwise TOLVANE_EXACT_BAD_RANGE.  Every finite coordinate
  * within that span is allowed, up to the largest double.  A point's nonzero
- * coordinates, in the same frame, must have exponents from
+ * coordinates, in the frame 2^g, must have exponents from
  * max(-1022, -960 - F) to 1000 - E (for a sample near 1, from about 1e-286
- * to 1e300). */
+ * to 1e300, whatever the sample's own size). */
 
 /*
  * The exact table of the sample (x[i], y[i]), i = 1..n, and the exact
@@ -201,7 +210,14 @@ TOLVANE_EXACT_API void tolvane_exact_points(const double *px, const double *py,
  * c = 1 / level - 1, in the table's rounded columns, decided exactly; each
  * vertex is the crossing of two of its lines within a few units in the last
  * place, so its outlyingness is c within 32u (c + (|vx| + |vy| + G) / m),
- * u = 2^-53, G = max |x_i| + |y_i|, m the smallest positive MAD of the map.
+ * u = 2^-53, G = max |x_i| + |y_i|, m the smallest positive MAD of the map
+ * (and 2^-1074 / m more where the caller's frame makes it subnormal).
+ * Every sample point whose depth (as tolvane_exact_points rates it) is at
+ * least the level lies in its region: where the rounded strips miss one
+ * (a strip thinner than the rounding of its median, as where most points
+ * lie nearly on a line), the region is the convex hull of the polygon and
+ * those points, and along a line the segment reaches them.  Levels below
+ * about 2^-440 / G are found for z / 2^k, where c mad cannot overflow.
  * TOLVANE_EXACT_BAD_RANGE where a MAD of the map is so small beside the
  * sample's coordinates (by more than 2^300 in the rows' direction / MAD
  * and median / MAD) that the median's predicates would leave their range;

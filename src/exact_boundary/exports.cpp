@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "exact/exact_table.h"
+#include "exact/geometry_frame.h"
 #include "exact_boundary/admission.h"
 #include "base/parallel.h"
 #include "exact/rating.h"
@@ -77,16 +78,18 @@ bool fits(std::ptrdiff_t count, std::int32_t capacity, std::int32_t* rows) {
 
 // The sample's points (in range by construction) are rated through the
 // depth map, the same bits as against the whole table; the attaining rows
-// are the table's.  Throws std::bad_alloc.
+// are the table's.  Both in the geometry's frame, as the map entry finds
+// it.  Throws std::bad_alloc.
 void rate_sample(const double* x, const double* y, const ScaledSample& scaled,
                  const TableView& view, std::int32_t threads, double* outlyingness,
                  double* depth, std::int32_t* argmax) {
+  const tolvane::exact::GeometryFrame frame(x, y, scaled, view);
   const std::vector<std::ptrdiff_t> kept =
-      tolvane::geometry::depth_map(scaled.sample(), view, threads);
+      tolvane::geometry::depth_map(frame.sample(), frame.table(), threads);
   std::vector<double> map(kept.size() * TOLVANE_EXACT_COLUMNS);
-  tolvane::geometry::copy_rows(view, kept, map.data());
+  tolvane::geometry::copy_rows(frame.table(), kept, map.data());
   const std::int32_t n = static_cast<std::int32_t>(scaled.sample().n);
-  rate(x, y, n, scaled, TableView{map.data(), static_cast<std::ptrdiff_t>(kept.size())},
+  rate(x, y, n, frame.scaled(), TableView{map.data(), static_cast<std::ptrdiff_t>(kept.size())},
        threads, outlyingness, depth, argmax);
   for (std::int32_t i = 0; i < n; ++i)
     argmax[i] = static_cast<std::int32_t>(kept[argmax[i] - 1] + 1);
@@ -155,7 +158,10 @@ void tolvane_exact_points(const double* px, const double* py, const int32_t* cou
     const TableView view{table, *rows};
     *status = tolvane::exact_boundary::admission(scaled, view);
     if (*status != TOLVANE_EXACT_OK) return;
-    if (!rate(px, py, *count, scaled, view, *threads, outlyingness, depth, argmax)) {
+    // Rated in the geometry's frame, whose points' range is the widest.
+    const tolvane::exact::GeometryFrame frame(x, y, scaled, view);
+    if (!rate(px, py, *count, frame.scaled(), frame.table(), *threads, outlyingness, depth,
+              argmax)) {
       *status = TOLVANE_EXACT_BAD_RANGE;
       return;
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "exact/exact_table.h"
+#include "exact/geometry_frame.h"
 #include "exact_boundary/admission.h"
 #include "exact/scaled_sample.h"
 #include "exact/table_check.h"
@@ -32,7 +33,8 @@ void tolvane_exact_map(const double* x, const double* y, const int32_t* n, const
     const tolvane::exact::ScaledSample scaled(x, y, *n);
     *status = tolvane::exact_boundary::admission(scaled, view);
     if (*status != TOLVANE_EXACT_OK) return;
-    kept = tolvane::geometry::depth_map(scaled.sample(), view, 1);
+    const tolvane::exact::GeometryFrame frame(x, y, scaled, view);
+    kept = tolvane::geometry::depth_map(frame.sample(), frame.table(), 1);
   } catch (const std::bad_alloc&) {
     *status = TOLVANE_EXACT_NO_MEMORY;
     return;
@@ -64,13 +66,14 @@ void tolvane_exact_regions(const double* x, const double* y, const int32_t* n, c
   std::vector<std::vector<tolvane::geometry::Vertex>> regions;
   std::int32_t exponent = 0;
   try {
-    // The map is in the sample's scaled frame; the vertices go back to the
-    // caller's.
+    // The map is in the sample's scaled frame, the regions are found in
+    // the geometry's; the vertices go back to the caller's.
     const tolvane::exact::ScaledSample scaled(x, y, *n);
     *status = tolvane::exact_boundary::admission(scaled, view);
     if (*status != TOLVANE_EXACT_OK) return;
-    exponent = scaled.exponent();
-    const tolvane::geometry::DepthRegions family(scaled.sample(), view);
+    const tolvane::exact::GeometryFrame frame(x, y, scaled, view);
+    exponent = frame.scaled().exponent();
+    const tolvane::geometry::DepthRegions family(frame.sample(), frame.table());
     if (family.foreign()) {
       *status = TOLVANE_EXACT_BAD_TABLE;
       return;
@@ -130,8 +133,9 @@ void tolvane_exact_median(const double* x, const double* y, const int32_t* n, co
     const tolvane::exact::ScaledSample scaled(x, y, *n);
     *status = tolvane::exact_boundary::admission(scaled, view);
     if (*status != TOLVANE_EXACT_OK) return;
-    exponent = scaled.exponent();
-    m = tolvane::geometry::projection_median(scaled.sample(), view);
+    const tolvane::exact::GeometryFrame frame(x, y, scaled, view);
+    exponent = frame.scaled().exponent();
+    m = tolvane::geometry::projection_median(frame.sample(), frame.table());
     if (m.foreign) {
       *status = TOLVANE_EXACT_BAD_TABLE;
       return;

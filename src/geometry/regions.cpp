@@ -13,17 +13,6 @@
 namespace tolvane::geometry {
 namespace {
 
-// c = 1 / level - 1 as c 2^shift: below 2^-500 the strips are built for
-// z / 2^shift, so that c mad and the vertices stay far from overflow (c
-// itself has no double below about 2^-1024), and the vertices come back
-// to the caller's frame in one scaling.
-Reach reach_of(double level) {
-  if (level >= 0x1p-500) return {1.0 / level - 1.0, 0};
-  const int q = std::ilogb(level);
-  return {1.0 / std::ldexp(level, -q) - std::ldexp(1.0, q), -q};
-}
-
-
 // n . z <= h.
 struct HalfPlane {
   double nx, ny, h;
@@ -213,6 +202,10 @@ std::vector<Vertex> convex_hull(std::vector<Vertex> points) {
 // which no level changes.
 DepthRegions::DepthRegions(const sweep::Sample& sample, const exact::TableView& table)
     : sample_(sample), table_(table), set_(finite_set(sample, table)) {
+  double top = 0.0;
+  for (std::ptrdiff_t i = 0; i < sample.n; ++i)
+    top = std::max({top, std::fabs(sample.x[i]), std::fabs(sample.y[i])});
+  largest_ = top > 0.0 ? std::ilogb(top) : 0;
   if (set_.kind != FiniteSet::Kind::plane) return;
   dual_ = dual_points(sample, table);
   for (std::ptrdiff_t r = 0; r < table.rows; ++r) {
@@ -232,6 +225,18 @@ bool DepthRegions::computable() const {
   return set_.kind != FiniteSet::Kind::plane || dual_.in_range;
 }
 
+// c = 1 / level - 1 as c 2^shift.  Where c times the sample's largest
+// coordinate would pass 2^441, the strips are built for z / 2^shift, so
+// that c mad and the vertices stay below about 2^442 (their turns'
+// products far from overflow), and the vertices come back to the caller's
+// frame in one scaling; c itself has no double below about 2^-1024.
+Reach DepthRegions::reach(double level) const {
+  const int q = std::ilogb(level);  // c < 2^(1 - q)
+  const int shift = std::max(0, largest_ - q - 440);
+  if (shift == 0) return {1.0 / level - 1.0, 0};
+  return {1.0 / std::ldexp(level, shift) - std::ldexp(1.0, -shift), shift};
+}
+
 // The median's hull is most of the work: in the plane, the levels below a
 // depth that the median's surely exceeds (depth_floor, from the vertex mean
 // of the deepest level's polygon) are their polygons, whatever the median.
@@ -244,9 +249,9 @@ std::vector<std::vector<Vertex>> DepthRegions::at(const std::vector<double>& lev
   if (set_.kind == FiniteSet::Kind::plane && dual_.in_range && !levels.empty()) {
     const std::size_t deepest =
         static_cast<std::size_t>(std::max_element(levels.begin(), levels.end()) - levels.begin());
-    std::vector<Vertex> top = polygon(reach_of(levels[deepest]));
+    std::vector<Vertex> top = polygon(reach(levels[deepest]));
     double floor = 0.0;
-    if (!top.empty() && reach_of(levels[deepest]).shift == 0) {
+    if (!top.empty() && reach(levels[deepest]).shift == 0) {
       double vx = 0.0, vy = 0.0;
       for (const Vertex& v : top) {
         vx += v.x - dual_.centre_x;
@@ -257,7 +262,7 @@ std::vector<std::vector<Vertex>> DepthRegions::at(const std::vector<double>& lev
     }
     for (std::size_t l = 0; l < levels.size(); ++l) {
       if (!(levels[l] < floor)) continue;
-      regions[l] = l == deepest ? top : polygon(reach_of(levels[l]));
+      regions[l] = l == deepest ? top : polygon(reach(levels[l]));
       done[l] = !regions[l].empty();
     }
   }
@@ -267,14 +272,14 @@ std::vector<std::vector<Vertex>> DepthRegions::at(const std::vector<double>& lev
     if (!median)
       median = set_.kind == FiniteSet::Kind::plane ? plane_median(sample_, table_, dual_)
                                                    : projection_median(sample_, table_);
-    regions[l] = beside_median(*median, levels[l], reach_of(levels[l]));
+    regions[l] = beside_median(*median, levels[l], reach(levels[l]));
   }
   if (set_.kind == FiniteSet::Kind::plane || set_.kind == FiniteSet::Kind::line) {
     std::optional<exact::Rater> rater;
     std::vector<double> depth(sample_.n, -1.0), upper;
     const bool line = set_.kind == FiniteSet::Kind::line;
     for (std::size_t l = 0; l < levels.size(); ++l) {
-      const int shift = reach_of(levels[l]).shift;
+      const int shift = reach(levels[l]).shift;
       // Along the line the points of finite outlyingness are on it exactly,
       // the segment's ends within rounding: a point joins beyond its ends.
       const double ox = std::ldexp(set_.ox, -shift), oy = std::ldexp(set_.oy, -shift);
@@ -304,7 +309,7 @@ std::vector<std::vector<Vertex>> DepthRegions::at(const std::vector<double>& lev
     }
   }
   for (std::size_t l = 0; l < levels.size(); ++l) {
-    const int shift = reach_of(levels[l]).shift - exponent;
+    const int shift = reach(levels[l]).shift - exponent;
     for (Vertex& v : regions[l]) v = {std::ldexp(v.x, shift), std::ldexp(v.y, shift)};
   }
   return regions;

@@ -21,7 +21,8 @@ struct Vertex {
   double x, y;
 };
 
-// c = 1 / level - 1 as c * 2^shift, shift = 0 but for the lowest levels.
+// c = 1 / level - 1 as c * 2^shift, shift = 0 but for the lowest levels
+// (DepthRegions::reach).
 struct Reach {
   double c;
   int shift;
@@ -56,6 +57,7 @@ class DepthRegions {
     std::ptrdiff_t row;
     double sign;  // +1: u . z <= med + c mad, -1: -u . z <= -med + c mad
   };
+  Reach reach(double level) const;
   // The intersection of the strips in the plane, in the frame of z / 2^shift;
   // empty when it has no interior.
   std::vector<Vertex> polygon(const Reach& reach) const;
@@ -67,6 +69,7 @@ class DepthRegions {
   FiniteSet set_;
   DualPoints dual_;  // in the plane only
   std::vector<Side> order_;
+  int largest_ = 0;  // the binary exponent of the largest coordinate
 };
 
 }  // namespace tolvane::geometry

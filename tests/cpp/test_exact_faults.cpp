@@ -180,4 +180,65 @@ TEST(ExactFaults, RegionsAtTheLowestLevels) {
   }
 }
 
+Points scaled(const Points& s, int k) {
+  Points t = s;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    t.x[i] = std::ldexp(s.x[i], k);
+    t.y[i] = std::ldexp(s.y[i], k);
+  }
+  return t;
+}
+
+// The geometry once worked in the table's frame, which keeps a sample in
+// range as it is: a sample near 2^-400 had dual points (direction / MAD,
+// median / MAD) spanning 2^400, so its map was the whole table and the
+// median and regions refused it ("its coordinates span more than the
+// exact predicates can take", with a span of 9), and a further point a
+// quarter of its smallest coordinate was out of range; and the median and
+// regions moved by a few units under power-of-two scaling.  The geometry's
+// frame is now a function of the sample's binary exponents: the same bits
+// times 2^k for every k, with one rounding more where they are subnormal.
+TEST(ExactFaults, GeometryScalesByPowersOfTwoBitForBit) {
+  const std::vector<double> levels = {0.05, 0.2, 0.35, 0.5, 0.6};
+  for (const auto family : {exact_samples::Family::gaussian, exact_samples::Family::heavy_tailed,
+                            exact_samples::Family::nearly_collinear,
+                            exact_samples::Family::line_majority}) {
+    const Points s = exact_samples::make(family, 9, 30);
+    const exact_fit::Fit f = exact_fit::fit(s);
+    const exact_fit::Median m = exact_fit::median(s, f.map);
+    ASSERT_EQ(m.status, TOLVANE_EXACT_OK);
+    const std::vector<Region> r = exact_fit::regions(s, f.map, levels);
+    for (const int k : {-1070, -1030, -1010, -800, -600, -490, -400, -300, -150, -1, 7, 150, 300, 400,
+                        490, 600, 1000}) {
+      SCOPED_TRACE(exact_samples::name(family) + " times 2^" + std::to_string(k));
+      const Points t = scaled(s, k);
+      const Points back = scaled(t, -k);
+      if (back.x != s.x || back.y != s.y) continue;  // subnormal: another sample
+      const exact_fit::Fit g = exact_fit::fit(t);
+      EXPECT_EQ(g.index, f.index) << "the same map";
+      const exact_fit::Median mt = exact_fit::median(t, g.map);
+      ASSERT_EQ(mt.status, TOLVANE_EXACT_OK);
+      EXPECT_EQ(mt.x, std::ldexp(m.x, k));
+      EXPECT_EQ(mt.y, std::ldexp(m.y, k));
+      EXPECT_EQ(mt.depth, m.depth);
+      const std::vector<Region> rt = exact_fit::regions(t, g.map, levels);
+      for (std::size_t l = 0; l < levels.size(); ++l) {
+        ASSERT_EQ(rt[l].size(), r[l].size()) << levels[l];
+        for (std::size_t v = 0; v < r[l].size(); ++v) {
+          EXPECT_EQ(rt[l][v].x, std::ldexp(r[l][v].x, k));
+          EXPECT_EQ(rt[l][v].y, std::ldexp(r[l][v].y, k));
+        }
+      }
+      // A further point a quarter of the smallest nonzero coordinate.
+      double smallest = INFINITY;
+      for (std::size_t i = 0; i < t.size(); ++i)
+        for (const double v : {t.x[i], t.y[i]})
+          if (v != 0) smallest = std::min(smallest, std::fabs(v));
+      if (smallest < 0x1p-1020) continue;
+      const exact_fit::Rated q = exact_fit::rate(t, g.map, points({{smallest / 4, smallest / 4}}));
+      EXPECT_EQ(q.depth[0], exact_fit::rate(s, f.map, scaled(points({{smallest / 4, smallest / 4}}), -k)).depth[0]);
+    }
+  }
+}
+
 }  // namespace
