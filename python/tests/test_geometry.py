@@ -84,7 +84,7 @@ def test_three_points_in_general_position_have_no_median():
 
 def test_the_geometry_needs_the_exact_depth_and_good_levels():
     critical = tolvane.fit(make("gaussian", 15, 5), directions="critical")
-    for call in (critical.regions, critical.median, critical.plot):
+    for call in (critical.regions, critical.median, critical.bagplot):
         with pytest.raises(ValueError, match="needs the exact depth"):
             call()
     fit = tolvane.fit(make("gaussian", 15, 5))
@@ -131,6 +131,14 @@ def test_the_plot_draws_into_the_callers_axes(tmp_path):
     figure.savefig(path, dpi=100)
     plt.close(figure)
     assert path.read_bytes()[:8] == b"\x89PNG\r\n\x1a\n" and path.stat().st_size > 10000
+    # over the critical directions: the bands of a grid, the deepest points marked
+    figure, ax = plt.subplots()
+    critical = tolvane.fit(make("gaussian", 15, 5), directions="critical")
+    critical.plot(ax=ax, grid=12)
+    assert len(ax.collections) >= 3  # filled bands, contour lines, the sample
+    labels = [text.get_text() for text in ax.get_legend().get_texts()]
+    assert labels[1] == "deepest (depth %.3g)" % critical.depth.max()
+    plt.close(figure)
     with pytest.raises(ValueError, match="levels must be depths strictly between 0 and 1"):
         fit.plot(levels=[0.5, 1.0])
     with pytest.raises(ValueError, match="palette must be the name of a matplotlib colormap"):

@@ -548,10 +548,12 @@ class Fit:
         return _bagplot.bagplot(self, factor)
 
     def plot(self, ax=None, levels=None, coverage=None, points=True, palette="viridis",
-             key=True):
-        """Draws the depth bands, the regions' outlines, the sample and the
-        median with matplotlib (an optional dependency), as the R package's
-        ``plot`` does; exact fits only.
+             key=True, grid=_grid.DEFAULT_GRID):
+        """Draws the depth bands, their outlines, the sample and the centre
+        with matplotlib (an optional dependency), as the R package's
+        ``plot`` does: for an exact fit its exact regions and median, for a
+        fit over the critical directions the bands of a grid of further
+        points and its deepest sample points.
 
         Parameters
         ----------
@@ -571,14 +573,16 @@ class Fit:
             The bands' colours, deepest at the colormap's start.
         key : bool
             Whether to add the colour key of the bands beside the Axes.
+        grid : int or (int, int)
+            Points per axis of the grid of a fit over the critical
+            directions (not used by an exact fit).
 
         Returns
         -------
         matplotlib.axes.Axes
         """
-        self._require_exact("plot()")
         from . import _plot
-        return _plot.plot(self, ax, levels, coverage, points, palette, key)
+        return _plot.plot(self, ax, levels, coverage, points, palette, key, grid)
 
     def __repr__(self):
         over = ("over all directions (exact), from the %d directions of its exact table"

@@ -6,7 +6,7 @@ left as they are (labels are set only where there are none)."""
 
 import numpy as np
 
-from . import _geometry, _grid, _robust
+from . import _geometry, _grid, _robust, _summary
 
 #: The depth levels drawn by default: R's plot()'s seq(0.1, 0.9, by = 0.1),
 #: bit for bit.
@@ -50,23 +50,59 @@ def band_fills(palette, count, colormaps):
     return BAND_ALPHA * colours + (1 - BAND_ALPHA)
 
 
-def plot(fit, ax, levels, coverage, points, palette, key):
+def plot(fit, ax, levels, coverage, points, palette, key, grid):
     plt, colormaps = _matplotlib()
     if ax is None:
         ax = plt.gca()
-    median = _geometry.median(fit, quiet=True)
-    top = max(median.depth if median.depth > 0 else 0.0, float(fit.depth.max()))
+    if fit.directions == "all":
+        median = _geometry.median(fit, quiet=True)
+        top = max(median.depth, float(fit.depth.max()))
+        centre = ((median.location[None, :], "median (depth %.3g)" % median.depth)
+                  if median.depth > 0 else (np.empty((0, 2)), None))
+    else:
+        # over the critical directions, the bands of a grid of further points
+        surface = _grid.depth_grid(fit, grid, None, None, None)
+        top = max(float(surface.depth.max()), float(fit.depth.max()))
+        deepest = _summary.deepest(fit)
+        centre = (deepest.points, "deepest (depth %.3g)" % deepest.depth)
     if coverage is not None:
         wanted = np.unique(_robust.region_levels(fit.depth, None, coverage))
         wanted = wanted[wanted > 0]
     else:
         wanted = _geometry.resolve_levels(DEFAULT_LEVELS if levels is None else levels, top)
-    regions = _geometry.regions(fit, wanted, None) if wanted.size else []
     breaks = np.concatenate(([0.0], wanted, [1.0]))
     fills = band_fills(palette, breaks.size - 1, colormaps)
     ax.set_facecolor(fills[0])
     # fills under the points, outlines over them, so that a dense sample
     # hides no level
+    if fit.directions == "all":
+        drawn = _regions(ax, _geometry.regions(fit, wanted, None) if wanted.size else [], fills)
+    else:
+        ax.contourf(surface.x, surface.y, surface.depth, levels=breaks, colors=fills, zorder=1)
+        shown = wanted[wanted <= surface.depth.max()]
+        if shown.size:
+            ax.contour(surface.x, surface.y, surface.depth, levels=shown, colors="0.15",
+                       linewidths=0.8, zorder=3.5)
+        drawn = shown.size
+    handles = []
+    if points:
+        handles.append(ax.scatter(fit._x, fit._y, color="0.06", zorder=3,
+                                  label="sample points", **point_style(fit.n)))
+    if len(centre[0]):
+        handles.append(_median_mark(ax, centre[0].T, centre[1]))
+    ax.set_xlim(*_grid.plot_range(fit._x))
+    ax.set_ylim(*_grid.plot_range(fit._y))
+    _labels(ax, fit.variables or ("x", "y"))
+    if handles:
+        _legend(ax, handles)
+    if key:
+        _key(ax, breaks, fills, _bands_present(fit.depth, breaks, drawn))
+    return ax
+
+
+def _regions(ax, regions, fills):
+    """Each region filled in the band it starts, and its outline; returns
+    how many are not empty."""
     outline = {"color": "0.15", "linewidth": 0.8, "zorder": 3.5}
     for k, vertices in enumerate(regions):
         if len(vertices) >= 3:
@@ -79,25 +115,12 @@ def plot(fit, ax, levels, coverage, points, palette, key):
         elif len(vertices) == 1:
             ax.plot(vertices[:, 0], vertices[:, 1], marker="o", markersize=3,
                     linestyle="none", color="0.15", zorder=3.5)
-    handles = []
-    if points:
-        handles.append(ax.scatter(fit._x, fit._y, color="0.06", zorder=3,
-                                  label="sample points", **point_style(fit.n)))
-    if median.depth > 0:
-        handles.append(_median_mark(ax, median.location, "median (depth %.3g)" % median.depth))
-    ax.set_xlim(*_grid.plot_range(fit._x))
-    ax.set_ylim(*_grid.plot_range(fit._y))
-    _labels(ax, fit.variables or ("x", "y"))
-    if handles:
-        _legend(ax, handles)
-    if key:
-        _key(ax, breaks, fills, _bands_present(fit.depth, breaks, regions))
-    return ax
+    return sum(1 for vertices in regions if len(vertices))
 
 
 def _median_mark(ax, location, label):
-    """The median as R marks it: a white diamond with a cross; returns the
-    diamond, for the legend."""
+    """The centre as R marks it (the median, or the deepest points): a
+    white diamond with a cross; returns the diamond, for the legend."""
     diamond = ax.plot(*location, marker="D", markersize=8, linestyle="none",
                       markerfacecolor="white", markeredgecolor=MEDIAN_COLOUR,
                       markeredgewidth=1.8, zorder=4, label=label)[0]
@@ -114,11 +137,10 @@ def _labels(ax, names):
         ax.set_ylabel(names[1])
 
 
-def _bands_present(depth, breaks, regions):
+def _bands_present(depth, breaks, drawn):
     """The bands from depth 0 up to the deepest that holds a sample point's
-    depth, or the band above the highest level with a region."""
+    depth, or the band above the highest of the `drawn` levels."""
     band = max(1, int(np.searchsorted(breaks, depth.max(), side="right")))
-    drawn = sum(1 for vertices in regions if len(vertices))
     return min(breaks.size - 1, max(band, 1 + drawn))
 
 
