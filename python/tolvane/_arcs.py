@@ -17,6 +17,11 @@ TASK_SECONDS = 0.5
 #: Fits estimated to take longer than this show their progress.
 PROGRESS_SECONDS = 2.0
 
+#: Steps of a long fit's bar here: each arc more costs a sort of the sample
+#: at its start (a quarter more time in 19 arcs at n = 10^5), and Ctrl-C
+#: ends the wait within a task anyway.
+LOCAL_STEPS = 8
+
 #: Fits estimated to take longer than this run where Ctrl-C can end the wait.
 LONG_CALL_SECONDS = 0.1
 
@@ -44,6 +49,8 @@ def exact_fit(x, y, threads, client, progress):
         return _native.exact_sample(x, y, threads, seconds > LONG_CALL_SECONDS)
     slots = workers * threads
     calls = max(1, math.ceil(seconds / max(TASK_SECONDS, 20 * slots * split_seconds(n))))
+    if client is None:
+        calls = min(calls, LOCAL_STEPS)
     arcs = slots * calls
     splits = _native.exact_splits(x, y, arcs)
     firsts = range(1, arcs + 1, threads)
