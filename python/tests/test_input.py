@@ -33,6 +33,8 @@ FIT_CASES = [
      "not labels"),
     ((SQUARE[:, :1], [1.0]), {}, ValueError,
      "X must be one-dimensional (first coordinates) when y is given"),
+    (([[1, 2], [3]],), {}, ValueError,
+     "X must be an (n, 2) array of points: X has rows of different lengths"),
     ((np.zeros((2, 20)),), {}, ValueError,
      "X must have exactly two columns, not 20: it has two rows; for points as columns "
      "(SciPy's layout) pass X.T"),
@@ -160,6 +162,7 @@ def test_missing_points_are_left_out_with_their_positions_kept():
     for data in (holes, masked):
         fit = tolvane.fit(data, nan_policy="omit")
         assert fit.omitted.tolist() == [0, 9] and fit.n == 28
+        assert repr(fit).endswith("; 2 points with NaN left out>")
         assert np.array_equal(fit.depth, complete.depth)
         assert fit.positions.tolist() == [i for i in range(30) if i not in (0, 9)]
         assert fit.outliers(0.1).tolist() == [4, 17]

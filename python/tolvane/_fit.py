@@ -590,6 +590,8 @@ class Fit:
                 "over %d directions derived from the sample"
                 % (2 * self.n ** 2 + self.n * (self.n - 1) // 2))
         names = ", ".join(self.variables) if self.variables else "x, y"
-        return ("<tolvane.Fit: projection depth of %d point%s (%s) %s; depths from %.4g to %.4g>"
+        left_out = ("; %d point%s with NaN left out" % (
+            self.omitted.size, "" if self.omitted.size == 1 else "s") if self.omitted.size else "")
+        return ("<tolvane.Fit: projection depth of %d point%s (%s) %s; depths from %.4g to %.4g%s>"
                 % (self.n, "" if self.n == 1 else "s", names, over, self.depth.min(),
-                   self.depth.max()))
+                   self.depth.max(), left_out))

@@ -58,7 +58,11 @@ def _numeric(values, arg, what):
         if values.dtype.kind not in "iuf":
             raise TypeError("%s must be numeric: %s is of dtype %s" % (arg, what, values.dtype))
         return np.ma.filled(values.astype(np.float64), np.nan)
-    array = np.asarray(values)
+    try:
+        array = np.asarray(values)
+    except ValueError:  # ragged nested sequences
+        raise ValueError("%s must be an (n, 2) array of points: %s has rows of different "
+                         "lengths" % (arg, what)) from None
     if array.dtype == object:
         try:
             array = array.astype(np.float64)
