@@ -33,36 +33,37 @@ warn_degenerate <- function(fit) {
           " points have depth 0)")))
   }
   lines <- dominant_lines(sample)
+  count <- length(lines$sizes)
   if (exact) {
     zero <- sum(depth == 0)
-    if (!length(lines))
+    if (!count)
       return(degenerate_warning(zero, " of the ", n, " points have depth 0: more than half ",
                                 "of the sample lies on a line, along whose normal the MAD is 0"))
-    off <- off_lines(lines, n)
+    off <- lines$off
     rounded <- sum(depth[!off] == 0)
     return(degenerate_warning(
-      lines_phrase(lines, n), ": along ", if (length(lines) == 1) "its normal" else "their normals",
-      " the MAD is 0, so any point off ", if (length(lines) == 1) "it" else "one of them",
+      lines_phrase(lines$sizes, n), ": along ", if (count == 1) "its normal" else "their normals",
+      " the MAD is 0, so any point off ", if (count == 1) "it" else "one of them",
       " has depth 0, as ", zero, " of the ", n, " points do",
-      if (rounded) c(", ", rounded, " of them on ", if (length(lines) == 1) "it" else "one",
+      if (rounded) c(", ", rounded, " of them on ", if (count == 1) "it" else "one",
                      " up to the rounding of their coordinates but off in exact arithmetic")))
   }
-  if (!length(lines)) return(invisible())
-  if (length(lines) == 1 && length(lines[[1]]) == n)
+  if (!count) return(invisible())
+  if (count == 1 && lines$sizes == n)
     return(degenerate_warning(
       "all ", n, " points lie on one line: their projections onto its normal agree up to ",
       "rounding, so the ratios along it are ratios of rounding errors and no depth is ",
       "meaningful; ", decided_exactly))
-  off <- off_lines(lines, n)
+  off <- lines$off
   tiny <- sum(depth[off] < rounding_depth)
   degenerate_warning(
-    lines_phrase(lines, n), ": along ", if (length(lines) == 1) "its normal" else "their normals",
+    lines_phrase(lines$sizes, n), ": along ", if (count == 1) "its normal" else "their normals",
     " the MAD is 0 in exact arithmetic, and rounding decides whether it comes out as 0 or as ",
     "about 1e-16 of the coordinates, which gives points off ",
-    if (length(lines) == 1) "the line" else "such a line", " depths below ",
+    if (count == 1) "the line" else "such a line", " depths below ",
     format(rounding_depth), " that measure rounding and those on it ratios of rounding ",
     "errors: here ", tiny, " of the ", sum(off), " points off ",
-    if (length(lines) == 1) "it" else "one of them", " have such depths; ", decided_exactly)
+    if (count == 1) "it" else "one of them", " have such depths; ", decided_exactly)
 }
 
 decided_exactly <- "directions = \"all\" decides it exactly"
@@ -73,20 +74,15 @@ degenerate_warning <- function(...) {
 
 # "m of the n points lie on one line", or for several such lines their count
 # and sizes.
-lines_phrase <- function(lines, n) {
-  sizes <- lengths(lines)
-  if (length(lines) == 1)
+lines_phrase <- function(sizes, n) {
+  count <- length(sizes)
+  if (count == 1)
     return(paste0(sizes, " of the ", n, " points lie on one line (as with ties in a coordinate)"))
   sizes <- if (length(unique(sizes)) == 1) sizes[1] else
     paste(paste(sizes[-length(sizes)], collapse = ", "), "and", sizes[length(sizes)])
-  paste0(length(lines), " lines hold more than half of the ", n, " points each (",
+  paste0(count, " lines hold more than half of the ", n, " points each (",
          sizes, " of them)",
          if (n == 3) ", as in any three points not on one line" else "")
-}
-
-# Which points are off at least one of the lines.
-off_lines <- function(lines, n) {
-  Reduce(`|`, lapply(lines, function(line) !seq_len(n) %in% line))
 }
 
 # The size of the largest group of coinciding points.
@@ -95,27 +91,22 @@ largest_coincident <- function(sample) {
   max(tabulate(match(key, key)))
 }
 
-# The lines through sample points that hold more than half of the sample,
-# each as the positions of its points (coinciding points count on every line
-# through them).  Such a line holds one of any n %/% 2 + 1 points, so only
-# the first n %/% 2 + 1 are tried as its anchor.
+# The lines through sample points that hold more than half of the sample
+# (coinciding points count on every line through them), from the library:
+# the points on each (sizes) and whether each point is off one of them
+# (off).
 dominant_lines <- function(sample) {
   n <- nrow(sample)
-  lines <- list()
-  for (i in seq_len(n %/% 2 + 1)) {
-    others <- seq_len(n)[-i]
-    dx <- sample[others, 1] - sample[i, 1]
-    dy <- sample[others, 2] - sample[i, 2]
-    same <- dx == 0 & dy == 0
-    away <- others[!same]
-    if (!length(away)) next
-    angle <- atan2(dy[!same], dx[!same]) %% pi
-    angle[angle > pi - line_tolerance] <- 0
-    order <- order(angle)
-    run <- cumsum(c(TRUE, diff(angle[order]) > line_tolerance))
-    anchored <- c(i, others[same])
-    for (r in which(tabulate(run) + length(anchored) > n / 2))
-      lines[[length(lines) + 1]] <- sort(c(anchored, away[order][run == r]))
+  capacity <- 4L
+  repeat {
+    out <- exact_call("tolvane_exact_lines", x = as.double(sample[, 1]),
+                      y = as.double(sample[, 2]), n = as.integer(n),
+                      tolerance = line_tolerance, capacity = capacity,
+                      sizes = integer(capacity), count = integer(1), off = integer(n),
+                      status = integer(1))
+    if (out$status != exact_status[["table_full"]]) break
+    capacity <- out$count
   }
-  unique(lines)
+  check_exact_status(out$status, "x", n, "its lines")
+  list(sizes = out$sizes[seq_len(out$count)], off = out$off == 1L)
 }

@@ -88,8 +88,32 @@ void BM_exact_point_faithful(benchmark::State& state) {
 
 }  // namespace
 
+// The lines that hold most of a sample of rounded data: n points drawn
+// from 10 distinct values on a 2 x 5 grid, in a fixed order.
+void BM_exact_lines_of_rounded_data(benchmark::State& state) {
+  const std::int32_t n = static_cast<std::int32_t>(state.range(0));
+  std::vector<double> x(n), y(n);
+  for (std::int32_t i = 0; i < n; ++i) {
+    const std::uint32_t k = (static_cast<std::uint32_t>(i) * 2654435761u) >> 28;
+    x[i] = k % 2;
+    y[i] = (k / 2) % 5;
+  }
+  const double tolerance = 1e-10;
+  const std::int32_t capacity = 64;
+  std::vector<std::int32_t> sizes(capacity), off(n);
+  std::int32_t count = 0, status = 0;
+  for (auto _ : state) {
+    tolvane_exact_lines(x.data(), y.data(), &n, &tolerance, &capacity, sizes.data(), &count,
+                        off.data(), &status);
+    if (status != TOLVANE_EXACT_OK) state.SkipWithError("lines refused");
+  }
+  state.counters["lines"] = count;
+}
+
 BENCHMARK(BM_exact_sample)->Arg(100)->Arg(272)->Arg(1000)->Arg(1001)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_exact_sample)->Arg(10000)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_exact_point_faithful)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK(BM_exact_lines_of_rounded_data)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -314,6 +314,27 @@ TOLVANE_EXACT_API void tolvane_exact_join(const double *x, const double *y, cons
                                           double *outlyingness, double *depth,
                                           int32_t *argmax, int32_t *status);
 
+/*
+ * The lines through sample points that hold more than half of the sample
+ * (a coinciding point counts on every line through it), where the MAD
+ * along their normals vanishes in exact arithmetic: from each distinct
+ * point among the first n / 2 + 1, the directions to the other distinct
+ * points sorted in [0, pi) and cut into runs whose neighbours are within
+ * `tolerance` radians (points on a line in decimals, not in binary, count
+ * on it).  Lines of the same points found from several points are one.
+ * O(n log n + d^2 log d) for d distinct points.
+ *   tolerance     read, in [0, 1)
+ *   capacity      lines the caller has room for in sizes
+ *   sizes         written: the sample points on each line, *count of them
+ *   count         written (also on TOLVANE_EXACT_TABLE_FULL)
+ *   off           n int32, written: 1 for a point off one of the lines
+ *                 (or more), 0 for a point on every one
+ */
+TOLVANE_EXACT_API void tolvane_exact_lines(const double *x, const double *y, const int32_t *n,
+                                           const double *tolerance, const int32_t *capacity,
+                                           int32_t *sizes, int32_t *count, int32_t *off,
+                                           int32_t *status);
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,5 +1,5 @@
 // The C entry points of the depth geometry: the depth map, the depth
-// regions and the projection median.  They check the arguments, convert
+// regions, the projection median and the lines that hold most of a sample.  They check the arguments, convert
 // them and call the core; no C++ exception crosses the boundary.
 #include <cmath>
 #include <cstdint>
@@ -14,6 +14,7 @@
 #include "exact/table_check.h"
 #include "exact/tolvane_exact.h"
 #include "geometry/depth_map.h"
+#include "geometry/dominant_lines.h"
 #include "geometry/median.h"
 #include "geometry/regions.h"
 
@@ -154,6 +155,39 @@ void tolvane_exact_median(const double* x, const double* y, const int32_t* n, co
   *outlyingness = m.exists ? m.outlyingness : std::numeric_limits<double>::infinity();
   *depth = 1.0 / (1.0 + *outlyingness);
   for (int i = 0; i < 3; ++i) active[i] = m.active[i];
+  *status = TOLVANE_EXACT_OK;
+}
+
+void tolvane_exact_lines(const double* x, const double* y, const int32_t* n,
+                         const double* tolerance, const int32_t* capacity, int32_t* sizes,
+                         int32_t* count, int32_t* off, int32_t* status) {
+  if (*n < 1 || *capacity < 0) {
+    *status = TOLVANE_EXACT_BAD_SIZE;
+    return;
+  }
+  if (!(*tolerance >= 0.0 && *tolerance < 1.0)) {
+    *status = TOLVANE_EXACT_BAD_VALUE;
+    return;
+  }
+  for (int32_t i = 0; i < *n; ++i)
+    if (!std::isfinite(x[i]) || !std::isfinite(y[i])) {
+      *status = TOLVANE_EXACT_BAD_VALUE;
+      return;
+    }
+  tolvane::geometry::DominantLines lines;
+  try {
+    lines = tolvane::geometry::dominant_lines(x, y, *n, *tolerance);
+  } catch (const std::bad_alloc&) {
+    *status = TOLVANE_EXACT_NO_MEMORY;
+    return;
+  }
+  *count = static_cast<int32_t>(lines.sizes.size());
+  if (*count > *capacity) {
+    *status = TOLVANE_EXACT_TABLE_FULL;
+    return;
+  }
+  for (int32_t k = 0; k < *count; ++k) sizes[k] = static_cast<int32_t>(lines.sizes[k]);
+  for (int32_t i = 0; i < *n; ++i) off[i] = lines.off[i];
   *status = TOLVANE_EXACT_OK;
 }
 

@@ -241,4 +241,73 @@ TEST(ExactFaults, GeometryScalesByPowersOfTwoBitForBit) {
   }
 }
 
+struct Lines {
+  std::int32_t status;
+  std::vector<std::int32_t> sizes, off;
+};
+
+Lines lines_of(const Points& s) {
+  const std::int32_t n = exact_fit::size_of(s);
+  const double tolerance = 1e-10;
+  std::int32_t capacity = 1, count = -1;
+  Lines l;
+  for (;;) {
+    l.sizes.assign(capacity, -1);
+    l.off.assign(n, -1);
+    tolvane_exact_lines(s.x.data(), s.y.data(), &n, &tolerance, &capacity, l.sizes.data(), &count,
+                        l.off.data(), &l.status);
+    if (l.status != TOLVANE_EXACT_TABLE_FULL) break;
+    EXPECT_GT(count, capacity);
+    capacity = count;
+  }
+  if (l.status == TOLVANE_EXACT_OK) l.sizes.resize(count);
+  return l;
+}
+
+// R's degenerate-sample warning found the lines that hold most of the
+// sample by sorting all n angles from each of n / 2 anchors, keeping a copy
+// of the line's points for each: O(n^2 log n) time and O(n^2) memory, so
+// 10^5 rounded points with 4 distinct values took minutes and 12 GB.  The
+// library finds them on the distinct points with their multiplicities.
+TEST(ExactFaults, LinesThatHoldMostOfTheSampleFromTheDistinctPoints) {
+  const struct {
+    const char* what;
+    Points sample;
+    std::vector<std::int32_t> sizes, off;
+  } cases[] = {
+      {"three points: three lines of two", points({{0, 0}, {1, 0}, {0, 1}}), {2, 2, 2}, {1, 1, 1}},
+      {"five of eight on y = 0", points({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {5, 0}, {1, 2}, {3, -1}, {4, 4}}),
+       {5}, {0, 0, 0, 0, 0, 1, 1, 1}},
+      {"two lines of three of five, crossing at (1, 0)",
+       points({{0, 0}, {1, 0}, {2, 0}, {1, 3}, {1, -1}}), {3, 3}, {1, 0, 1, 1, 1}},
+      {"coinciding points count on the line through them",
+       points({{1, 1}, {1, 1}, {0, 0}, {2, 2}, {5, 0}, {0, 5}}), {4}, {0, 0, 0, 0, 1, 1}},
+      {"on y = x / 3 + 1 in decimals", points({{-0.96, -0.96 / 3 + 1}, {-0.29, -0.29 / 3 + 1},
+                                               {0.26, 0.26 / 3 + 1}, {-1.15, 0.2}}),
+       {3}, {0, 0, 0, 1}},
+      {"no line holds more than half", points({{0, 0}, {1, 0}, {0, 1}, {1, 1}}), {}, {0, 0, 0, 0}},
+      {"one point", points({{3, 4}}), {}, {0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Lines l = lines_of(c.sample);
+    ASSERT_EQ(l.status, TOLVANE_EXACT_OK);
+    EXPECT_EQ(l.sizes, c.sizes);
+    EXPECT_EQ(l.off, c.off);
+  }
+  // 10^5 points of 4 distinct values, the corners of a square, as in the
+  // reproduction: every line reported holds more than half.
+  Points rounded;
+  exact_samples::SplitMix rng(30);
+  for (int i = 0; i < 100000; ++i) {
+    rounded.x.push_back(1.0 + static_cast<double>(rng.next() % 2));
+    rounded.y.push_back(1.0 + static_cast<double>(rng.next() % 2));
+  }
+  const Lines l = lines_of(rounded);
+  ASSERT_EQ(l.status, TOLVANE_EXACT_OK);
+  for (const std::int32_t size : l.sizes) EXPECT_GT(2 * size, 100000);
+  Points bad = points({{0, 0}, {NAN, 1}});
+  EXPECT_EQ(lines_of(bad).status, TOLVANE_EXACT_BAD_VALUE);
+}
+
 }  // namespace

@@ -148,6 +148,41 @@ test_that("a degenerate sample gets one warning that names its cause, for either
   }
 })
 
+test_that("the lines that hold most of a sample are those of every anchor's sorted angles", {
+  # the definition: from each of the first n %/% 2 + 1 points, the angles to
+  # the others sorted and cut into runs of neighbours within the tolerance
+  reference <- function(sample) {
+    n <- nrow(sample)
+    lines <- list()
+    for (i in seq_len(n %/% 2 + 1)) {
+      others <- seq_len(n)[-i]
+      dx <- sample[others, 1] - sample[i, 1]
+      dy <- sample[others, 2] - sample[i, 2]
+      same <- dx == 0 & dy == 0
+      away <- others[!same]
+      if (!length(away)) next
+      angle <- atan2(dy[!same], dx[!same]) %% pi
+      angle[angle > pi - 1e-10] <- 0
+      order <- order(angle)
+      run <- cumsum(c(TRUE, diff(angle[order]) > 1e-10))
+      anchored <- c(i, others[same])
+      for (r in which(tabulate(run) + length(anchored) > n / 2))
+        lines[[length(lines) + 1]] <- sort(c(anchored, away[order][run == r]))
+    }
+    lines <- unique(lines)
+    list(sizes = lengths(lines),
+         off = Reduce(`|`, lapply(lines, function(l) !seq_len(n) %in% l), logical(n)))
+  }
+  set.seed(30)
+  for (k in 1:60) {
+    n <- sample(2:25, 1)
+    values <- sample(2:4, 1)
+    s <- cbind(sample(values, n, TRUE), sample(values, n, TRUE)) / 10
+    if (k %% 3 == 0) s[, 2] <- s[, 1] / 3 + 1 + (runif(n) < 0.3)
+    expect_identical(Tolvane:::dominant_lines(s), reference(s), label = deparse1(s))
+  }
+})
+
 test_that("print() and summary() speak of directions derived from the sample", {
   fit <- tolvane(faithful[1:40, ], directions = "critical")
   expect_output(print(fit), "Projection depth of 40 points \\(eruptions, waiting\\)\nover 3,980 directions derived from the sample\ndepths from")
