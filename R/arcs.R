@@ -74,7 +74,7 @@ exact_arcs_fit <- function(x, y, n, arg, arcs, threads, cl, hosts, seconds) {
 exact_splits <- function(x, y, n, arcs, arg) {
   out <- exact_call("tolvane_exact_splits", x = x, y = y, n = n, arcs = as.integer(arcs),
                     splits = double(2 * (arcs - 1)), status = integer(1))
-  check_exact_status(out$status, arg, n, "splitting its sweep")
+  check_exact_status(out$status, arg)
   out$splits
 }
 
@@ -109,7 +109,7 @@ arc_rows <- function(sweep, arcs) {
     if (out$status != exact_status[["table_full"]]) break
     capacity <- out$rows
   }
-  check_exact_status(out$status, sweep$arg, sweep$n, "sweeping its arcs")
+  check_exact_status(out$status, sweep$arg)
   matrix(out$table[seq_len(out$rows * length(exact_columns))], out$rows, length(exact_columns))
 }
 
@@ -120,7 +120,7 @@ exact_join <- function(x, y, n, table, threads, arg) {
                     rows = nrow(table), threads = threads, exponent = integer(1),
                     outlyingness = double(n), dep = double(n), argmax = integer(n),
                     status = integer(1))
-  check_exact_status(out$status, arg, n, "joining the rows of its arcs")
+  check_exact_status(out$status, arg)
   list(dep = out$dep, outlyingness = out$outlyingness, argmax = out$argmax,
        exponent = out$exponent)
 }

@@ -91,7 +91,7 @@ grid_points <- function(fit, size, arg, xlim, ylim, cores, work = local_work(cor
   gy <- seq(ylim[1], ylim[2], length.out = size[2])
   nodes <- cbind(rep(gx, times = size[2]), rep(gy, each = size[1]))
   grid_frame(fit, nodes[, 1], nodes[, 2], rate_points(fit, nodes, cores, "fit", cl = work$cl,
-                                                         hosts = work$hosts))
+                                                         hosts = work$hosts, points_arg = "n"))
 }
 
 # Grid points and their depths, the coordinates named after the sample's.

@@ -6,9 +6,8 @@
 exact_columns <- c("angle", "cos", "sin", "med", "mad", "scale", "key1", "key2", "key3",
                    "key4", "median1", "median2", "mad1", "mad2")
 
-# Values of the status argument.
-exact_status <- c(ok = 0L, table_full = 1L, no_memory = 2L, bad_size = 3L, bad_value = 4L,
-                  bad_range = 5L, bad_table = 6L)
+# Values of the status argument that R acts on; the library words them all.
+exact_status <- c(ok = 0L, table_full = 1L, point_range = 7L)
 
 # .C on a routine of the package's second shared object.  R CMD check takes
 # a PACKAGE other than the first shared object's name for another package's,
@@ -29,13 +28,7 @@ exact_sample_call <- function(x, y, n, arg, threads = 1L, capacity = exact_room(
     if (out$status != exact_status[["table_full"]]) break
     capacity <- out$rows
   }
-  if (out$status == exact_status[["no_memory"]])
-    fail("'", arg, "' has ", n, " points: the exact sweep could not obtain its working memory")
-  if (out$status == exact_status[["bad_range"]])
-    fail("'", arg, "' has nonzero coordinates that span more than about 2^698 (",
-         format(2^698, digits = 3), " times): no one power-of-two scale brings them into ",
-         "the range where the exact depth's arithmetic is exact")
-  check_exact_status(out$status, arg, n, "its exact fit")
+  check_exact_status(out$status, arg)
   rows <- out$rows
   list(dep = out$dep, outlyingness = out$outlyingness, argmax = out$argmax,
        exponent = out$exponent,
@@ -51,8 +44,7 @@ exact_map_call <- function(x, y, n, table, arg) {
   out <- exact_call("tolvane_exact_map", x = x, y = y, n = n, table = as.vector(table),
                     rows = rows, capacity = rows, map = double(rows * length(exact_columns)),
                     map_rows = integer(1), index = integer(rows), status = integer(1))
-  if (out$status == exact_status[["no_memory"]])
-    fail("'", arg, "' has ", n, " points: its depth map could not obtain its working memory")
+  check_exact_status(out$status, arg)
   kept <- out$map_rows
   list(map = matrix(out$map[seq_len(kept * length(exact_columns))], kept,
                     dimnames = list(NULL, exact_columns)),
@@ -65,9 +57,10 @@ exact_map_call <- function(x, y, n, table, arg) {
 # the progress of long work), on `threads` threads here or, with `cl`, over
 # the cluster's workers.  `value` is "depth", "outlyingness" or "argmax"
 # (the table row from 1).  Each point's rating depends on it and the fit
-# alone: every split gives the same bits.
+# alone: every split gives the same bits.  `arg` names the fit in errors,
+# `points_arg` the points.
 rate_exact <- function(fit, points, value = "depth", threads = 1L, cl = NULL, hosts = NULL,
-                       arg = "object") {
+                       arg = "object", points_arg = "newdata") {
   count <- nrow(points)
   workers <- if (is.null(cl)) 1 else cluster_workers(cl)
   rows <- exact_rows(fit)
@@ -78,7 +71,8 @@ rate_exact <- function(fit, points, value = "depth", threads = 1L, cl = NULL, ho
     list(px = points[taken, 1], py = points[taken, 2])
   })
   rating <- list(x = fit$sample[, 1], y = fit$sample[, 2], n = fit$n, table = rows,
-                 rows = nrow(rows), threads = threads, value = value, arg = arg)
+                 rows = nrow(rows), threads = threads, value = value, arg = arg,
+                 points_arg = points_arg)
   bar <- progress_bar(count * per_point / workers)
   on.exit(progress_close(bar))
   step <- progress_counter(bar, length(chunks))
@@ -115,11 +109,8 @@ exact_points_call <- function(rating, chunk) {
                     rows = rating$rows, threads = rating$threads,
                     outlyingness = double(count), depth = double(count),
                     argmax = integer(count), status = integer(1))
-  if (out$status == exact_status[["bad_range"]])
-    fail("'x' has coordinates too close to 0 beside the sample's (below about 2^-960 ",
-         "times its smallest nonzero coordinate) for the exact depth to rate them ",
-         "exactly; 0 itself is fine")
-  check_exact_status(out$status, rating$arg, rating$n, "rating further points")
+  at_fault <- if (out$status == exact_status[["point_range"]]) rating$points_arg else rating$arg
+  check_exact_status(out$status, at_fault)
   out[[rating$value]]
 }
 
@@ -136,15 +127,15 @@ sample_ratings <- function(fit) {
 # table of a fit saved without one.
 exact_rows <- function(fit) if (is.null(fit$map)) fit$table else fit$map
 
-# An error for a status other than TOLVANE_EXACT_OK from a geometry entry.
-check_exact_status <- function(status, arg, n, doing) {
+# An error for a status other than TOLVANE_EXACT_OK, in the library's words
+# after the name of the argument at fault.
+check_exact_status <- function(status, arg) {
   if (status == exact_status[["ok"]]) return(invisible())
-  why <- switch(names(exact_status)[match(status, exact_status)],
-                no_memory = "the library could not obtain its working memory",
-                bad_range = "its coordinates span more than the exact predicates can take",
-                bad_table = "its table is not the exact table of its sample",
-                paste0("the library refused it (status ", status, ")"))
-  fail("'", arg, "' has ", n, " points: ", doing, ": ", why)
+  fail("'", arg, "' ", exact_describe(status))
+}
+
+exact_describe <- function(status) {
+  exact_call("tolvane_exact_describe", status = as.integer(status), text = "")$text
 }
 
 # The geometry and the estimators rest on the exact depth's form, the
@@ -239,11 +230,7 @@ check_exact_fit <- function(fit, altered) {
   status <- exact_call("tolvane_exact_check", x = fit$sample[, 1], y = fit$sample[, 2],
                        n = fit$n, table = fit$table, rows = nrow(fit$table),
                        status = integer(1))$status
-  if (status == exact_status[["bad_range"]])
-    altered("its 'sample' spans more than the exact depth can scale")
-  if (status != exact_status[["ok"]])
-    altered("its exact 'table' is not the table of its 'sample': the sample or the ",
-            "table's rows were changed, dropped or moved")
+  if (status != exact_status[["ok"]]) altered("it ", exact_describe(status))
   if (!is.null(fit$map)) {
     made <- exact_map_call(fit$sample[, 1], fit$sample[, 2], fit$n, fit$table, "object")
     if (!identical(made$map, fit$map) || !identical(made$index, fit$map_index))

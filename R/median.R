@@ -10,7 +10,7 @@ depth_median <- function(fit) {
                     n = fit$n, map = as.vector(map), map_rows = nrow(map), median = double(2),
                     outlyingness = double(1), depth = double(1), active = integer(3),
                     status = integer(1))
-  check_exact_status(out$status, "fit", fit$n, "its median")
+  check_exact_status(out$status, "fit")
   # the certificate as signed rows of the table (- for the strip's lower side)
   active <- out$active[out$active != 0]
   if (!is.null(fit$map_index)) active <- sign(active) * fit$map_index[abs(active)]

@@ -54,7 +54,7 @@ exact_regions_call <- function(fit, levels) {
     if (out$status != exact_status[["table_full"]]) break
     capacity <- out$total
   }
-  check_exact_status(out$status, "fit", fit$n, "its depth regions")
+  check_exact_status(out$status, "fit")
   kept <- seq_len(out$total)
   list(x = out$vx[kept], y = out$vy[kept], vertices = out$vertices)
 }

@@ -175,7 +175,8 @@ projection_depth <- function(x, data, cores = getOption("Tolvane.cores", 1),
   if (directions == "critical") check_critical_coordinates(points, "x")
   work <- check_work(cores, cl, !missing(cores))
   fit <- fit_sample(sample, "data", directions = directions, work = work)
-  rate_points(fit, points, work$cores, "data", cl = work$cl, hosts = work$hosts)
+  rate_points(fit, points, work$cores, "data", cl = work$cl, hosts = work$hosts,
+              points_arg = "x")
 }
 
 deepest <- function(fit) {
@@ -204,9 +205,9 @@ sample_row_names <- function(fit) {
 # `cores` counts threads (in each worker of `cl`), for the critical
 # directions worker processes.
 rate_points <- function(fit, points, cores, arg, fork = .Platform$OS.type == "unix",
-                        cl = NULL, hosts = NULL) {
+                        cl = NULL, hosts = NULL, points_arg = "newdata") {
   if (fit_directions(fit) == "all")
-    return(rate_exact(fit, points, "depth", cores, cl, hosts, arg))
+    return(rate_exact(fit, points, "depth", cores, cl, hosts, arg, points_arg))
   if (!is.null(cl)) return(rate_critical_on(cl, hosts, fit, points, arg))
   count <- nrow(points)
   workers <- min(cores, count)

@@ -164,6 +164,12 @@ py::list exact_regions(const Column& x, const Column& y, const FortranTable& map
   return regions;
 }
 
+std::string exact_describe(std::int32_t status) {
+  const char* text = nullptr;
+  tolvane_exact_describe(&status, &text);
+  return text;
+}
+
 py::tuple exact_median(const Column& x, const Column& y, const FortranTable& map) {
   const std::int32_t n = size_of(x);
   const std::int32_t rows = static_cast<std::int32_t>(map.shape(0));

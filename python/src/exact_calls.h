@@ -43,6 +43,9 @@ py::tuple exact_points(const py::array_t<double>& px, const py::array_t<double>&
 py::list exact_regions(const Column& x, const Column& y, const FortranTable& map,
                        const Column& levels);
 
+// The library's words for a status (tolvane_exact_describe).
+std::string exact_describe(std::int32_t status);
+
 // The projection median from the map: its coordinates, outlyingness, depth
 // and the three signed map rows (from 1) of its certificate.
 py::tuple exact_median(const Column& x, const Column& y, const FortranTable& map);

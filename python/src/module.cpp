@@ -41,6 +41,8 @@ PYBIND11_MODULE(_native, module) {
   module.def("exact_join", &exact_join, py::arg("x"), py::arg("y"), py::arg("table"),
              py::arg("threads"), py::arg("waits"),
              "tolvane_exact_join and tolvane_exact_map: the joined table's ratings and map.");
+  module.def("exact_describe", &exact_describe, py::arg("status"),
+             "tolvane_exact_describe: the library's words for a status.");
   module.def("critical_sample", &critical_sample, py::arg("x"), py::arg("y"), py::arg("waits"),
              "pdsample_: the sample points' depths and the critical direction table.");
   module.def("critical_points", &critical_points, py::arg("px"), py::arg("py"), py::arg("x"),

@@ -192,7 +192,7 @@ class Fit:
         # Ctrl-C ends the wait; a short one is not worth the thread.
         waits = _input.fit_seconds(self.n, directions) > _arcs.LONG_CALL_SECONDS
         if directions == "all":
-            with worded("X", self.n, "its exact fit"):
+            with worded("X"):
                 out = _arcs.exact_fit(self._x, self._y, threads, client, progress)
             self._table = _frozen(out["table"])
             self.exponent = out["exponent"]
@@ -290,7 +290,7 @@ class Fit:
             needed = _input.exact_rating_bytes(len(self._map), len(points), threads)
             _memory.check_memory("Z", self.n, needed,
                                  "rating further points against its exact table", None)
-            with worded("Z", self.n, "rating further points"):
+            with worded("Z"):
                 outlyingness, depth, _ = _native.exact_points(points.x, points.y, self._x,
                                                               self._y, self._map, threads)
         else:

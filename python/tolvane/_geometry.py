@@ -57,12 +57,12 @@ def regions(fit, levels, coverage):
     if levels is None and coverage is None:
         coverage = 0.5
     wanted = _levels_above_0(fit, levels, coverage)
-    with worded("fit", fit.n, "its depth regions"):
+    with worded("fit"):
         return _native.exact_regions(fit._x, fit._y, fit._map, wanted)
 
 
 def median(fit, quiet=False):
-    with worded("fit", fit.n, "its median"):
+    with worded("fit"):
         mx, my, outlyingness, depth, active = _native.exact_median(fit._x, fit._y, fit._map)
     signed = np.array([a for a in active if a != 0], dtype=np.int64)
     if depth == 0 and not quiet:

@@ -68,7 +68,8 @@ enum {
 };
 
 /* Values of *status.  Every entry writes *status; on any value but
- * TOLVANE_EXACT_OK it writes nothing else, except where its comment says. */
+ * TOLVANE_EXACT_OK it writes nothing else, except where its comment says.
+ * tolvane_exact_describe gives each value's text. */
 enum {
   TOLVANE_EXACT_OK = 0,
   TOLVANE_EXACT_TABLE_FULL = 1,  /* an output needs more room than its capacity: the
@@ -77,13 +78,31 @@ enum {
   TOLVANE_EXACT_NO_MEMORY = 2,   /* the working storage could not be obtained */
   TOLVANE_EXACT_BAD_SIZE = 3,    /* n < 1, or a count, capacity or thread count out of range */
   TOLVANE_EXACT_BAD_VALUE = 4,   /* a sample coordinate or an argument value is NaN or
-                                    infinite, or a level is outside (0, 1] */
+                                    infinite, a level is outside (0, 1], or split
+                                    directions are out of order or on an event */
   TOLVANE_EXACT_BAD_RANGE = 5,   /* the sample's nonzero coordinates span more than one
-                                    power-of-two scale can bring into the predicates' range,
-                                    or a point's lie too far beyond or below them */
-  TOLVANE_EXACT_BAD_TABLE = 6    /* the table is not one of this sample: its size, point
+                                    power-of-two scale can bring into the predicates' range */
+  TOLVANE_EXACT_BAD_TABLE = 6,   /* the table is not one of this sample: its size, point
                                     numbers, order of directions or continuity */
+  TOLVANE_EXACT_POINT_RANGE = 7, /* a point to rate has a nonzero coordinate too far
+                                    below or beyond the sample's for the predicates */
+  TOLVANE_EXACT_MAP_RANGE = 8,   /* a MAD of the map is so small beside the sample's
+                                    coordinates that the geometry's predicates leave
+                                    their range, or a region's vertex is beyond the
+                                    largest double */
+  TOLVANE_EXACT_FAULT = 9        /* the library met a state it holds impossible: a fault
+                                    of the library, nothing of the call's doing */
 };
+
+/*
+ * The text of a status, for a host to show after the name of the argument
+ * at fault ("'x' has nonzero coordinates that span ..."): a clause that
+ * starts with a verb, in English, without a final stop.  A value that is no
+ * status has a text too.
+ *   status        read
+ *   text          written: the address of a constant, NUL-terminated text
+ */
+TOLVANE_EXACT_API void tolvane_exact_describe(const int32_t *status, const char **text);
 
 /* Power-of-two scaling.  The depth does not change when the sample and the
  * points are scaled together, so every entry scales the sample by one power
@@ -110,7 +129,8 @@ enum {
  * within that span is allowed, up to the largest double.  A point's nonzero
  * coordinates, in the frame 2^g, must have exponents from
  * max(-1022, -960 - F) to 1000 - E (for a sample near 1, from about 1e-286
- * to 1e300, whatever the sample's own size). */
+ * to 1e300, whatever the sample's own size); otherwise
+ * TOLVANE_EXACT_POINT_RANGE. */
 
 /*
  * The exact table of the sample (x[i], y[i]), i = 1..n, and the exact
@@ -189,8 +209,8 @@ TOLVANE_EXACT_API void tolvane_exact_map(const double *x, const double *y, const
  *                 a non-finite coordinate
  *   status        TOLVANE_EXACT_BAD_TABLE for a table of the wrong size or
  *                 with point numbers outside the sample (not a full check:
- *                 tolvane_exact_check), TOLVANE_EXACT_BAD_RANGE for a point
- *                 out of the scaled range
+ *                 tolvane_exact_check), TOLVANE_EXACT_POINT_RANGE for a
+ *                 point out of the scaled range
  */
 TOLVANE_EXACT_API void tolvane_exact_points(const double *px, const double *py,
                                             const int32_t *count, const double *x,
@@ -218,7 +238,7 @@ TOLVANE_EXACT_API void tolvane_exact_points(const double *px, const double *py,
  * lie nearly on a line), the region is the convex hull of the polygon and
  * those points, and along a line the segment reaches them.  Levels below
  * about 2^-440 / G are found for z / 2^k, where c mad cannot overflow.
- * TOLVANE_EXACT_BAD_RANGE where a MAD of the map is so small beside the
+ * TOLVANE_EXACT_MAP_RANGE where a MAD of the map is so small beside the
  * sample's coordinates (by more than 2^300 in the rows' direction / MAD
  * and median / MAD) that the median's predicates would leave their range;
  * the map is then the whole table; also where a vertex in the caller's
@@ -259,7 +279,7 @@ TOLVANE_EXACT_API void tolvane_exact_regions(const double *x, const double *y, c
  * not in binary, points 2^-100 apart beside points near 1), every sample
  * point is rated too, and the deepest taken when it beats the program's
  * solution, with no certificate (active all 0).
- * TOLVANE_EXACT_BAD_RANGE and TOLVANE_EXACT_BAD_TABLE as for the regions.
+ * TOLVANE_EXACT_MAP_RANGE and TOLVANE_EXACT_BAD_TABLE as for the regions.
  *   median        2 doubles, written: the location, NaN when every depth is 0
  *   outlyingness  written: its outlyingness (+infinity when every depth is 0)
  *   depth         written

@@ -1,15 +1,16 @@
 // The C entry points of the depth geometry: the depth map, the depth
-// regions, the projection median and the lines that hold most of a sample.  They check the arguments, convert
-// them and call the core; no C++ exception crosses the boundary.
+// regions, the projection median and the lines that hold most of a
+// sample.  They check the arguments, convert them and call the core, inside
+// the guard.
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <new>
 #include <vector>
 
 #include "exact/exact_table.h"
 #include "exact/geometry_frame.h"
 #include "exact_boundary/admission.h"
+#include "exact_boundary/guard.h"
 #include "exact/scaled_sample.h"
 #include "exact/table_check.h"
 #include "exact/tolvane_exact.h"
@@ -18,177 +19,127 @@
 #include "geometry/median.h"
 #include "geometry/regions.h"
 
+namespace {
+
+using tolvane::exact::GeometryFrame;
+using tolvane::exact::ScaledSample;
+using tolvane::exact::TableView;
+using tolvane::exact_boundary::admission;
+using tolvane::exact_boundary::guarded;
+
+}  // namespace
+
 extern "C" {
 
 void tolvane_exact_map(const double* x, const double* y, const int32_t* n, const double* table,
                        const int32_t* rows, const int32_t* capacity, double* map,
                        int32_t* map_rows, int32_t* index, int32_t* status) {
-  if (*n < 1 || *rows < 1 || *capacity < 0) {
-    *status = TOLVANE_EXACT_BAD_SIZE;
-    return;
-  }
-  const tolvane::exact::TableView view{table, *rows};
-  std::vector<std::ptrdiff_t> kept;
-  try {
+  guarded(status, [&]() -> std::int32_t {
+    if (*n < 1 || *rows < 1 || *capacity < 0) return TOLVANE_EXACT_BAD_SIZE;
+    const TableView view{table, *rows};
     // The table is in the sample's scaled frame.
-    const tolvane::exact::ScaledSample scaled(x, y, *n);
-    *status = tolvane::exact_boundary::admission(scaled, view);
-    if (*status != TOLVANE_EXACT_OK) return;
-    const tolvane::exact::GeometryFrame frame(x, y, scaled, view);
-    kept = tolvane::geometry::depth_map(frame.sample(), frame.table(), 1);
-  } catch (const std::bad_alloc&) {
-    *status = TOLVANE_EXACT_NO_MEMORY;
-    return;
-  }
-  *map_rows = static_cast<int32_t>(kept.size());
-  if (*map_rows > *capacity) {
-    *status = TOLVANE_EXACT_TABLE_FULL;
-    return;
-  }
-  tolvane::geometry::copy_rows(view, kept, map);
-  for (std::size_t k = 0; k < kept.size(); ++k) index[k] = static_cast<int32_t>(kept[k] + 1);
-  *status = TOLVANE_EXACT_OK;
+    const ScaledSample scaled(x, y, *n);
+    const std::int32_t admitted = admission(scaled, view);
+    if (admitted != TOLVANE_EXACT_OK) return admitted;
+    const GeometryFrame frame(x, y, scaled, view);
+    const std::vector<std::ptrdiff_t> kept =
+        tolvane::geometry::depth_map(frame.sample(), frame.table(), 1);
+    *map_rows = static_cast<int32_t>(kept.size());
+    if (*map_rows > *capacity) return TOLVANE_EXACT_TABLE_FULL;
+    tolvane::geometry::copy_rows(view, kept, map);
+    for (std::size_t k = 0; k < kept.size(); ++k) index[k] = static_cast<int32_t>(kept[k] + 1);
+    return TOLVANE_EXACT_OK;
+  });
 }
 
 void tolvane_exact_regions(const double* x, const double* y, const int32_t* n, const double* map,
                            const int32_t* map_rows, const double* levels,
                            const int32_t* level_count, const int32_t* capacity, double* vx,
                            double* vy, int32_t* vertices, int32_t* total, int32_t* status) {
-  if (*n < 1 || *map_rows < 1 || *level_count < 0 || *capacity < 0) {
-    *status = TOLVANE_EXACT_BAD_SIZE;
-    return;
-  }
-  for (int32_t l = 0; l < *level_count; ++l)
-    if (!(levels[l] > 0.0 && levels[l] <= 1.0)) {
-      *status = TOLVANE_EXACT_BAD_VALUE;
-      return;
-    }
-  const tolvane::exact::TableView view{map, *map_rows};
-  std::vector<std::vector<tolvane::geometry::Vertex>> regions;
-  std::int32_t exponent = 0;
-  try {
+  guarded(status, [&]() -> std::int32_t {
+    if (*n < 1 || *map_rows < 1 || *level_count < 0 || *capacity < 0)
+      return TOLVANE_EXACT_BAD_SIZE;
+    for (int32_t l = 0; l < *level_count; ++l)
+      if (!(levels[l] > 0.0 && levels[l] <= 1.0)) return TOLVANE_EXACT_BAD_VALUE;
+    const TableView view{map, *map_rows};
     // The map is in the sample's scaled frame, the regions are found in
     // the geometry's; the vertices go back to the caller's.
-    const tolvane::exact::ScaledSample scaled(x, y, *n);
-    *status = tolvane::exact_boundary::admission(scaled, view);
-    if (*status != TOLVANE_EXACT_OK) return;
-    const tolvane::exact::GeometryFrame frame(x, y, scaled, view);
-    exponent = frame.scaled().exponent();
+    const ScaledSample scaled(x, y, *n);
+    const std::int32_t admitted = admission(scaled, view);
+    if (admitted != TOLVANE_EXACT_OK) return admitted;
+    const GeometryFrame frame(x, y, scaled, view);
+    const std::int32_t exponent = frame.scaled().exponent();
     const tolvane::geometry::DepthRegions family(frame.sample(), frame.table());
-    if (family.foreign()) {
-      *status = TOLVANE_EXACT_BAD_TABLE;
-      return;
+    if (family.foreign()) return TOLVANE_EXACT_BAD_TABLE;
+    if (!family.computable()) return TOLVANE_EXACT_MAP_RANGE;
+    const std::vector<std::vector<tolvane::geometry::Vertex>> regions =
+        family.at(std::vector<double>(levels, levels + *level_count), exponent);
+    // In the caller's frame a vertex far out (a low level, or a sample near
+    // the largest doubles) may have no double.
+    std::size_t sum = 0;
+    for (const auto& region : regions) {
+      sum += region.size();
+      for (const tolvane::geometry::Vertex& v : region)
+        if (!std::isfinite(v.x) || !std::isfinite(v.y)) return TOLVANE_EXACT_MAP_RANGE;
     }
-    if (!family.computable()) {
-      *status = TOLVANE_EXACT_BAD_RANGE;
-      return;
-    }
-    regions = family.at(std::vector<double>(levels, levels + *level_count), exponent);
-  } catch (const std::bad_alloc&) {
-    *status = TOLVANE_EXACT_NO_MEMORY;
-    return;
-  }
-  // In the caller's frame a vertex far out (a low level, or a sample near
-  // the largest doubles) may have no double.
-  std::size_t sum = 0;
-  for (const auto& region : regions) {
-    sum += region.size();
-    for (const tolvane::geometry::Vertex& v : region)
-      if (!std::isfinite(v.x) || !std::isfinite(v.y)) {
-        *status = TOLVANE_EXACT_BAD_RANGE;
-        return;
+    if (sum > static_cast<std::size_t>(std::numeric_limits<int32_t>::max()))
+      return TOLVANE_EXACT_BAD_SIZE;
+    *total = static_cast<int32_t>(sum);
+    if (*total > *capacity) return TOLVANE_EXACT_TABLE_FULL;
+    std::size_t k = 0;
+    for (int32_t l = 0; l < *level_count; ++l) {
+      vertices[l] = static_cast<int32_t>(regions[l].size());
+      for (const tolvane::geometry::Vertex& v : regions[l]) {
+        vx[k] = v.x;
+        vy[k] = v.y;
+        ++k;
       }
-  }
-  if (sum > static_cast<std::size_t>(std::numeric_limits<int32_t>::max())) {
-    *status = TOLVANE_EXACT_BAD_SIZE;
-    return;
-  }
-  *total = static_cast<int32_t>(sum);
-  if (*total > *capacity) {
-    *status = TOLVANE_EXACT_TABLE_FULL;
-    return;
-  }
-  std::size_t k = 0;
-  for (int32_t l = 0; l < *level_count; ++l) {
-    vertices[l] = static_cast<int32_t>(regions[l].size());
-    for (const tolvane::geometry::Vertex& v : regions[l]) {
-      vx[k] = v.x;
-      vy[k] = v.y;
-      ++k;
     }
-  }
-  *status = TOLVANE_EXACT_OK;
+    return TOLVANE_EXACT_OK;
+  });
 }
 
 void tolvane_exact_median(const double* x, const double* y, const int32_t* n, const double* map,
                           const int32_t* map_rows, double* median, double* outlyingness,
                           double* depth, int32_t* active, int32_t* status) {
-  if (*n < 1 || *map_rows < 1) {
-    *status = TOLVANE_EXACT_BAD_SIZE;
-    return;
-  }
-  const tolvane::exact::TableView view{map, *map_rows};
-  tolvane::geometry::Median m;
-  std::int32_t exponent = 0;
-  try {
-    const tolvane::exact::ScaledSample scaled(x, y, *n);
-    *status = tolvane::exact_boundary::admission(scaled, view);
-    if (*status != TOLVANE_EXACT_OK) return;
-    const tolvane::exact::GeometryFrame frame(x, y, scaled, view);
-    exponent = frame.scaled().exponent();
-    m = tolvane::geometry::projection_median(frame.sample(), frame.table());
-    if (m.foreign) {
-      *status = TOLVANE_EXACT_BAD_TABLE;
-      return;
-    }
-    if (!m.computed) {
-      *status = TOLVANE_EXACT_BAD_RANGE;
-      return;
-    }
-  } catch (const std::bad_alloc&) {
-    *status = TOLVANE_EXACT_NO_MEMORY;
-    return;
-  }
-  const double nan = std::numeric_limits<double>::quiet_NaN();
-  median[0] = m.exists ? std::ldexp(m.x, -exponent) : nan;
-  median[1] = m.exists ? std::ldexp(m.y, -exponent) : nan;
-  *outlyingness = m.exists ? m.outlyingness : std::numeric_limits<double>::infinity();
-  *depth = 1.0 / (1.0 + *outlyingness);
-  for (int i = 0; i < 3; ++i) active[i] = m.active[i];
-  *status = TOLVANE_EXACT_OK;
+  guarded(status, [&]() -> std::int32_t {
+    if (*n < 1 || *map_rows < 1) return TOLVANE_EXACT_BAD_SIZE;
+    const TableView view{map, *map_rows};
+    const ScaledSample scaled(x, y, *n);
+    const std::int32_t admitted = admission(scaled, view);
+    if (admitted != TOLVANE_EXACT_OK) return admitted;
+    const GeometryFrame frame(x, y, scaled, view);
+    const std::int32_t exponent = frame.scaled().exponent();
+    const tolvane::geometry::Median m =
+        tolvane::geometry::projection_median(frame.sample(), frame.table());
+    if (m.foreign) return TOLVANE_EXACT_BAD_TABLE;
+    if (!m.computed) return TOLVANE_EXACT_MAP_RANGE;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    median[0] = m.exists ? std::ldexp(m.x, -exponent) : nan;
+    median[1] = m.exists ? std::ldexp(m.y, -exponent) : nan;
+    *outlyingness = m.exists ? m.outlyingness : std::numeric_limits<double>::infinity();
+    *depth = 1.0 / (1.0 + *outlyingness);
+    for (int i = 0; i < 3; ++i) active[i] = m.active[i];
+    return TOLVANE_EXACT_OK;
+  });
 }
 
 void tolvane_exact_lines(const double* x, const double* y, const int32_t* n,
                          const double* tolerance, const int32_t* capacity, int32_t* sizes,
                          int32_t* count, int32_t* off, int32_t* status) {
-  if (*n < 1 || *capacity < 0) {
-    *status = TOLVANE_EXACT_BAD_SIZE;
-    return;
-  }
-  if (!(*tolerance >= 0.0 && *tolerance < 1.0)) {
-    *status = TOLVANE_EXACT_BAD_VALUE;
-    return;
-  }
-  for (int32_t i = 0; i < *n; ++i)
-    if (!std::isfinite(x[i]) || !std::isfinite(y[i])) {
-      *status = TOLVANE_EXACT_BAD_VALUE;
-      return;
-    }
-  tolvane::geometry::DominantLines lines;
-  try {
-    lines = tolvane::geometry::dominant_lines(x, y, *n, *tolerance);
-  } catch (const std::bad_alloc&) {
-    *status = TOLVANE_EXACT_NO_MEMORY;
-    return;
-  }
-  *count = static_cast<int32_t>(lines.sizes.size());
-  if (*count > *capacity) {
-    *status = TOLVANE_EXACT_TABLE_FULL;
-    return;
-  }
-  for (int32_t k = 0; k < *count; ++k) sizes[k] = static_cast<int32_t>(lines.sizes[k]);
-  for (int32_t i = 0; i < *n; ++i) off[i] = lines.off[i];
-  *status = TOLVANE_EXACT_OK;
+  guarded(status, [&]() -> std::int32_t {
+    if (*n < 1 || *capacity < 0) return TOLVANE_EXACT_BAD_SIZE;
+    if (!(*tolerance >= 0.0 && *tolerance < 1.0)) return TOLVANE_EXACT_BAD_VALUE;
+    for (int32_t i = 0; i < *n; ++i)
+      if (!std::isfinite(x[i]) || !std::isfinite(y[i])) return TOLVANE_EXACT_BAD_VALUE;
+    const tolvane::geometry::DominantLines lines =
+        tolvane::geometry::dominant_lines(x, y, *n, *tolerance);
+    *count = static_cast<int32_t>(lines.sizes.size());
+    if (*count > *capacity) return TOLVANE_EXACT_TABLE_FULL;
+    for (int32_t k = 0; k < *count; ++k) sizes[k] = static_cast<int32_t>(lines.sizes[k]);
+    for (int32_t i = 0; i < *n; ++i) off[i] = lines.off[i];
+    return TOLVANE_EXACT_OK;
+  });
 }
 
 }  // extern "C"

@@ -99,7 +99,7 @@ TEST(DepthMap, TinyMadsBesideTheCoordinates) {
   const exact_fit::Rated mapped = exact_fit::rate(s, f.map, p);
   EXPECT_EQ(mapped.outlyingness, full.outlyingness);
   const exact_fit::Median m = exact_fit::median(s, f.map);
-  EXPECT_EQ(m.status, TOLVANE_EXACT_BAD_RANGE);
+  EXPECT_EQ(m.status, TOLVANE_EXACT_MAP_RANGE);
 }
 
 // The map is a few rows of a large table for samples in general position.

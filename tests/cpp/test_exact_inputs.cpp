@@ -233,7 +233,7 @@ TEST(ExactScaling, PointValues) {
       q.x.push_back(far);
       q.y.push_back(0.0);
       const Rated refused = rate_points(e.table, e.rows, s, q);
-      EXPECT_EQ(refused.status, TOLVANE_EXACT_BAD_RANGE) << far;
+      EXPECT_EQ(refused.status, TOLVANE_EXACT_POINT_RANGE) << far;
       EXPECT_TRUE(untouched(refused));
     }
   }

@@ -213,7 +213,7 @@ void check_transformed(const Sample& s, const Fit& f, std::uint8_t which) {
 
 // The median: a further point at it gets its outlyingness (to rounding).
 // The regions: their status and room protocol.  Both may refuse with
-// BAD_RANGE what their frame cannot hold.
+// MAP_RANGE what their frame cannot hold.
 void check_geometry(const Sample& s, const std::vector<double>& map, std::int32_t map_rows,
                     std::uint8_t level_byte) {
   const std::int32_t n = s.n();
@@ -223,8 +223,8 @@ void check_geometry(const Sample& s, const std::vector<double>& map, std::int32_
   std::int32_t status = kNotWritten;
   tolvane_exact_median(x.data(), y.data(), &n, m.data(), &map_rows, median.data(), mo.data(),
                        md.data(), active.data(), &status);
-  // BAD_RANGE where the entries' scaled frame cannot hold the median.
-  if (status == TOLVANE_EXACT_BAD_RANGE) return;
+  // MAP_RANGE where the entries' scaled frame cannot hold the median.
+  if (status == TOLVANE_EXACT_MAP_RANGE) return;
   if (status != TOLVANE_EXACT_OK) fail("the median's status", 0);
   // On a line that holds more than half of the sample (fewer than three
   // active rows) the rounded median may leave the line, where the depth
@@ -251,7 +251,7 @@ void check_geometry(const Sample& s, const std::vector<double>& map, std::int32_
       capacity = total;
       continue;
     }
-    if (status == TOLVANE_EXACT_BAD_RANGE) return;
+    if (status == TOLVANE_EXACT_MAP_RANGE) return;
     if (status != TOLVANE_EXACT_OK || vertices[0] != total) fail("the regions' status", 0);
     return;
   }
@@ -270,7 +270,7 @@ void check_geometry_properties(const Sample& s, const Fit& f,
   std::int32_t status = kNotWritten;
   tolvane_exact_median(x.data(), y.data(), &n, map.data(), &map_rows, location.data(), o.data(),
                        d.data(), active.data(), &status);
-  if (status == TOLVANE_EXACT_BAD_RANGE) return;
+  if (status == TOLVANE_EXACT_MAP_RANGE) return;
   if (status != TOLVANE_EXACT_OK) fail("the median's status", 0);
   const double deepest = *std::max_element(f.depth.begin(), f.depth.end());
   if (std::isnan(location[0]) != std::isnan(location[1])) fail("a median half NaN", 0);
@@ -313,7 +313,7 @@ void check_geometry_properties(const Sample& s, const Fit& f,
     if (status != TOLVANE_EXACT_BAD_VALUE) fail("a level of 0 refused", 0);
     return;
   }
-  if (status == TOLVANE_EXACT_BAD_RANGE) return;  // a vertex beyond the doubles
+  if (status == TOLVANE_EXACT_MAP_RANGE) return;  // a vertex beyond the doubles
   if (status != TOLVANE_EXACT_OK) fail("the regions' status", 0);
   std::int32_t k = 0;
   for (int l = 0; l < 3; ++l) {
@@ -423,7 +423,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (infinite && (further.outlyingness[j] != INFINITY || further.depth[j] != 0.0))
         fail("an infinite coordinate: outlyingness +infinity", j);
     }
-  } else if (further.status != TOLVANE_EXACT_BAD_RANGE) {
+  } else if (further.status != TOLVANE_EXACT_POINT_RANGE) {
     fail("the status of further points", 0);
   }
 
@@ -439,7 +439,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const Rated hostile = points_call(s, damaged, rows, px, py);
   if (hostile.status != TOLVANE_EXACT_OK && hostile.status != TOLVANE_EXACT_BAD_TABLE &&
-      hostile.status != TOLVANE_EXACT_BAD_RANGE)
+      hostile.status != TOLVANE_EXACT_POINT_RANGE)
     fail("the status against a damaged table", 0);
   const std::int32_t verdict = check_call(s, damaged, rows);
   if (verdict != TOLVANE_EXACT_OK && verdict != TOLVANE_EXACT_BAD_TABLE)

@@ -93,7 +93,7 @@ test_that("an altered exact fit is refused before the library reads it", {
                 reversed = function(f) { f$sample <- f$sample[30:1, ]; f })
   for (change in names(stale))
     expect_error(predict(stale[[change]](fit), c(3, 70)),
-                 "'object' has been altered: its exact 'table' is not the table of its 'sample'",
+                 "'object' has been altered: it has an exact table that is not the table of its sample",
                  label = change)
   # The verdict on an unchanged fit is kept, also across a copy.
   copy <- fit
@@ -113,7 +113,8 @@ test_that("a power-of-two scale changes no exact depth; what no scale reaches is
   }
   expect_error(tolvane(rbind(c(1e-300, 1), c(1, 2), c(3, 1e100)), directions = "all"),
                "span more than about 2\\^698")
-  expect_error(predict(fit, c(1e-300, 4)), "'x' has coordinates too close to 0")
+  expect_error(predict(fit, c(1e-300, 4)), "'newdata' has coordinates too close to 0")
+  expect_error(projection_depth(c(1e-300, 4), sample), "'x' has coordinates too close to 0")
   expect_identical(predict(fit, c(0, 4)) > 0, TRUE)
 })
 

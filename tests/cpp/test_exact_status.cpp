@@ -1,0 +1,57 @@
+// The statuses as every host sees them: one text each, and no exception
+// out of an entry, whatever the core throws.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <set>
+#include <stdexcept>
+#include <string>
+
+#include "exact/tolvane_exact.h"
+#include "exact_boundary/guard.h"
+
+namespace {
+
+std::string described(std::int32_t status) {
+  const char* text = nullptr;
+  tolvane_exact_describe(&status, &text);
+  return text == nullptr ? std::string("(none)") : std::string(text);
+}
+
+// Each status its own text, a clause to follow an argument's name (no
+// capital, no final stop); a value that is no status is said to be one.
+TEST(ExactStatus, EveryStatusHasItsOwnText) {
+  std::set<std::string> texts;
+  for (std::int32_t s = TOLVANE_EXACT_OK; s <= TOLVANE_EXACT_FAULT; ++s) {
+    const std::string text = described(s);
+    SCOPED_TRACE(std::to_string(s) + ": " + text);
+    ASSERT_GT(text.size(), 10u);
+    EXPECT_TRUE(text[0] >= 'a' && text[0] <= 'z');
+    EXPECT_NE(text.back(), '.');
+    EXPECT_TRUE(texts.insert(text).second);
+  }
+  EXPECT_NE(described(TOLVANE_EXACT_BAD_RANGE).find("2^698 (1.32e+210 times)"),
+            std::string::npos);
+  EXPECT_NE(described(TOLVANE_EXACT_POINT_RANGE).find("2^-960"), std::string::npos);
+  for (const std::int32_t other : {-1, TOLVANE_EXACT_FAULT + 1, INT32_MAX, INT32_MIN})
+    EXPECT_NE(described(other).find("not the library's"), std::string::npos) << other;
+}
+
+// The guard writes the body's status, NO_MEMORY for std::bad_alloc and
+// FAULT for anything else thrown (the sweep's std::logic_error, a value).
+TEST(ExactStatus, TheGuardTurnsEveryExceptionIntoAStatus) {
+  using tolvane::exact_boundary::guarded;
+  std::int32_t status = -1;
+  guarded(&status, [] { return std::int32_t{TOLVANE_EXACT_BAD_TABLE}; });
+  EXPECT_EQ(status, TOLVANE_EXACT_BAD_TABLE);
+  guarded(&status, []() -> std::int32_t { throw std::bad_alloc(); });
+  EXPECT_EQ(status, TOLVANE_EXACT_NO_MEMORY);
+  guarded(&status, []() -> std::int32_t { throw std::logic_error("a rank that is not watched"); });
+  EXPECT_EQ(status, TOLVANE_EXACT_FAULT);
+  guarded(&status, []() -> std::int32_t { throw 7; });
+  EXPECT_EQ(status, TOLVANE_EXACT_FAULT);
+}
+
+}  // namespace
