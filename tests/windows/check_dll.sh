@@ -22,8 +22,10 @@ sections=$("$objdump" -h "$dll")
 exports=$(sed -n '/^The Export Tables/,/^Table Addresses/p' <<<"$headers")
 expect "export table name" "$(awk '$1 == "Name" {print $3}' <<<"$exports")" "$(basename "$dll")"
 expect "ordinal base" "$(awk '/^Ordinal Base/ {print $3}' <<<"$exports")" "1"
-expect "entries in the export address table" \
-  "$(awk '/Export Address Table/ {print $4 + 0}' <<<"$exports")" "$(tr -d '\r' < "$list" | wc -l)"
+# objdump writes the count in hexadecimal.
+entries=$(awk '/Export Address Table/ {print $4; exit}' <<<"$exports")
+expect "entries in the export address table" "$((16#${entries:-0}))" \
+  "$(tr -d '\r' < "$list" | wc -l)"
 wanted=$(tr -d '\r' < "$list" | awk '{printf "%d %s\n", NR, $1}')
 named=$(sed -n 's/^\t\[ *\([0-9]*\)\] \(.*\)$/\1 \2/p' \
   <<<"$(sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/p' <<<"$headers")" |
