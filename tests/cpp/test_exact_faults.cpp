@@ -153,7 +153,7 @@ TEST(ExactFaults, RegionsHoldEveryPointTheirLevelAdmits) {
 // 1 / level - 1 has no double) the median alone, with status OK.  The
 // strips are now built for z / 2^k at such levels: the polygon scales as
 // 1 / level until its vertices leave the doubles, where the call says
-// BAD_RANGE.
+// MAP_RANGE.
 TEST(ExactFaults, RegionsAtTheLowestLevels) {
   const Points s = exact_samples::make(exact_samples::Family::gaussian, 9, 5);
   const exact_fit::Fit f = exact_fit::fit(s);
@@ -176,7 +176,7 @@ TEST(ExactFaults, RegionsAtTheLowestLevels) {
     std::int32_t vertices = -1, total = -1, status = -1;
     tolvane_exact_regions(s.x.data(), s.y.data(), &n, f.map.data.data(), &f.map.rows, &level,
                           &count, &capacity, vx.data(), vy.data(), &vertices, &total, &status);
-    EXPECT_EQ(status, TOLVANE_EXACT_BAD_RANGE) << level;
+    EXPECT_EQ(status, TOLVANE_EXACT_MAP_RANGE) << level;
   }
 }
 
