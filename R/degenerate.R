@@ -107,6 +107,6 @@ dominant_lines <- function(sample) {
     if (out$status != exact_status[["table_full"]]) break
     capacity <- out$count
   }
-  check_exact_status(out$status, "x", n, "its lines")
+  check_exact_status(out$status, "x")
   list(sizes = out$sizes[seq_len(out$count)], off = out$off == 1L)
 }
