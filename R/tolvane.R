@@ -3,7 +3,7 @@
 # the first coordinates never reaches the caller's objects.
 
 tolvane <- function(data, y = NULL, na.action = na.fail, directions = c("all", "critical"),
-                    cores = getOption("Tolvane.cores", 1), cl = NULL) {
+                    cores = getOption("Tolvane.cores", 1), cl = NULL, weights = NULL) {
   na.action <- check_na_action(na.action)
   directions <- check_choice(directions, c("all", "critical"), "directions")
   if (directions == "critical" && !is.null(cl))
@@ -15,7 +15,7 @@ tolvane <- function(data, y = NULL, na.action = na.fail, directions = c("all", "
     formula <- if (inherits(data, "formula")) data else y
     frame <- if (inherits(data, "formula")) y else data
     model <- formula_frame(formula, frame)
-    points <- as_points(model$frame, "data", na.action = na.action)
+    points <- weighted_points(as_points(model$frame, "data", na.action = na.action), weights)
     return(fit_sample(points, "data", terms = model$terms, directions = directions,
                       work = work))
   }
@@ -23,7 +23,7 @@ tolvane <- function(data, y = NULL, na.action = na.fail, directions = c("all", "
     c(deparse1(substitute(data)), deparse1(substitute(y)))
   points <- as_points(data, "data", y = y, y_arg = "y", labels = labels,
                       na.action = na.action)
-  fit_sample(points, "data", directions = directions, work = work)
+  fit_sample(weighted_points(points, weights), "data", directions = directions, work = work)
 }
 
 # The two coordinates that a one-sided formula names, evaluated in `data`

@@ -13,7 +13,7 @@
 }
 \usage{
 tolvane(data, y = NULL, na.action = na.fail, directions = c("all", "critical"),
-        cores = getOption("Tolvane.cores", 1), cl = NULL)
+        cores = getOption("Tolvane.cores", 1), cl = NULL, weights = NULL)
 
 \method{fitted}{tolvane}(object, \dots)
 }
@@ -49,6 +49,13 @@ tolvane(data, y = NULL, na.action = na.fail, directions = c("all", "critical"),
     hosts) or \code{\link[parallel]{makeCluster}}, or \code{"future"} for
     the workers of the current \code{future::plan()}, where the package
     \pkg{future} is installed. See Cores and clusters.}
+  \item{weights}{\code{NULL}, or integer case weights: one whole number of
+    at least 0 for each point of the input (the points that
+    \code{na.action} leaves out too). The fit is that of the sample with
+    each point repeated as often as its weight, bit for bit, so its depths,
+    regions, median and estimates are those of the repeated sample; its
+    points are the repeats, their row names made unique (\code{"3"},
+    \code{"3.1"}, \dots). A weight of 0 leaves its point out.}
   \item{object}{an object of class \code{"tolvane"}.}
   \item{\dots}{unused.}
 }

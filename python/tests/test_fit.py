@@ -146,6 +146,32 @@ def test_identical_points_have_depth_one():
     assert fit.predict([[3.0, 4.0], [3.0, 4.5]]).tolist() == [1.0, 0.0]
 
 
+@pytest.mark.parametrize("directions", DIRECTIONS)
+def test_a_weighted_fit_has_the_bits_of_its_rows_repeated(directions):
+    sample = make("gaussian", 24, 3)
+    weights = np.tile([0, 1, 2, 3], 6)
+    weighted = tolvane.fit(sample, weights=weights, directions=directions)
+    repeated = tolvane.fit(np.repeat(sample, weights, axis=0), directions=directions)
+    assert same_bits(weighted.sample, repeated.sample)
+    assert same_bits(weighted.depth, repeated.depth)
+    assert weighted.table.tobytes() == repeated.table.tobytes()
+    if directions == "all":
+        assert same_bits(weighted.median().location, repeated.median().location)
+        assert same_bits(weighted.regions(0.3)[0], repeated.regions(0.3)[0])
+    # a weight of 0 leaves its point out
+    assert same_bits(tolvane.fit(sample, weights=np.r_[0, np.ones(23)]).depth,
+                     tolvane.fit(sample[1:]).depth)
+    # the weights count every row of X, the omitted ones too, whose repeats
+    # the positions skip
+    X = np.vstack([sample[:2], [[np.nan, 1.0]], sample[2:]])
+    omitting = tolvane.fit(X, weights=np.r_[2, 1, 3, np.ones(22)], nan_policy="omit",
+                           directions=directions)
+    assert omitting.omitted.tolist() == [3, 4, 5]
+    assert omitting.positions[:5].tolist() == [0, 1, 2, 6, 7]
+    assert same_bits(omitting.depth, tolvane.fit(np.repeat(sample, np.r_[2, np.ones(23, int)],
+                                                           axis=0), directions=directions).depth)
+
+
 def test_outliers_are_the_points_below_the_cutoff():
     sample = np.vstack([make("gaussian", 29, 7), [[8.0, -8.0], [-9.0, 9.0]]])
     fit = tolvane.fit(sample)

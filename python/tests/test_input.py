@@ -53,6 +53,15 @@ FIT_CASES = [
     ((SQUARE,), {"threads": 0}, ValueError, "threads must be from 1 to"),
     ((SQUARE,), {"threads": 1.5}, TypeError, "threads must be a whole number"),
     ((SQUARE,), {"threads": True}, TypeError, "threads must be a whole number"),
+    ((SQUARE,), {"weights": [1, 2, -1, 1, 1]}, ValueError,
+     "weights must be whole numbers of at least 0 (how often each point counts): not -1.0 (row 2)"),
+    ((SQUARE,), {"weights": [1, 0.5, 1, np.nan, 1]}, ValueError, "not 0.5, nan (rows 1, 3)"),
+    ((SQUARE,), {"weights": [1, 1, 1]}, ValueError,
+     "weights must be one whole number for each of the 5 points, not of shape (3,)"),
+    ((SQUARE,), {"weights": np.ones((5, 1))}, ValueError, "not of shape (5, 1)"),
+    ((SQUARE,), {"weights": list("abcde")}, TypeError, "weights must be numeric"),
+    ((SQUARE,), {"weights": np.zeros(5)}, ValueError, "weights are 0 for every point"),
+    ((SQUARE,), {"weights": [1, 1, 1, 1, 2 ** 31]}, ValueError, "weights sum to"),
 ]
 
 

@@ -71,7 +71,7 @@ def ddplot(X, Y, *, labels=("X", "Y"), threads=1):
 
 
 def fit(X, y=None, *, directions="all", threads=1, nan_policy="raise", client=None,
-        progress=None):
+        progress=None, weights=None):
     """Fits the projection depth of a bivariate sample.
 
     Parameters
@@ -115,6 +115,11 @@ def fit(X, y=None, *, directions="all", threads=1, nan_policy="raise", client=No
         (as R's ``na.omit``): ``Fit.omitted`` lists their positions, and the
         positions that ``outliers`` and ``deepest`` give count the rows of
         ``X`` as given.
+    weights : array_like of shape (n,), optional
+        Integer case weights, whole numbers of at least 0: the fit is that of
+        the sample with each point repeated as often as its weight, bit for
+        bit (its ``sample``, depths, regions, median and estimates are those
+        of the repeated sample); a weight of 0 leaves its point out.
 
     Returns
     -------
@@ -123,11 +128,13 @@ def fit(X, y=None, *, directions="all", threads=1, nan_policy="raise", client=No
     Raises
     ------
     TypeError
-        ``X`` or ``y`` is not numeric, ``threads`` not a whole number.
+        ``X``, ``y`` or ``weights`` is not numeric, ``threads`` not a whole
+        number.
     ValueError
         Wrong shape (a (2, n) array is told to be transposed), NaN (unless
         omitted) or infinite values, too large coordinates, an empty or too
-        large sample, an unknown ``directions`` or ``nan_policy``.
+        large sample, an unknown ``directions`` or ``nan_policy``, weights that are negative,
+        fractional, all 0 or not one for each row of ``X``.
     MemoryLimitError
         The fit would need more memory than is available.
 
@@ -144,7 +151,8 @@ def fit(X, y=None, *, directions="all", threads=1, nan_policy="raise", client=No
                          "the fit over the critical directions is one library call")
     if progress is None:
         progress = sys.stderr is not None and sys.stderr.isatty()
-    points = _input.as_points(X, "X", y=y, y_arg="y", nan_policy=nan_policy)
+    points = _input.weighted_points(
+        _input.as_points(X, "X", y=y, y_arg="y", nan_policy=nan_policy), weights)
     _input.check_sample_size(points, "X", directions, threads)
     if directions == "critical":
         _input.check_critical_coordinates(points, "X")

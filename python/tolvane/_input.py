@@ -202,6 +202,37 @@ def as_points(value, arg, y=None, y_arg=None, single_point=False, variables=None
     return Points(first, second, names, omitted)
 
 
+def weighted_points(points, weights):
+    """The points each repeated as often as its integer case weight says (0
+    leaves a point out): a weighted fit is the fit of the repeated sample.
+    `weights` has one entry for every row of the input, the omitted ones
+    too; the result's `omitted` are the positions of their repeats."""
+    if weights is None:
+        return points
+    given = len(points) + points.omitted.size
+    array = _numeric(weights, "weights", "weights")
+    if array.ndim != 1 or array.shape[0] != given:
+        raise ValueError("weights must be one whole number for each of the %d points, not of "
+                         "shape %s" % (given, array.shape))
+    bad = np.flatnonzero(~np.isfinite(array) | (array < 0) | (array != np.round(array)))
+    if bad.size:
+        raise ValueError("weights must be whole numbers of at least 0 (how often each point "
+                         "counts): not %s (%s)" % (", ".join(repr(float(array[i])) for i in bad[:5]),
+                                                   _row_list(bad)))
+    if array.sum() > MAX_EXACT_SIZE:
+        raise ValueError("weights sum to %d: the repeated sample would have more than the %d "
+                         "points an exact fit takes" % (array.sum(), MAX_EXACT_SIZE))
+    counts = array.astype(np.int64)
+    kept = np.delete(counts, points.omitted)
+    if kept.sum() == 0:
+        raise ValueError("weights are 0 for every point%s: a sample needs at least one point of "
+                         "positive weight" % (" kept" if points.omitted.size else ""))
+    starts = np.cumsum(counts) - counts
+    omitted = np.concatenate([np.arange(starts[i], starts[i] + counts[i], dtype=np.int64)
+                              for i in points.omitted] + [np.empty(0, dtype=np.int64)])
+    return Points(np.repeat(points.x, kept), np.repeat(points.y, kept), points.names, omitted)
+
+
 def check_critical_coordinates(points, arg):
     """Refuses coordinates the four routines cannot square (the exact
     library scales the sample by a power of two instead)."""
