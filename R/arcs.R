@@ -8,10 +8,12 @@
 # moves the progress bar.
 
 # Seconds that the exact fit of n points, d of them distinct, takes on one
-# thread, from fits of 10^3 to 10^5 points: the sweep follows the ranks that
-# define the median and the MAD, about d log d, for coincident points move
-# as one; sorting and rating all n points add about n log n, far less a
-# point.
+# thread at most, from fits of 10^3 to 10^5 points: the sweep follows the
+# ranks that define the median and the MAD, about d log d, for coincident
+# points move as one; sorting and rating all n points add about n log n, far
+# less a point.  On the high side: fits measured since take 0.5 to 0.6 of
+# it (0.41 s against 0.80 s at n = 10^4, 6.1 s against 10 s at 10^5), so
+# the arcs and calls it sizes come out shorter than it says.
 exact_fit_seconds <- function(n, d) {
   6e-6 * d * log2(max(d, 2)) + 4e-8 * n * log2(max(n, 2))
 }
