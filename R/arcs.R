@@ -8,12 +8,10 @@
 # moves the progress bar.
 
 # Seconds that the exact fit of n points, d of them distinct, takes on one
-# thread at most, from fits of 10^3 to 10^5 points: the sweep follows the
-# ranks that define the median and the MAD, about d log d, for coincident
-# points move as one; sorting and rating all n points add about n log n, far
-# less a point.  On the high side: fits measured since take 0.5 to 0.6 of
-# it (0.41 s against 0.80 s at n = 10^4, 6.1 s against 10 s at 10^5), so
-# the arcs and calls it sizes come out shorter than it says.
+# thread, from fits of 10^3 to 10^5 points: the sweep follows the ranks that
+# define the median and the MAD, about d log d, for coincident points move
+# as one; sorting and rating all n points add about n log n, far less a
+# point.
 exact_fit_seconds <- function(n, d) {
   6e-6 * d * log2(max(d, 2)) + 4e-8 * n * log2(max(n, 2))
 }
@@ -74,7 +72,7 @@ exact_arcs_fit <- function(x, y, n, arg, arcs, threads, cl, hosts, seconds) {
 
 # The split directions of `arcs` arcs: 2 (arcs - 1) doubles, each a vector.
 exact_splits <- function(x, y, n, arcs, arg) {
-  out <- .C(C_tolvane_exact_splits$address, x = x, y = y, n = n, arcs = as.integer(arcs),
+  out <- exact_call("tolvane_exact_splits", x = x, y = y, n = n, arcs = as.integer(arcs),
                     splits = double(2 * (arcs - 1)), status = integer(1))
   check_exact_status(out$status, arg)
   out$splits
@@ -102,7 +100,7 @@ arc_bytes <- function(sweep, count) {
 arc_rows <- function(sweep, arcs) {
   capacity <- arc_room(sweep, arcs$count)
   repeat {
-    out <- .C(C_tolvane_exact_arcs$address, x = sweep$x, y = sweep$y, n = sweep$n,
+    out <- exact_call("tolvane_exact_arcs", x = sweep$x, y = sweep$y, n = sweep$n,
                       splits = sweep$splits, arcs = as.integer(sweep$arcs),
                       first = as.integer(arcs$first), count = as.integer(arcs$count),
                       threads = sweep$threads, capacity = as.integer(capacity),
@@ -118,7 +116,7 @@ arc_rows <- function(sweep, arcs) {
 # The joined table checked and the sample's points rated, with the frame's
 # exponent, as the one call of tolvane_exact_sample gives them.
 exact_join <- function(x, y, n, table, threads, arg) {
-  out <- .C(C_tolvane_exact_join$address, x = x, y = y, n = n, table = table,
+  out <- exact_call("tolvane_exact_join", x = x, y = y, n = n, table = table,
                     rows = nrow(table), threads = threads, exponent = integer(1),
                     outlyingness = double(n), dep = double(n), argmax = integer(n),
                     status = integer(1))

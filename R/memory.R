@@ -1,8 +1,8 @@
-# Memory, worked out before any native call, so that no call starts that
-# would not fit: not in this process, whose address space may be limited
+# Memory, worked out before any native call.  The library ends the process
+# when it cannot obtain its working storage, so no call may start that would
+# not fit: not in this process, whose address space may be limited
 # (ulimit -v), and not in a worker process, which inherits that limit and the
-# parent's size at the fork.  A call that still cannot obtain its working
-# storage gives it back and says so (storage_checked).
+# parent's size at the fork.
 
 # Bytes of the critical direction table of n points: 6n^2 doubles.
 table_bytes <- function(n) 48 * n^2
@@ -104,17 +104,6 @@ read_lines <- function(path) {
   tryCatch(readLines(path, warn = FALSE), error = function(e) character())
 }
 
-# The result of a call of pdsample or pdpoint, or an error naming `arg` when
-# the library could not obtain a work array of `unobtained` bytes (what it
-# had obtained is given back by then, and the session goes on).
-storage_checked <- function(out, arg, n, doing) {
-  if (out$unobtained > 0)
-    fail("'", arg, "' has ", n, " points: ", doing, " stopped when the library could not ",
-         "obtain ", format_bytes(out$unobtained), " (",
-         format(out$unobtained, big.mark = ",", scientific = FALSE), " bytes) of working memory")
-  out
-}
-
 format_bytes <- function(bytes) {
   if (!is.finite(bytes)) return("unlimited")
   units <- c("bytes", "kB", "MB", "GB", "TB")
@@ -122,7 +111,7 @@ format_bytes <- function(bytes) {
   paste(format(signif(bytes / 1000^power, 3)), units[power + 1])
 }
 
-# The exact depth.  Its table has about 3.9n to 4.6n rows of 14 doubles for
+# The exact depth.  Its table has about 4n to 6n rows of 14 doubles for
 # samples in general position; room is made for 8n + 16 rows, and an entry
 # that needs more says so and is called again with that room.
 exact_room <- function(n) 8 * n + 16

@@ -8,6 +8,7 @@
 #include "arc_calls.h"
 #include "critical_calls.h"
 #include "exact_calls.h"
+#include "inference_calls.h"
 
 PYBIND11_MODULE(_native, module) {
   namespace py = pybind11;
@@ -43,6 +44,24 @@ PYBIND11_MODULE(_native, module) {
              "tolvane_exact_join and tolvane_exact_map: the joined table's ratings and map.");
   module.def("exact_describe", &exact_describe, py::arg("status"),
              "tolvane_exact_describe: the library's words for a status.");
+  module.def("exact_draws", &exact_draws, py::arg("n"), py::arg("size"), py::arg("replicates"),
+             py::arg("replace"), py::arg("seed"),
+             "tolvane_exact_draws: resamples' indices from the library's generator.");
+  module.def("exact_resamples", &exact_resamples, py::arg("x"), py::arg("y"),
+             py::arg("indices"), py::arg("sizes"), py::arg("px"), py::arg("py"),
+             py::arg("medians"), py::arg("threads"),
+             "tolvane_exact_resamples: many small exact fits by their indices.");
+  module.def("exact_rank_test", &exact_rank_test, py::arg("x"), py::arg("y"), py::arg("m"),
+             py::arg("statistic"), py::arg("permutations"), py::arg("seed"),
+             py::arg("threads"), "tolvane_exact_rank_test: a depth rank test.");
+  module.def("exact_dd_cv", &exact_dd_cv, py::arg("x"), py::arg("y"), py::arg("classes"),
+             py::arg("classes_count"), py::arg("fold_count"), py::arg("seed"),
+             py::arg("k_most"), py::arg("threads"),
+             "tolvane_exact_dd_cv: the DD-classifier's cross-validated classes.");
+  module.def("exact_dd_predict", &exact_dd_predict, py::arg("x"), py::arg("y"),
+             py::arg("classes"), py::arg("classes_count"), py::arg("px"), py::arg("py"),
+             py::arg("k"), py::arg("threads"),
+             "tolvane_exact_dd_predict: classes and depths of further points.");
   module.def("critical_sample", &critical_sample, py::arg("x"), py::arg("y"), py::arg("waits"),
              "pdsample_: the sample points' depths and the critical direction table.");
   module.def("critical_points", &critical_points, py::arg("px"), py::arg("py"), py::arg("x"),

@@ -25,6 +25,7 @@ from ._fit import DEFAULT_CUTOFF, EXACT_COLUMNS, Fit, ddplot, fit, projection_de
 from ._grid import DepthGrid
 from ._input import MAX_COORDINATE, MAX_EXACT_SIZE, MAX_SAMPLE_SIZE
 from ._geometry import Median
+from ._inference import DepthTestResult, MedianRegion, depth_test
 from ._memory import set_memory_limit
 from ._robust import StahelDonoho
 from ._summary import Deepest, Summary
@@ -34,7 +35,8 @@ try:
 except PackageNotFoundError:  # imported from a source tree without installing
     __version__ = "unknown"
 
-__all__ = ["fit", "Fit", "projection_depth", "ddplot", "Median", "StahelDonoho", "Bagplot",
+__all__ = ["fit", "Fit", "projection_depth", "ddplot", "Median", "MedianRegion", "depth_test", "DepthTestResult",
+           "StahelDonoho", "Bagplot",
            "DDPlot", "DepthGrid", "Deepest", "Summary", "MemoryLimitError", "set_memory_limit",
            "DEFAULT_CUTOFF", "EXACT_COLUMNS", "MAX_SAMPLE_SIZE", "MAX_EXACT_SIZE",
            "MAX_COORDINATE", "__version__"]

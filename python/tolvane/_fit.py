@@ -92,7 +92,7 @@ def fit(X, y=None, *, directions="all", threads=1, nan_policy="raise", client=No
     directions : {"all", "critical"}
         ``"all"``: the exact projection depth, whose outlyingness is the
         supremum over all directions (an angular sweep; about O(n log n)
-        time, a table of about 3.9n to 4.6n rows).  ``"critical"``: the four
+        time, a table of about 4.5n to 6.2n rows).  ``"critical"``: the four
         routines' depth, the maximum over the finite set of critical
         directions derived from the sample (O(n^3) time, a table of 2n^2
         rows); never smaller than the exact depth but for rounding.
@@ -554,6 +554,33 @@ class Fit:
         """
         self._require_exact("bagplot()")
         return _bagplot.bagplot(self, factor)
+
+    def median_region(self, level=0.95, B=1000, seed=1, threads=None):
+        """The bootstrap confidence region of the projection median (Yeh and
+        Singh 1997; exact fits only): the exact depth region, with respect to
+        ``B`` bootstrap medians, that holds a share ``level`` of them.
+
+        Parameters
+        ----------
+        level : float in (0, 1)
+        B : int
+            Bootstrap resamples, each of n points drawn with replacement and
+            fitted exactly, duplicated points and all, in one library call.
+        seed : int
+            A whole number of 32 bits: the resamples come from the library's
+            own generator (not NumPy's), the same as the R package's
+            ``median_region`` for the seed, on every platform and thread
+            count.
+        threads : int, optional
+            The fit's count by default; every count gives the same bits.
+
+        Returns
+        -------
+        MedianRegion
+        """
+        self._require_exact("median_region()")
+        from . import _inference
+        return _inference.median_region(self, level, B, seed, threads)
 
     def plot(self, ax=None, levels=None, coverage=None, points=True, palette="viridis",
              key=True, grid=_grid.DEFAULT_GRID):

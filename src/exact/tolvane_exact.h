@@ -355,6 +355,151 @@ TOLVANE_EXACT_API void tolvane_exact_lines(const double *x, const double *y, con
                                            int32_t *sizes, int32_t *count, int32_t *off,
                                            int32_t *status);
 
+/*
+ * Resamples drawn by the library's own generator (splitmix64), the same on
+ * every platform, compiler and thread count for a seed: `replicates`
+ * resamples of `size` indices from 1 to n each, with replacement (replace
+ * 1: the bootstrap) or without (replace 0: the first `size` of a uniform
+ * permutation of 1..n, for permutation tests and subsamples; size at most
+ * n).  Replicate r draws from a stream of its own, so the draws do not
+ * depend on how the replicates are split.
+ *   n, size, replicates   size * replicates at most 2^31 - 1
+ *   replace       1 or 0
+ *   seed          any int32
+ *   indices       size * replicates int32, written, replicate by replicate
+ *   status        written: TOLVANE_EXACT_OK or TOLVANE_EXACT_BAD_SIZE
+ */
+TOLVANE_EXACT_API void tolvane_exact_draws(const int32_t *n, const int32_t *size,
+                                           const int32_t *replicates, const int32_t *replace,
+                                           const int32_t *seed, int32_t *indices,
+                                           int32_t *status);
+
+/*
+ * Many small exact fits in one call: the fits of `resamples` samples made
+ * of the sample's points by their indices, one resample a task on up to
+ * `threads` threads (every count gives the same bits), each the fit that
+ * tolvane_exact_sample makes of the points (x[i], y[i]) for i in its
+ * indices; against each, the depths of the same further points and, if
+ * asked, its projection median.
+ *   indices       sum of sizes int32 from 1 to n, read: resample 1's, then
+ *                 resample 2's, ...
+ *   sizes         resamples int32, each at least 1
+ *   resamples     at least 0
+ *   px, py, count the points rated against every resample (count >= 0)
+ *   medians       1: write each resample's median; 0: leave median alone
+ *   threads       at least 1
+ *   depth         count * resamples doubles, written: point j's depth
+ *                 against resample r at depth[r * count + j] (from 0), the
+ *                 bits tolvane_exact_points gives against that fit
+ *   median        2 * resamples doubles, written when asked: resample r's
+ *                 (x, y) at median[2 r], the bits of tolvane_exact_median,
+ *                 NaN where every depth is 0
+ *   status        written: TOLVANE_EXACT_BAD_SIZE for an index outside
+ *                 1..n or a size below 1; otherwise the first status, in
+ *                 resample order, that is not TOLVANE_EXACT_OK among the
+ *                 resamples' fits (TOLVANE_EXACT_POINT_RANGE where a point
+ *                 is out of a resample's range, TOLVANE_EXACT_MAP_RANGE
+ *                 where its median's MADs are out of the predicates'
+ *                 range); the outputs are then incomplete
+ */
+TOLVANE_EXACT_API void tolvane_exact_resamples(const double *x, const double *y,
+                                               const int32_t *n, const int32_t *indices,
+                                               const int32_t *sizes, const int32_t *resamples,
+                                               const double *px, const double *py,
+                                               const int32_t *count, const int32_t *medians,
+                                               const int32_t *threads, double *depth,
+                                               double *median, int32_t *status);
+
+/*
+ * Two-sample depth rank tests with their permutation p-values.  The pooled
+ * sample (x[i], y[i]), i = 1..n, holds the first sample in its first m
+ * points and the second in the rest.
+ *   statistic     1: Liu and Singh's quality index Q, the share of pairs
+ *                 (a point X of the first sample, a point Y of the second)
+ *                 with D(X) <= D(Y), depths against the first sample's
+ *                 exact fit; 1/2 under the null, small where the second
+ *                 sample is shifted or more spread.  2: the Wilcoxon rank
+ *                 sum of the second sample's depths in the pooled sample
+ *                 (mid-ranks for ties), small where it is more spread.
+ *   permutations  at least 1, below 2^31 - 1: every one of the C(n, m)
+ *                 splits of the pooled sample where they number at most
+ *                 this, otherwise the observed split and this many drawn
+ *                 as tolvane_exact_draws draws them without replacement
+ *                 (replicate r's first m indices are the first sample)
+ *   seed          for the drawn splits
+ *   threads       every count gives the same bits
+ *   observed      written: Q, or the rank sum
+ *   pvalue        written: the share of the splits counted whose statistic
+ *                 is at most the observed one (compared exactly), one-sided
+ *   splits        written: the splits counted (the observed among them)
+ *   exact         written: 1 where every split was counted, 0 by Monte Carlo
+ *   status        written: TOLVANE_EXACT_BAD_SIZE unless 1 <= m < n,
+ *                 TOLVANE_EXACT_BAD_VALUE for another statistic, or a fit's
+ *                 status
+ */
+TOLVANE_EXACT_API void tolvane_exact_rank_test(const double *x, const double *y,
+                                               const int32_t *n, const int32_t *m,
+                                               const int32_t *statistic,
+                                               const int32_t *permutations,
+                                               const int32_t *seed, const int32_t *threads,
+                                               double *observed, double *pvalue,
+                                               int32_t *splits, int32_t *exact,
+                                               int32_t *status);
+
+/*
+ * DD-classification: a point's exact depths with respect to each class's
+ * sample place it in the depth space, where it is classified by the class
+ * of largest depth (k = 0; the first such class on ties) or by the
+ * majority of its k nearest training points (Euclidean distance between
+ * depth vectors, ties in distance by the lower point number; ties in the
+ * vote by the class of the nearest point among the tied classes).  The
+ * training sample (x[i], y[i]), i = 1..n, has point i in class classes[i].
+ *
+ * Cross-validation: each fold's points are held out, every class refitted
+ * exactly without them, and each held-out point classified from its depths
+ * against those fits among the other points at theirs; folds of one point
+ * each are the exact leave-one-out.  A class left without points gives
+ * depth 0.
+ *   classes       n int32 from 1 to classes_count, every class present
+ *   fold_count    from 2 to n: the points of a permutation drawn as
+ *                 tolvane_exact_draws draws it (one replicate, without
+ *                 replacement) dealt out to the folds in turn; 0: each
+ *                 point its own fold, the exact leave-one-out
+ *   seed          for the permutation
+ *   k_most        from 0 to n - 1: the neighbour counts tried
+ *   threads       the folds' fits spread over them; every count gives the
+ *                 same result
+ *   folds         n int32, written: each point's fold, from 1
+ *   predicted     n * (k_most + 1) int32, written: each point's class from
+ *                 the points outside its fold, by the largest depth at
+ *                 predicted[i - 1] and by k = 1..k_most neighbours at
+ *                 predicted[k * n + i - 1]
+ *   status        written: TOLVANE_EXACT_BAD_VALUE for classes out of range
+ *                 or a class without points, or a fit's status
+ */
+TOLVANE_EXACT_API void tolvane_exact_dd_cv(const double *x, const double *y, const int32_t *n,
+                                           const int32_t *classes,
+                                           const int32_t *classes_count,
+                                           const int32_t *fold_count, const int32_t *seed,
+                                           const int32_t *k_most, const int32_t *threads,
+                                           int32_t *folds, int32_t *predicted,
+                                           int32_t *status);
+
+/*
+ * The classes of further points (px[j], py[j]), j = 1..count, by the rule
+ * of k (as for tolvane_exact_dd_cv) against the whole training sample.
+ *   depth         count * classes_count doubles, written: point j's depth
+ *                 against class c at depth[(c - 1) * count + j - 1]
+ *   predicted     count int32, written: each point's class
+ */
+TOLVANE_EXACT_API void tolvane_exact_dd_predict(const double *x, const double *y,
+                                                const int32_t *n, const int32_t *classes,
+                                                const int32_t *classes_count,
+                                                const double *px, const double *py,
+                                                const int32_t *count, const int32_t *k,
+                                                const int32_t *threads, double *depth,
+                                                int32_t *predicted, int32_t *status);
+
 #ifdef __cplusplus
 }
 #endif

@@ -9,8 +9,7 @@
 #include "exact/geometry_frame.h"
 #include "exact_boundary/admission.h"
 #include "exact_boundary/guard.h"
-#include "base/parallel.h"
-#include "exact/rating.h"
+#include "exact/point_rating.h"
 #include "exact/scaled_sample.h"
 #include "exact/table_check.h"
 #include "exact/tolvane_exact.h"
@@ -23,52 +22,7 @@ using tolvane::exact::ScaledSample;
 using tolvane::exact_boundary::admission;
 using tolvane::exact_boundary::guarded;
 using tolvane::exact::TableView;
-
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
-constexpr double kNotANumber = std::numeric_limits<double>::quiet_NaN();
-
-double depth_of(double outlyingness) { return 1.0 / (1.0 + outlyingness); }
-
-// Points per task when rating is spread over threads.
-constexpr std::ptrdiff_t kPointsPerTask = 64;
-
-// Rates points against a table view of the scaled frame on up to `threads`
-// threads, writing outlyingness, depth and the row (from 1) that attains
-// each.  A NaN coordinate gives NaN; an infinite one the limit, +infinity
-// (every row's ratio grows without bound along it, and t = 0 and t = pi
-// are rows).  Returns false, writing nothing, when a point is out of the
-// scaled range.
-bool rate(const double* px, const double* py, std::int32_t count, const ScaledSample& scaled,
-          const TableView& view, std::int32_t threads, double* outlyingness, double* depth,
-          std::int32_t* argmax) {
-  std::vector<double> sx(count), sy(count);
-  std::vector<ScaledSample::Point> kind(count);
-  for (std::int32_t j = 0; j < count; ++j) {
-    kind[j] = scaled.scale_point(px[j], py[j], sx[j], sy[j]);
-    if (kind[j] == ScaledSample::Point::out_of_range) return false;
-  }
-  const tolvane::exact::Rater rater(scaled.sample(), view, count);
-  const std::ptrdiff_t tasks = (count + kPointsPerTask - 1) / kPointsPerTask;
-  tolvane::run_parallel(tasks, threads, [&](std::ptrdiff_t task) {
-    const std::ptrdiff_t end = std::min<std::ptrdiff_t>(count, (task + 1) * kPointsPerTask);
-    std::vector<double> upper;
-    for (std::ptrdiff_t j = task * kPointsPerTask; j < end; ++j) {
-      double o = kNotANumber;
-      std::int32_t row = 0;
-      if (kind[j] == ScaledSample::Point::infinite) {
-        o = kInfinity;
-      } else if (kind[j] == ScaledSample::Point::in_range) {
-        const tolvane::exact::Rating r = rater.outlyingness(sx[j], sy[j], upper);
-        o = r.outlyingness;
-        row = static_cast<std::int32_t>(r.row + 1);
-      }
-      outlyingness[j] = o;
-      depth[j] = depth_of(o);
-      argmax[j] = row;
-    }
-  });
-  return true;
-}
+using tolvane::exact::rate_points;
 
 // Writes a row count that the table may need, capped at what int32 holds:
 // false when it exceeds the capacity.
@@ -90,7 +44,7 @@ void rate_sample(const double* x, const double* y, const ScaledSample& scaled,
   std::vector<double> map(kept.size() * TOLVANE_EXACT_COLUMNS);
   tolvane::geometry::copy_rows(frame.table(), kept, map.data());
   const std::int32_t n = static_cast<std::int32_t>(scaled.sample().n);
-  rate(x, y, n, frame.scaled(), TableView{map.data(), static_cast<std::ptrdiff_t>(kept.size())},
+  rate_points(x, y, n, frame.scaled(), TableView{map.data(), static_cast<std::ptrdiff_t>(kept.size())},
        threads, outlyingness, depth, argmax);
   for (std::int32_t i = 0; i < n; ++i)
     argmax[i] = static_cast<std::int32_t>(kept[argmax[i] - 1] + 1);
@@ -144,7 +98,7 @@ void tolvane_exact_points(const double* px, const double* py, const int32_t* cou
     if (admitted != TOLVANE_EXACT_OK) return admitted;
     // Rated in the geometry's frame, whose points' range is the widest.
     const tolvane::exact::GeometryFrame frame(x, y, scaled, view);
-    return rate(px, py, *count, frame.scaled(), frame.table(), *threads, outlyingness, depth,
+    return rate_points(px, py, *count, frame.scaled(), frame.table(), *threads, outlyingness, depth,
                 argmax)
                ? TOLVANE_EXACT_OK
                : TOLVANE_EXACT_POINT_RANGE;

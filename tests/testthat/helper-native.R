@@ -2,15 +2,14 @@
 native_fit <- function(x, y) {
   n <- length(x)
   rows <- 2 * n^2
-  .C(Tolvane:::C_pdsample, x = as.double(x), y = as.double(y), n = as.integer(n),
-     dep = double(n), med = double(rows), mad = double(rows), angle = double(rows),
-     unobtained = double(1))
+  .C("pdsample_", x = as.double(x), y = as.double(y), n = as.integer(n), dep = double(n),
+     med = double(rows), mad = double(rows), angle = double(rows), PACKAGE = "Tolvane")
 }
 
 native_point <- function(p, x, y, out) {
-  .C(Tolvane:::C_pdpoint, p = as.double(p), x = as.double(x), y = as.double(y),
+  .C("pdpoint_", p = as.double(p), x = as.double(x), y = as.double(y),
      n = as.integer(length(x)), dep = double(1), med = out$med, mad = out$mad,
-     angle = out$angle, unobtained = double(1))$dep
+     angle = out$angle, PACKAGE = "Tolvane")$dep
 }
 
 deep_copy <- function(value) unserialize(serialize(value, NULL))

@@ -1,4 +1,5 @@
-"""scikit-learn estimators on the exact projection depth; importable where
+"""scikit-learn estimators on the exact projection depth (an outlier
+detector and a DD-classifier); importable where
 scikit-learn is installed.
 
 >>> import numpy as np
@@ -16,6 +17,7 @@ except ImportError:
     raise ImportError("tolvane.sklearn needs scikit-learn: pip install scikit-learn, or on "
                       "Debian apt-get install python3-sklearn") from None
 
+from ._classifier import DDClassifier
 from ._outliers import ProjectionDepthOutlierDetector
 
-__all__ = ["ProjectionDepthOutlierDetector"]
+__all__ = ["DDClassifier", "ProjectionDepthOutlierDetector"]

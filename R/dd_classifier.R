@@ -1,0 +1,121 @@
+# DD-classification on the exact depth: each point placed by its depths
+# with respect to every class's sample, and classified there by the class
+# of largest depth or by its k nearest training points, k chosen by
+# cross-validation in which every class is refitted exactly without the
+# fold's points.  The library does the fits and the rules.
+
+# Neighbour counts tried by cross-validation, at most.
+dd_most_neighbours <- 25L
+
+# The classes' colours in the DD-plot (ColorBrewer's Dark2), in turn.
+dd_colours <- c("#1b9e77", "#d95f02", "#7570b3", "#e7298a", "#66a61e")
+
+dd_classifier <- function(x, classes = NULL, data = NULL, method = c("knn", "maxdepth"),
+                          cv = 10, seed = 1, cores = getOption("Tolvane.cores", 1)) {
+  method <- check_choice(method, c("knn", "maxdepth"), "method")
+  if (inherits(x, "formula")) {
+    frame <- stats::model.frame(x, data, na.action = stats::na.fail)
+    if (ncol(frame) != 3)
+      fail("the formula must name the classes and two coordinates, as in ",
+           "Species ~ Petal.Length + Petal.Width")
+    classes <- frame[[1]]
+    x <- frame[-1]
+  }
+  points <- as_points(x, "x")
+  n <- nrow(points)
+  if (is.null(classes) || length(classes) != n || anyNA(classes))
+    fail("'classes' must give each of the ", n, " points of 'x' its class, with no NA")
+  classes <- droplevels(as.factor(classes))
+  if (nlevels(classes) < 2)
+    fail("'classes' must have at least two classes, not ", nlevels(classes))
+  check_sample_size(points, "x", "all")
+  seed <- check_seed(seed)
+  cores <- check_cores(cores)
+  loo <- identical(cv, "loo")
+  if (!loo) {
+    cv <- check_count(cv, "cv", n)
+    if (cv < 2) fail("'cv' must be \"loo\" or a number of folds from 2 to ", n)
+  }
+  most <- if (method == "knn") min(n - 1L, dd_most_neighbours) else 0L
+  out <- exact_call("tolvane_exact_dd_cv", x = points[, 1], y = points[, 2], n = n,
+                    classes = as.integer(classes), classes_count = nlevels(classes),
+                    fold_count = if (loo) 0L else cv, seed = seed, k_most = most,
+                    threads = cores, folds = integer(n), predicted = integer(n * (most + 1)),
+                    status = integer(1))
+  check_exact_status(out$status, "x")
+  predicted <- matrix(out$predicted, n, most + 1)
+  errors <- colSums(predicted != as.integer(classes))
+  # the largest depth, or the fewest errors, the smallest k on ties
+  k <- if (method == "knn") which.min(errors[-1]) else 0L
+  cv_class <- factor(levels(classes)[predicted[, k + 1]], levels(classes))
+  structure(list(sample = points, classes = classes, method = method, k = unname(k),
+                 cv = cv, folds = out$folds,
+                 errors = stats::setNames(errors, c("maxdepth", seq_len(most))),
+                 cv_class = cv_class, cv_error = mean(cv_class != classes), seed = seed),
+            class = "dd_classifier")
+}
+
+predict.dd_classifier <- function(object, newdata, type = c("class", "depth"),
+                                  cores = getOption("Tolvane.cores", 1), ...) {
+  type <- check_choice(type, c("class", "depth"), "type")
+  points <- if (missing(newdata)) object$sample else
+    as_points(newdata, "newdata", single_point = TRUE,
+              variables = if (isTRUE(attr(object$sample, "named"))) colnames(object$sample))
+  cores <- check_cores(cores)
+  count <- nrow(points)
+  levels <- levels(object$classes)
+  out <- exact_call("tolvane_exact_dd_predict", x = object$sample[, 1],
+                    y = object$sample[, 2], n = nrow(object$sample),
+                    classes = as.integer(object$classes), classes_count = length(levels),
+                    px = points[, 1], py = points[, 2], count = count,
+                    k = as.integer(object$k), threads = cores,
+                    depth = double(count * length(levels)), predicted = integer(count),
+                    status = integer(1))
+  check_exact_status(out$status, "newdata")
+  if (type == "depth")
+    return(matrix(out$depth, count, dimnames = list(NULL, levels)))
+  factor(levels[out$predicted], levels)
+}
+
+print.dd_classifier <- function(x, ...) {
+  rule <- if (x$method == "knn") sprintf("%d nearest neighbours in the depth space", x$k)
+          else "the class of largest depth"
+  cat("DD-classifier on the exact projection depth of ", nrow(x$sample), " points in ",
+      nlevels(x$classes), " classes (", paste(levels(x$classes), collapse = ", "), ")\n",
+      "rule: ", rule, "\n", sep = "")
+  cat(sprintf("cross-validated error: %.4g (%s)\n", x$cv_error,
+              if (identical(x$cv, "loo")) "exact leave-one-out" else paste(x$cv, "folds")))
+  invisible(x)
+}
+
+summary.dd_classifier <- function(object, ...) {
+  structure(list(classifier = object,
+                 confusion = table(class = object$classes, predicted = object$cv_class)),
+            class = "summary.dd_classifier")
+}
+
+print.summary.dd_classifier <- function(x, ...) {
+  print(x$classifier)
+  cat("\ncross-validated confusion matrix:\n")
+  print(x$confusion)
+  if (x$classifier$method == "knn") {
+    cat("\nerrors by the number of neighbours:\n")
+    print(x$classifier$errors[-1])
+  }
+  invisible(x)
+}
+
+# The DD-plot of the first two classes: each training point at its depths
+# with respect to them, coloured by its class.
+plot.dd_classifier <- function(x, main = "DD-plot", ...) {
+  depth <- predict(x, x$sample, type = "depth")
+  levels <- levels(x$classes)
+  colour <- function(class) dd_colours[(class - 1) %% length(dd_colours) + 1]
+  plot(depth[, 1], depth[, 2], col = colour(as.integer(x$classes)), pch = 16,
+       xlim = c(0, 1), ylim = c(0, 1),
+       xlab = paste("depth with respect to", levels[1]),
+       ylab = paste("depth with respect to", levels[2]), main = main, ...)
+  abline(0, 1, lty = 2, col = "grey50")
+  legend("topright", legend = levels, pch = 16, bty = "n", col = colour(seq_along(levels)))
+  invisible(depth)
+}

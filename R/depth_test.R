@@ -1,0 +1,41 @@
+# Two-sample rank tests on the exact depth, with permutation p-values from
+# the library: every split of the pooled sample where they are few, a
+# Monte Carlo draw of splits from its own generator otherwise.
+
+# The statistics as the library numbers them.
+rank_statistics <- c(Q = 1L, wilcoxon = 2L)
+
+depth_test <- function(x, y, statistic = c("Q", "wilcoxon"), permutations = 1000,
+                       seed = 1, cores = getOption("Tolvane.cores", 1)) {
+  data_name <- paste(deparse1(substitute(x)), "and", deparse1(substitute(y)))
+  statistic <- check_choice(statistic, names(rank_statistics), "statistic")
+  first <- as_points(x, "x")
+  second <- as_points(y, "y", variables = if (isTRUE(attr(first, "named"))) colnames(first))
+  m <- nrow(first)
+  if (m < 1 || nrow(second) < 1)
+    fail("'", if (m < 1) "x" else "y", "' is empty: each sample needs at least one point")
+  pooled <- rbind(first, second)
+  check_sample_size(pooled, "x and y", "all")
+  permutations <- check_count(permutations, "permutations", .Machine$integer.max - 1L)
+  seed <- check_seed(seed)
+  cores <- check_cores(cores)
+  n <- nrow(pooled)
+  out <- exact_call("tolvane_exact_rank_test", x = pooled[, 1], y = pooled[, 2], n = n, m = m,
+                    statistic = rank_statistics[[statistic]], permutations = permutations,
+                    seed = seed, threads = cores, observed = double(1), pvalue = double(1),
+                    splits = integer(1), exact = integer(1), status = integer(1))
+  check_exact_status(out$status, "x and y")
+  exact <- out$exact == 1L
+  null <- if (statistic == "Q") 0.5 else nrow(second) * (n + 1) / 2
+  method <- paste0(if (statistic == "Q") "Liu and Singh's depth quality index Q"
+                   else "Wilcoxon rank sum test of the depths in the pooled sample",
+                   " (exact projection depth), ",
+                   if (exact) sprintf("every one of the %d splits", out$splits)
+                   else sprintf("%d random splits", permutations))
+  structure(list(statistic = c(stats::setNames(out$observed, if (statistic == "Q") "Q" else "W")),
+                 p.value = out$pvalue,
+                 null.value = stats::setNames(null, if (statistic == "Q") "Q" else "W"),
+                 alternative = "less", method = method, data.name = data_name,
+                 parameter = c(permutations = out$splits)),
+            class = "htest")
+}

@@ -1,0 +1,65 @@
+\name{median_region}
+\alias{median_region}
+\alias{print.tolvane_median_region}
+\alias{plot.tolvane_median_region}
+\title{Bootstrap Confidence Region of the Projection Median}
+\description{
+  The bootstrap confidence region of Yeh and Singh (1997) for the
+  projection median of an exact fit: the exact depth region, with respect
+  to \code{B} bootstrap medians, that holds a share \code{level} of them.
+}
+\usage{
+median_region(fit, level = 0.95, B = 1000, seed = 1,
+              cores = getOption("Tolvane.cores", 1))
+
+\method{print}{tolvane_median_region}(x, digits = getOption("digits") - 3, \dots)
+\method{plot}{tolvane_median_region}(x, main = NULL, xlab = NULL, ylab = NULL,
+     sample = TRUE, \dots)
+}
+\arguments{
+  \item{fit}{an exact fit from \code{\link{tolvane}}.}
+  \item{level}{the confidence level, above 0 and below 1.}
+  \item{B}{the number of bootstrap resamples, a whole number.}
+  \item{seed}{a whole number of 32 bits: the resamples are drawn by the
+    library's own generator (splitmix64), not by R's, so that a seed gives
+    the same region in R and Python, on every platform, for every number of
+    \code{cores}.}
+  \item{cores}{threads over which the resamples' exact fits are spread; the
+    result is the same bit for bit whatever the count.}
+  \item{x}{a \code{"tolvane_median_region"} object.}
+  \item{digits}{significant digits printed.}
+  \item{main, xlab, ylab}{the plot's title and axis labels.}
+  \item{sample}{whether the plot shows the sample's points.}
+  \item{\dots}{passed to \code{\link{plot}} for the plot; unused by print.}
+}
+\details{
+  Each resample draws n of the sample's n points with replacement; its
+  projection median is found exactly, from the exact fit of the resample,
+  duplicated points and all, in one library call for all resamples
+  (\code{tolvane_exact_resamples}). The bootstrap medians are then fitted
+  exactly themselves, and the region is their depth region of coverage
+  \code{level} (see \code{\link{depth_region}}): a convex polygon that holds
+  at least that share of them. A resample whose depths are all 0 (possible
+  for samples of very few distinct points) has no median and is left out;
+  \code{undefined} counts them.
+}
+\value{
+  An object of class \code{"tolvane_median_region"}: a list with
+  \code{region} (the polygon's vertices, counterclockwise, one a row),
+  \code{level}, \code{depth} (the depth level of the region among the
+  medians), \code{B}, \code{seed}, \code{medians} (a \code{B} x 2 matrix,
+  \code{NA} for a resample without a median), \code{undefined},
+  \code{median} (the sample's projection median) and \code{sample}.
+}
+\references{
+  Yeh, A. B. and Singh, K. (1997). Balanced confidence regions based on
+  Tukey's depth and the bootstrap. \emph{Journal of the Royal Statistical
+  Society B} 59, 639--652.
+}
+\seealso{\code{\link{depth_median}}, \code{\link{depth_region}}}
+\examples{
+fit <- tolvane(faithful)
+region <- median_region(fit, level = 0.9, B = 200)
+region
+plot(region)
+}

@@ -1,0 +1,112 @@
+// The batch entries (tolvane_exact.h) for Python: NumPy arrays in and out,
+// the GIL released while the library works; a status other than OK raises
+// StatusError.
+#include "inference_calls.h"
+
+#include "exact_calls.h"
+#include "tolvane_exact.h"
+
+namespace tolvane_python {
+namespace {
+
+void raise_for(std::int32_t status, const char* entry) {
+  if (status != TOLVANE_EXACT_OK) throw StatusError(status, entry);
+}
+
+std::int32_t size_of(const py::array& values) { return static_cast<std::int32_t>(values.size()); }
+
+py::array_t<double> matrix(Buffer<double>& block, std::int32_t rows, std::int32_t columns) {
+  const py::ssize_t step = sizeof(double);
+  return block.release_as({rows, columns}, {columns * step, step});
+}
+
+}  // namespace
+
+py::array_t<std::int32_t> exact_draws(std::int32_t n, std::int32_t size,
+                                      std::int32_t replicates, bool replace, std::int32_t seed) {
+  py::array_t<std::int32_t> indices({static_cast<py::ssize_t>(replicates),
+                                     static_cast<py::ssize_t>(size)});
+  const std::int32_t with = replace ? 1 : 0;
+  std::int32_t status = TOLVANE_EXACT_OK;
+  std::int32_t* out = indices.mutable_data();
+  {
+    py::gil_scoped_release unlocked;
+    tolvane_exact_draws(&n, &size, &replicates, &with, &seed, out, &status);
+  }
+  raise_for(status, "tolvane_exact_draws");
+  return indices;
+}
+
+py::tuple exact_resamples(const Column& x, const Column& y, const Indices& indices,
+                          const Indices& sizes, const Column& px, const Column& py_,
+                          bool medians, std::int32_t threads) {
+  const std::int32_t n = size_of(x), resamples = size_of(sizes), count = size_of(px);
+  const std::int32_t asked = medians ? 1 : 0;
+  Buffer<double> depth(static_cast<std::size_t>(count) * resamples);
+  Buffer<double> median(medians ? 2 * static_cast<std::size_t>(resamples) : 0);
+  std::int32_t status = TOLVANE_EXACT_OK;
+  {
+    py::gil_scoped_release unlocked;
+    tolvane_exact_resamples(x.data(), y.data(), &n, indices.data(), sizes.data(), &resamples,
+                            px.data(), py_.data(), &count, &asked, &threads, depth.data(),
+                            median.data(), &status);
+  }
+  raise_for(status, "tolvane_exact_resamples");
+  return py::make_tuple(matrix(depth, resamples, count),
+                        medians ? py::object(matrix(median, resamples, 2)) : py::none());
+}
+
+py::tuple exact_rank_test(const Column& x, const Column& y, std::int32_t m,
+                          std::int32_t statistic, std::int32_t permutations, std::int32_t seed,
+                          std::int32_t threads) {
+  const std::int32_t n = size_of(x);
+  double observed = 0, pvalue = 0;
+  std::int32_t splits = 0, exact = 0, status = TOLVANE_EXACT_OK;
+  {
+    py::gil_scoped_release unlocked;
+    tolvane_exact_rank_test(x.data(), y.data(), &n, &m, &statistic, &permutations, &seed,
+                            &threads, &observed, &pvalue, &splits, &exact, &status);
+  }
+  raise_for(status, "tolvane_exact_rank_test");
+  return py::make_tuple(observed, pvalue, splits, exact == 1);
+}
+
+py::tuple exact_dd_cv(const Column& x, const Column& y, const Indices& classes,
+                      std::int32_t classes_count, std::int32_t fold_count, std::int32_t seed,
+                      std::int32_t k_most, std::int32_t threads) {
+  const std::int32_t n = size_of(x);
+  Buffer<std::int32_t> folds(static_cast<std::size_t>(n));
+  Buffer<std::int32_t> predicted(static_cast<std::size_t>(n) * (k_most + 1));
+  std::int32_t status = TOLVANE_EXACT_OK;
+  {
+    py::gil_scoped_release unlocked;
+    tolvane_exact_dd_cv(x.data(), y.data(), &n, classes.data(), &classes_count, &fold_count,
+                        &seed, &k_most, &threads, folds.data(), predicted.data(), &status);
+  }
+  raise_for(status, "tolvane_exact_dd_cv");
+  const py::ssize_t step = sizeof(std::int32_t);
+  return py::make_tuple(folds.release_as_vector(static_cast<std::size_t>(n)),
+                        predicted.release_as({k_most + 1, n}, {n * step, step}));
+}
+
+py::tuple exact_dd_predict(const Column& x, const Column& y, const Indices& classes,
+                           std::int32_t classes_count, const Column& px, const Column& py_,
+                           std::int32_t k, std::int32_t threads) {
+  const std::int32_t n = size_of(x), count = size_of(px);
+  Buffer<double> depth(static_cast<std::size_t>(count) * classes_count);
+  Buffer<std::int32_t> predicted(static_cast<std::size_t>(count));
+  std::int32_t status = TOLVANE_EXACT_OK;
+  {
+    py::gil_scoped_release unlocked;
+    tolvane_exact_dd_predict(x.data(), y.data(), &n, classes.data(), &classes_count, px.data(),
+                             py_.data(), &count, &k, &threads, depth.data(), predicted.data(),
+                             &status);
+  }
+  raise_for(status, "tolvane_exact_dd_predict");
+  const py::ssize_t step = sizeof(double);
+  // class by class in the library: a (count, classes) array in Fortran order
+  return py::make_tuple(predicted.release_as_vector(static_cast<std::size_t>(count)),
+                        depth.release_as({count, classes_count}, {step, count * step}));
+}
+
+}  // namespace tolvane_python

@@ -1,0 +1,85 @@
+"""The bootstrap region of the median and the depth rank tests: against
+fits of the library's resamples, a complete enumeration by hand, and the
+same bits on any number of threads."""
+
+import itertools
+
+import numpy as np
+import pytest
+
+import tolvane
+from tolvane import _native
+from samples import make
+
+SAMPLE = np.array([[0, 1], [1, 0], [2, 2], [3, 3], [1, 4], [2, 1], [4, 2], [0, 3], [3, 0],
+                   [2, 2], [1, 2], [5, 4]], dtype=float)
+
+
+def test_the_median_region_rests_on_exact_fits_of_the_librarys_resamples():
+    fit = tolvane.fit(SAMPLE)
+    region = fit.median_region(level=0.8, B=40, seed=9)
+    again = fit.median_region(level=0.8, B=40, seed=9, threads=2)
+    assert np.array_equal(region.region, again.region)
+    assert np.array_equal(region.medians, again.medians, equal_nan=True)
+    indices = _native.exact_draws(12, 12, 40, True, 9)
+    for b in (0, 16, 39):
+        expected = tolvane.fit(SAMPLE[indices[b] - 1]).median().location
+        assert np.array_equal(region.medians[b], expected)
+    kept = region.medians[~np.isnan(region.medians).any(axis=1)]
+    assert np.mean(tolvane.fit(kept).predict(kept) >= region.depth) >= 0.8
+    assert region.region.shape[1] == 2 and "80% bootstrap region" in repr(region)
+
+
+@pytest.mark.parametrize("kwargs, error, words", [
+    ({"level": 1}, ValueError, "level must be a single share above 0 and below 1"),
+    ({"B": 0}, ValueError, "B must be from 1"),
+    ({"seed": 0.5}, TypeError, "seed must be a whole number"),
+    ({"seed": 2 ** 31}, ValueError, "seed must be from"),
+])
+def test_the_median_region_refuses(kwargs, error, words):
+    with pytest.raises(error) as caught:
+        tolvane.fit(SAMPLE).median_region(**kwargs)
+    assert words in str(caught.value)
+
+
+def by_hand(pooled, m, statistic):
+    n = len(pooled)
+    pooled_depth = tolvane.fit(pooled).depth
+    ranks = np.argsort(np.argsort(pooled_depth)) + 1.0
+    for value in np.unique(pooled_depth):  # mid-ranks for ties
+        ranks[pooled_depth == value] = ranks[pooled_depth == value].mean()
+    values = []
+    for first in itertools.combinations(range(n), m):
+        inside = np.isin(np.arange(n), first)
+        if statistic == "Q":
+            depth = tolvane.fit(pooled[inside]).predict(pooled)
+            values.append(np.sum(depth[inside][:, None] <= depth[~inside][None, :])
+                          / (m * (n - m)))
+        else:
+            values.append(ranks[~inside].sum())
+    return values[0], np.mean(np.array(values) <= values[0]), len(values)
+
+
+@pytest.mark.parametrize("statistic", ["Q", "wilcoxon"])
+def test_the_rank_tests_p_values_are_those_of_every_split_by_hand(statistic):
+    x, y = make("gaussian", 5, 1), make("gaussian", 4, 2) + [0.8, 0.0]
+    observed, pvalue, splits = by_hand(np.vstack([x, y]), 5, statistic)
+    result = tolvane.depth_test(x, y, statistic, permutations=200)
+    assert result.exact and result.splits == splits == 126
+    assert result.statistic == pytest.approx(observed, rel=1e-15)
+    assert result.pvalue == pvalue
+    drawn = tolvane.depth_test(x, y, statistic, permutations=50, seed=3)
+    assert not drawn.exact and drawn.splits == 51
+    assert tuple(tolvane.depth_test(x, y, statistic, permutations=50, seed=3, threads=2)) \
+        == tuple(drawn)
+
+
+@pytest.mark.parametrize("args, kwargs, error, words", [
+    ((SAMPLE, SAMPLE, "scale"), {}, ValueError, "statistic must be \"Q\" or \"wilcoxon\""),
+    ((SAMPLE, SAMPLE[:0]), {}, ValueError, "y is empty"),
+    ((SAMPLE, SAMPLE), {"permutations": 0}, ValueError, "permutations must be from 1"),
+])
+def test_the_rank_tests_refuse(args, kwargs, error, words):
+    with pytest.raises(error) as caught:
+        tolvane.depth_test(*args, **kwargs)
+    assert words in str(caught.value)

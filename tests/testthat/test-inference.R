@@ -1,0 +1,84 @@
+# What depth decides: the permutation tests against a complete enumeration
+# by hand, their null distribution and power, and the bootstrap region of
+# the median against fits of its resamples.
+
+pair_sample <- function(m, n, shift = 0, scale = 1, seed = 1) {
+  set.seed(seed)
+  list(x = cbind(u = rnorm(m), v = rnorm(m)),
+       y = cbind(u = scale * rnorm(n) + shift, v = scale * rnorm(n)))
+}
+
+test_that("the tests' p-values are those of every split enumerated by hand", {
+  s <- pair_sample(5, 4, shift = 0.8)
+  pooled <- rbind(s$x, s$y)
+  splits <- utils::combn(9, 5)
+  by_hand <- apply(splits, 2, function(first) {
+    depth <- predict(tolvane(pooled[first, ]), pooled)
+    inside <- seq_len(9) %in% first
+    c(Q = sum(outer(depth[inside], depth[!inside], "<=")) / 20,
+      W = sum(rank(fitted(tolvane(pooled)))[!inside]))
+  })
+  for (statistic in c("Q", "wilcoxon")) {
+    row <- if (statistic == "Q") "Q" else "W"
+    test <- depth_test(s$x, s$y, statistic = statistic, permutations = 200)
+    expect_s3_class(test, "htest")
+    expect_equal(unname(test$statistic), unname(by_hand[row, 1]), tolerance = 1e-15)
+    expect_identical(test$p.value, mean(by_hand[row, ] <= by_hand[row, 1]))
+    expect_identical(unname(test$parameter), 126L)
+  }
+  # fewer permutations than splits: a Monte Carlo draw, the same for a seed
+  # on any number of threads
+  drawn <- depth_test(s$x, s$y, permutations = 50, seed = 3)
+  expect_identical(unname(drawn$parameter), 51L)
+  expect_identical(depth_test(s$x, s$y, permutations = 50, seed = 3, cores = 2)$p.value,
+                   drawn$p.value)
+  expect_identical((drawn$p.value * 51) %% 1, 0)
+})
+
+test_that("the tests' p-values are uniform under the null and fall with a shift", {
+  pvalues <- function(shift, scale, statistic, runs, size = 6) {
+    vapply(seq_len(runs), function(r) {
+      s <- pair_sample(size, size, shift, scale, seed = r)
+      depth_test(s$x, s$y, statistic = statistic, permutations = 99, seed = r)$p.value
+    }, double(1))
+  }
+  for (statistic in c("Q", "wilcoxon")) {
+    null <- pvalues(0, 1, statistic, 100)
+    # the mean of 100 uniform p-values is 1/2 within 3 standard errors
+    expect_lt(abs(mean(null) - 0.5), 3 * sqrt(1 / 12 / 100), label = statistic)
+    expect_lt(mean(null <= 0.1), 0.1 + 3 * sqrt(0.09 / 100), label = statistic)
+  }
+  power <- vapply(c(0, 1.5, 3), function(shift) mean(pvalues(shift, 1, "Q", 20, 10) <= 0.05),
+                  double(1))
+  expect_true(power[1] < power[2] && power[2] < power[3] && power[3] > 0.8)
+  expect_gt(mean(pvalues(0, 4, "wilcoxon", 20, 10) <= 0.05), 0.8)
+})
+
+test_that("the median's bootstrap region rests on exact fits of the library's resamples", {
+  # integer coordinates: the resamples repeat points, as they do
+  sample <- cbind(a = c(0, 1, 2, 3, 1, 2, 4, 0, 3, 2, 1, 5), b = c(1, 0, 2, 3, 4, 1, 2, 3, 0, 2, 2, 4))
+  fit <- tolvane(sample)
+  region <- median_region(fit, level = 0.8, B = 40, seed = 9)
+  expect_identical(median_region(fit, level = 0.8, B = 40, seed = 9, cores = 2), region)
+  indices <- Tolvane:::exact_draws_call(12, 12, 40, TRUE, 9L)
+  for (b in c(1, 17, 40))
+    expect_identical(region$medians[b, ], unlist(depth_median(tolvane(sample[indices[, b], ]))[1, 1:2]),
+                     label = paste("resample", b))
+  # the polygon holds at least the level's share of the medians
+  kept <- region$medians[stats::complete.cases(region$medians), ]
+  expect_gte(mean(predict(tolvane(kept), kept) >= region$depth), 0.8)
+  expect_identical(nrow(region$medians), 40L)
+  expect_false(identical(median_region(fit, level = 0.8, B = 40, seed = 10)$medians,
+                         region$medians))
+  expect_output(print(region), "80% bootstrap confidence region")
+
+  bad <- list(list(list(level = 1), "'level' must be a single share above 0 and below 1"),
+              list(list(B = 0), "'B' must be a single whole number from 1"),
+              list(list(seed = 0.5), "'seed' must be a single whole number"),
+              list(list(cores = 0), "'cores' must be a single whole number"))
+  for (case in bad)
+    expect_error(do.call(median_region, c(list(fit), case[[1]])), case[[2]])
+  expect_error(median_region(tolvane(sample, directions = "critical")), "needs the exact depth")
+  expect_error(depth_test(sample, sample, statistic = "scale"), "'statistic' must be")
+  expect_error(depth_test(sample, sample[0, ]), "'y' is empty")
+})
