@@ -12,7 +12,10 @@ bagplot <- function(fit, factor = 3, plot = TRUE, main = "Bagplot", xlab = NULL,
   if (!is.logical(plot) || length(plot) != 1 || is.na(plot))
     fail("'plot' must be TRUE or FALSE")
   bag <- bag_parts(fit, factor)
-  if (plot) draw_bagplot(bag, main = main, xlab = xlab, ylab = ylab, ...)
+  if (plot)
+    draw_bagplot(bag, main = main, xlab = xlab, ylab = ylab,
+                 picture = degenerate_picture(fit, "outside the fence", "the bag and the loop"),
+                 ...)
   invisible(bag)
 }
 
@@ -81,12 +84,14 @@ in_convex <- function(points, ring) {
 bag_colours <- c(loop = "#C6DBEF", bag = "#6BAED6", loop_points = "#08306B",
                  bag_points = "#08306B", outside = "firebrick", line = "#08306B")
 
-draw_bagplot <- function(bag, main = "Bagplot", xlab = NULL, ylab = NULL, ...) {
+# `picture` says what a degenerate sample does to it (degenerate_picture).
+draw_bagplot <- function(bag, main = "Bagplot", xlab = NULL, ylab = NULL, picture = NULL, ...) {
   points_frame <- bag$points
   names <- names(points_frame)[1:2]
   span <- rbind(as.matrix(points_frame[, 1:2]), as.matrix(bag$loop[, 2:3]))
-  # the legend goes in a wider right margin
-  old <- par(mar = c(par("mar")[1:3], 9.5))
+  # the legend goes in a wider right margin, a degenerate sample's note
+  # between the title and the plot
+  old <- par(mar = c(par("mar")[1:2], par("mar")[3] + if (is.null(picture)) 0 else 1.5, 9.5))
   on.exit(par(old))
   plot.new()
   plot.window(grDevices::extendrange(span[, 1], f = 0.06),
@@ -106,11 +111,13 @@ draw_bagplot <- function(bag, main = "Bagplot", xlab = NULL, ylab = NULL, ...) {
   # the outlines again over the points, which a dense sample would hide
   graphics::polygon(bag$loop[[2]], bag$loop[[3]], border = bag_colours[["line"]], lwd = 0.8)
   graphics::polygon(bag$bag[[2]], bag$bag[[3]], border = bag_colours[["line"]], lwd = 1.2)
+  title_line <- draw_degenerate(picture, as.matrix(points_frame[, 1:2]), mark_zero = FALSE)
   draw_centre(data.frame(x = bag$median[[1]], y = bag$median[[2]]))
   axis(1)
   axis(2, las = 1)
   box()
-  title(main = main, xlab = if (is.null(xlab)) names[1] else xlab,
+  title(main = main, line = title_line)
+  title(xlab = if (is.null(xlab)) names[1] else xlab,
         ylab = if (is.null(ylab)) names[2] else ylab)
   usr <- par("usr")
   legend(usr[2], usr[4], bty = "n", cex = 0.75, xpd = NA,

@@ -110,3 +110,55 @@ dominant_lines <- function(sample) {
   check_exact_status(out$status, "x")
   list(sizes = out$sizes[seq_len(out$count)], off = out$off == 1L)
 }
+
+# What a picture of an exact fit shows of a sample with points of depth 0:
+# those points (`shown` as the note says), the line that holds more than
+# half of the sample (its two points farthest apart) where there is one, on
+# which the picture's `regions` collapse, and a note in words; NULL when no
+# depth is 0.
+degenerate_picture <- function(fit, shown = "marked \u00d7",
+                               regions = "the regions of positive depth") {
+  if (fit_directions(fit) != "all" || fit$n < 2 || !any(fit$depth == 0)) return(NULL)
+  n <- fit$n
+  zero <- fit$depth == 0
+  lines <- dominant_lines(fit$sample)
+  ends <- NULL
+  if (length(lines$sizes) == 1) {
+    on <- fit$sample[!lines$off, , drop = FALSE]
+    far <- which.max((on[, 1] - on[1, 1])^2 + (on[, 2] - on[1, 2])^2)
+    if (any(on[far, ] != on[1, ])) ends <- rbind(on[1, ], on[far, ])
+  }
+  text <- if (is.null(ends)) {
+    paste0(sum(zero), " of the ", n, " points have depth 0 (", shown, "): more than half ",
+           "of the sample lies on a line, or at one point, along whose normal the MAD is 0")
+  } else {
+    paste0(lines$sizes, " of the ", n, " points lie on one line (dashed), across which the ",
+           "MAD is 0: the ", sum(zero), " points off it have depth 0 (", shown, "), and ",
+           regions, " are segments of the line")
+  }
+  list(zero = zero, ends = ends, text = text)
+}
+
+# Draws that picture over a plot: the line, the points of depth 0 (unless
+# the plot marks them itself) and the note above the plot region.  Returns
+# the margin line for the title above the note (NA for the usual place).
+draw_degenerate <- function(picture, sample, mark_zero = TRUE) {
+  if (is.null(picture)) return(NA)
+  ends <- picture$ends
+  if (!is.null(ends)) {
+    if (ends[1, 1] == ends[2, 1]) {
+      abline(v = ends[1, 1], lty = 2, col = "grey20")
+    } else {
+      slope <- (ends[2, 2] - ends[1, 2]) / (ends[2, 1] - ends[1, 1])
+      abline(a = ends[1, 2] - slope * ends[1, 1], b = slope, lty = 2, col = "grey20")
+    }
+  }
+  if (mark_zero)
+    points(sample[picture$zero, 1], sample[picture$zero, 2], pch = 4, cex = 1, lwd = 1.6,
+           col = "firebrick")
+  width <- floor(par("pin")[1] / (0.75 * par("cin")[1]) * 1.6)
+  note <- strwrap(picture$text, width = width)
+  mtext(rev(note), side = 3, line = 0.25 + 0.9 * (seq_along(note) - 1), cex = 0.75,
+        col = "grey20")
+  0.9 * length(note) + 0.6
+}

@@ -37,7 +37,9 @@ plot.tolvane <- function(x, grid = default_grid, levels = seq(0.1, 0.9, by = 0.1
   }
 
   labels <- colnames(x$sample)
-  old <- par(mar = c(par("mar")[1:3], 5.2))
+  picture <- if (exact) degenerate_picture(x)
+  # a degenerate sample's note goes between the title and the plot
+  old <- par(mar = c(par("mar")[1:2], par("mar")[3] + if (is.null(picture)) 0 else 1.5, 5.2))
   on.exit(par(old))
   plot.new()
   plot.window(drawing$xlim, drawing$ylim, xaxs = "i", yaxs = "i")
@@ -45,14 +47,18 @@ plot.tolvane <- function(x, grid = default_grid, levels = seq(0.1, 0.9, by = 0.1
     .filled.contour(drawing$grid$x, drawing$grid$y, drawing$grid$z, levels = drawing$breaks,
                     col = drawing$fill)
   sample <- x$sample
+  # the points of depth 0 of a degenerate sample get their own mark
+  shown <- if (is.null(picture)) TRUE else !picture$zero
   point_style <- utils::modifyList(sample_style(nrow(sample)), list(...))
-  do.call(points, c(list(sample[, 1], sample[, 2]), point_style))
+  do.call(points, c(list(sample[shown, 1], sample[shown, 2]), point_style))
   draw_contours(drawing, sample, drawing$centre)
+  title_line <- draw_degenerate(picture, sample)
   draw_centre(drawing$centre)
   axis(1)
   axis(2, las = 1)
   box()
-  title(main = main, xlab = if (is.null(xlab)) labels[1] else xlab,
+  title(main = main, line = title_line)
+  title(xlab = if (is.null(xlab)) labels[1] else xlab,
         ylab = if (is.null(ylab)) labels[2] else ylab)
   draw_key(drawing)
   invisible(drawn)
@@ -95,7 +101,25 @@ exact_rings <- function(fit, levels) {
               names = c("level", "piece", colnames(fit$sample)), row.names = seq_len(nrow(ring)),
               class = "data.frame")
   })
-  list(levels = levels, regions = regions, contours = do.call(rbind, rings), median = median)
+  list(levels = levels, regions = regions, contours = do.call(rbind, rings), median = median,
+       collapsed = levels[vapply(levels, function(level) {
+         ring <- regions[regions$level == level, 3:4]
+         nrow(ring) > 0 && collapsed_ring(ring)
+       }, logical(1))])
+}
+
+# Whether a region's vertices lie on a segment or at a point: an area that
+# is rounding against that of the box around them.
+collapsed_ring <- function(ring) {
+  ring_area(ring) <= 1e-9 * diff(range(ring[[1]])) * diff(range(ring[[2]]))
+}
+
+# The area of a polygon, its vertices in order.
+ring_area <- function(ring) {
+  x <- ring[[1]]
+  y <- ring[[2]]
+  after <- c(seq_along(x)[-1], 1)
+  abs(sum(x * y[after] - x[after] * y)) / 2
 }
 
 # The colour seen when `colours` of opacity `alpha` cover white.
@@ -111,8 +135,12 @@ draw_regions <- function(drawing) {
   rect(usr[1], usr[3], usr[2], usr[4], col = drawing$fill[1], border = NA)
   for (k in seq_along(drawing$levels)) {
     ring <- drawing$regions[drawing$regions$level == drawing$levels[k], 3:4]
-    if (nrow(ring) >= 3) graphics::polygon(ring[[1]], ring[[2]], col = drawing$fill[k + 1],
-                                           border = NA)
+    if (drawing$levels[k] %in% drawing$collapsed) {
+      # a region without area: the stretch of the line it covers, in its band's colour
+      lines(ring[[1]], ring[[2]], col = drawing$colours[k + 1], lwd = 6, lend = "butt")
+    } else if (nrow(ring) >= 3) {
+      graphics::polygon(ring[[1]], ring[[2]], col = drawing$fill[k + 1], border = NA)
+    }
   }
 }
 
@@ -173,7 +201,9 @@ dense_colour <- function(fill, n) grDevices::adjustcolor(fill, max(0.2, 0.8 * de
 
 # Contour lines, each level labelled once on a white ground.
 draw_contours <- function(drawing, sample, marks) {
-  pieces <- drawing$contours
+  # the levels of regions collapsed onto a line share it: their colours and
+  # the key tell them apart, without outlines or labels
+  pieces <- drawing$contours[!drawing$contours$level %in% drawing$collapsed, ]
   for (k in unique(pieces$piece)) {
     piece <- pieces[pieces$piece == k, ]
     lines(piece[[3]], piece[[4]], col = "grey20", lwd = 1)

@@ -241,7 +241,18 @@ tolvane(data, y = NULL, na.action = na.fail, directions = c("all", "critical"),
   counting the points it affects: for the exact depth when some depths are
   0, for the depth over the critical directions whenever such a line or
   point exists (then with the number of depths below \eqn{10^{-8}} among
-  the points off the line).
+  the points off the line). The pictures of an exact fit say it too:
+  \code{\link[=plot.tolvane]{plot}} and \code{\link{bagplot}} draw the line
+  dashed, the regions that collapse onto it as stretches of it in their
+  bands' colours, the points of depth 0 marked apart, and a note above the
+  plot.
+
+  Ties of this kind mostly come from rounding: the setosa petal widths are
+  measured to 0.1 cm. Spreading each value over its rounding interval (a
+  uniform jitter of half the unit either way) stands for the values before
+  rounding; then no point has depth 0, the regions are polygons again, and
+  the points of the line keep much the same order of depth (see the
+  examples). The jittered depths depend on the draw.
 }
 \value{
   \code{tolvane} returns an object of class \code{"tolvane"}, a list with
@@ -318,6 +329,20 @@ deepest(air)   # named by its row in airquality
 critical <- tolvane(faithful[1:40, ], directions = "critical")
 G <- max(abs(faithful[1:40, 1]) + abs(faithful[1:40, 2]))
 all(fitted(fit) <= fitted(critical) * (1 + 8 * 2^-53 * G / min(fit$table[, "mad"])))
+
+# Rounded data: 29 of the 50 setosa petal widths are 0.2 (measured to
+# 0.1 cm), so the exact depth of the 21 points off that line is 0
+petals <- iris[iris$Species == "setosa", c("Petal.Length", "Petal.Width")]
+rounded <- tolvane(petals)          # warns, naming the line
+sum(fitted(rounded) == 0)
+plot(rounded)                       # the line, the points of depth 0, a note
+# each value spread over its rounding interval, +-0.05
+set.seed(1)
+jittered <- tolvane(petals + runif(2 * nrow(petals), -0.05, 0.05))
+sum(fitted(jittered) == 0)          # none
+on_line <- fitted(rounded) > 0      # much the same order on the line
+cor(fitted(rounded)[on_line], fitted(jittered)[on_line], method = "spearman")
+plot(jittered)
 }
 \keyword{multivariate}
 \keyword{nonparametric}

@@ -128,3 +128,31 @@ test_that("autoplot() of an exact fit draws the regions as polygons", {
   expect_equal(c(built$data[[5]]$x, built$data[[5]]$y), unlist(depth_median(fit)[1, 1:2]),
                ignore_attr = TRUE)
 })
+
+test_that("the pictures of a degenerate sample show its line, its depth-0 points and a note", {
+  petals <- iris[iris$Species == "setosa", c("Petal.Length", "Petal.Width")]
+  fit <- suppressWarnings(tolvane(petals))
+  picture <- Tolvane:::degenerate_picture(fit)
+  expect_identical(sum(picture$zero), 21L)
+  expect_identical(picture$zero, fitted(fit) == 0)
+  expect_identical(unname(picture$ends[, 2]), c(0.2, 0.2))
+  expect_match(picture$text, paste0("^29 of the 50 points lie on one line \\(dashed\\), across ",
+                                    "which the MAD is 0: the 21 points off it have depth 0"))
+  # every region of positive depth lies on the line: drawn as stretches of
+  # it, without outlines or labels
+  rings <- Tolvane:::exact_rings(fit, seq(0.1, 0.9, by = 0.1))
+  expect_identical(rings$collapsed, rings$levels[rings$levels <= rings$median$depth])
+  expect_true(all(depth_region(fit, levels = rings$levels)$Petal.Width == 0.2))
+  pdf(NULL)
+  on.exit(dev.off())
+  expect_silent(plot(fit))
+  expect_silent(bagplot(fit))
+  # a sample in general position: no note, no collapsed region
+  faithful_fit <- tolvane(faithful)
+  expect_null(Tolvane:::degenerate_picture(faithful_fit))
+  expect_length(Tolvane:::exact_rings(faithful_fit, c(0.2, 0.5))$collapsed, 0)
+  # several lines (three points): the note without a line
+  three <- suppressWarnings(tolvane(cbind(c(0, 1, 0), c(0, 0, 1))))
+  expect_null(Tolvane:::degenerate_picture(three)$ends)
+  expect_match(Tolvane:::degenerate_picture(three)$text, "^3 of the 3 points have depth 0")
+})
