@@ -8,7 +8,7 @@ import numpy as np
 import pytest
 
 import tolvane
-from tolvane import _arcs
+from tolvane import _arcs, _input
 from samples import make
 
 
@@ -36,7 +36,8 @@ def test_a_fit_on_two_dask_workers_is_the_fit_of_one_process(client, monkeypatch
     sample = make(family, n, 3)
     one = tolvane.fit(sample)
     # several tasks a worker, as a long fit has
-    monkeypatch.setattr(_arcs, "TASK_SECONDS", 1e-4)
+    monkeypatch.setattr(_arcs, "TASK_SECONDS", _input.fit_seconds(n, "all") / 40)
+    monkeypatch.setattr(_arcs, "split_seconds", lambda n: 0.0)
     shared = tolvane.fit(sample, client=client, threads=2)
     assert same_fit(one, shared)
 
