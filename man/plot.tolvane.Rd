@@ -59,7 +59,9 @@
   the highest to 1) has one colour, light, in the filled ground and in the
   key, which runs from 0 up to the band of the largest depth drawn (the
   bands above it hold no depth). The sample's points are dark with a white
-  rim, so that they stand out from every band. Each contour level is
+  rim, so that they stand out from every band; beyond a thousand points they
+  are smaller translucent dots, and the contour lines are drawn over them, so
+  that a sample of \eqn{10^4}{10^4} points hides no level. Each contour level is
   labelled once, on a white ground, on one of its lines: inside the plot
   region, clear of the other labels and of the centre's mark,
   off the other levels' lines where it can be, and as far from the sample's
