@@ -72,6 +72,8 @@ def test_workers_without_the_package_or_with_another_one_are_refused(client, mon
     assert same_fit(tolvane.fit(sample, client=client), tolvane.fit(sample))
     with pytest.raises(ValueError, match="client spreads the exact fit"):
         tolvane.fit(sample, directions="critical", client=client)
+    with pytest.raises(TypeError, match="client must be a dask.distributed Client, not 2"):
+        tolvane.fit(sample, client=2)
 
 
 def test_a_long_fit_shows_its_progress_and_keeps_its_bits(monkeypatch, capsys):

@@ -146,6 +146,9 @@ def fit(X, y=None, *, directions="all", threads=1, nan_policy="raise", client=No
     directions = _input.check_directions(directions)
     threads = _input.check_threads(threads)
     nan_policy = _input.check_nan_policy(nan_policy)
+    if client is not None and not all(hasattr(client, name) for name in ("run", "submit",
+                                                                         "scatter")):
+        raise TypeError("client must be a dask.distributed Client, not %r" % (client,))
     if client is not None and directions == "critical":
         raise ValueError("client spreads the exact fit (directions=\"all\") over a cluster; "
                          "the fit over the critical directions is one library call")
