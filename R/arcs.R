@@ -48,7 +48,6 @@ exact_fit <- function(x, y, n, arg, cores = 1L, cl = NULL, hosts = NULL) {
   } else {
     out <- exact_arcs_fit(x, y, n, arg, slots * calls, cores, cl, hosts, seconds)
   }
-  out[c("map", "map_index")] <- exact_map_call(x, y, n, out$table, arg)
   out
 }
 
@@ -65,9 +64,7 @@ exact_arcs_fit <- function(x, y, n, arg, arcs, threads, cl, hosts, seconds) {
   table <- do.call(rbind, pieces)
   rm(pieces)
   colnames(table) <- exact_columns
-  out <- exact_join(x, y, n, table, sweep$threads, arg)
-  out$table <- table
-  out
+  exact_join(x, y, n, table, sweep$threads, arg)
 }
 
 # The split directions of `arcs` arcs: 2 (arcs - 1) doubles, each a vector.
@@ -113,14 +110,15 @@ arc_rows <- function(sweep, arcs) {
   matrix(out$table[seq_len(out$rows * length(exact_columns))], out$rows, length(exact_columns))
 }
 
-# The joined table checked and the sample's points rated, with the frame's
-# exponent, as the one call of tolvane_exact_sample gives them.
+# The joined table checked and the sample's points rated, with its map and
+# frame, as the one call of tolvane_exact_fit gives them.
 exact_join <- function(x, y, n, table, threads, arg) {
   out <- exact_call("tolvane_exact_join", x = x, y = y, n = n, table = table,
                     rows = nrow(table), threads = threads, exponent = integer(1),
-                    outlyingness = double(n), dep = double(n), argmax = integer(n),
-                    status = integer(1))
+                    map_rows = integer(1), index = integer(nrow(table)),
+                    frame = double(exact_frame_size), outlyingness = double(n),
+                    dep = double(n), argmax = integer(n), status = integer(1))
   check_exact_status(out$status, arg)
-  list(dep = out$dep, outlyingness = out$outlyingness, argmax = out$argmax,
-       exponent = out$exponent)
+  c(list(dep = out$dep, outlyingness = out$outlyingness, argmax = out$argmax, table = table),
+    fitted_map(table, out))
 }

@@ -14,26 +14,49 @@ exact_status <- c(ok = 0L, table_full = 1L, point_range = 7L)
 # so the routine is looked up in the object by name instead.
 exact_call <- function(routine, ...) .C(getNativeSymbolInfo(routine, "TolvaneExact"), ...)
 
-# One tolvane_exact_sample call on `threads` threads, and a second with room
+# One tolvane_exact_fit call on `threads` threads, and a second with room
 # for the rows it reported when the first guess of the table's size,
-# `capacity` rows, was short.  Returns the depths as dep, the library's outlyingness, the table
-# row (from 1) that attains each, the exact table and its frame's exponent.
+# `capacity` rows, was short.  Returns the depths as dep, the library's
+# outlyingness, the table row (from 1) that attains each, the exact table,
+# its depth map and the frame that rates further points.
 exact_sample_call <- function(x, y, n, arg, threads = 1L, capacity = exact_room(n)) {
   repeat {
-    out <- exact_call("tolvane_exact_sample", x = x, y = y, n = n, threads = threads,
+    out <- exact_call("tolvane_exact_fit", x = x, y = y, n = n, threads = threads,
                       capacity = as.integer(capacity),
                       table = double(capacity * length(exact_columns)), rows = integer(1),
-                      exponent = integer(1), outlyingness = double(n), dep = double(n),
-                      argmax = integer(n), status = integer(1))
+                      map_rows = integer(1), index = integer(capacity),
+                      frame = double(exact_frame_size), outlyingness = double(n),
+                      dep = double(n), argmax = integer(n), status = integer(1))
     if (out$status != exact_status[["table_full"]]) break
     capacity <- out$rows
   }
   check_exact_status(out$status, arg)
   rows <- out$rows
-  list(dep = out$dep, outlyingness = out$outlyingness, argmax = out$argmax,
-       exponent = out$exponent,
-       table = matrix(out$table[seq_len(rows * length(exact_columns))], rows,
-                      dimnames = list(NULL, exact_columns)))
+  table <- matrix(out$table[seq_len(rows * length(exact_columns))], rows,
+                  dimnames = list(NULL, exact_columns))
+  c(list(dep = out$dep, outlyingness = out$outlyingness, argmax = out$argmax, table = table),
+    fitted_map(table, out))
+}
+
+# What the fit and the join write beside the ratings: the depth map (the
+# table's rows that its index names), the index and the frame, whose first
+# value is the table's exponent.
+fitted_map <- function(table, out) {
+  index <- out$index[seq_len(out$map_rows)]
+  list(map = table[index, , drop = FALSE], map_index = index, frame = out$frame,
+       exponent = as.integer(out$frame[1]))
+}
+
+# Doubles of a fit's frame (TOLVANE_EXACT_FRAME_SIZE).
+exact_frame_size <- 7L
+
+# The frame of a fit saved without one, found again from its sample.
+exact_frame <- function(fit) {
+  if (!is.null(fit$frame)) return(fit$frame)
+  out <- exact_call("tolvane_exact_frame", x = fit$sample[, 1], y = fit$sample[, 2],
+                    n = fit$n, frame = double(exact_frame_size), status = integer(1))
+  check_exact_status(out$status, "object")
+  out$frame
 }
 
 # The depth map of a fitted table: the rows that can attain the
@@ -70,8 +93,8 @@ rate_exact <- function(fit, points, value = "depth", threads = 1L, cl = NULL, ho
     taken <- first:min(count, first + size - 1)
     list(px = points[taken, 1], py = points[taken, 2])
   })
-  rating <- list(x = fit$sample[, 1], y = fit$sample[, 2], n = fit$n, table = rows,
-                 rows = nrow(rows), threads = threads, value = value, arg = arg,
+  rating <- list(x = fit$sample[, 1], y = fit$sample[, 2], n = fit$n, frame = exact_frame(fit),
+                 table = rows, rows = nrow(rows), threads = threads, value = value, arg = arg,
                  points_arg = points_arg)
   bar <- progress_bar(count * per_point / workers)
   on.exit(progress_close(bar))
@@ -104,9 +127,9 @@ rate_exact_points <- function(rating, chunk) {
 
 exact_points_call <- function(rating, chunk) {
   count <- length(chunk$px)
-  out <- exact_call("tolvane_exact_points", px = chunk$px, py = chunk$py, count = count,
-                    x = rating$x, y = rating$y, n = rating$n, table = rating$table,
-                    rows = rating$rows, threads = rating$threads,
+  out <- exact_call("tolvane_exact_rate", px = chunk$px, py = chunk$py, count = count,
+                    x = rating$x, y = rating$y, n = rating$n, frame = rating$frame,
+                    table = rating$table, rows = rating$rows, threads = rating$threads,
                     outlyingness = double(count), depth = double(count),
                     argmax = integer(count), status = integer(1))
   at_fault <- if (out$status == exact_status[["point_range"]]) rating$points_arg else rating$arg
@@ -205,13 +228,19 @@ check_exact_ratings <- function(fit, altered) {
   exponent <- fit$exponent
   if (!is.integer(exponent) || length(exponent) != 1 || is.na(exponent))
     altered("its 'exponent' must be the whole number of its table's frame")
+  frame <- fit$frame
+  if (!is.null(frame) && (!is.double(frame) || length(frame) != exact_frame_size ||
+                          !all(is.finite(frame)) || frame[1] != exponent))
+    altered("its 'frame' must be the ", exact_frame_size, " finite numbers of its sample's ",
+            "frame, the first its 'exponent'")
 }
 
 # Whether the fit's table is the table of its sample (sizes, point numbers,
 # directions in order, each row's median and MAD those of its points,
 # continuous from row to row) the library's tolvane_exact_check decides,
-# and whether its map is the table's map the library's tolvane_exact_map:
-# once per set of objects.  The verdict is kept in the fit's cache beside
+# whether its map is the table's map the library's tolvane_exact_map, and
+# whether its frame is the sample's tolvane_exact_frame: once per set of
+# objects.  The verdict is kept in the fit's cache beside
 # the very objects it was given, and identical() of an object with itself
 # takes no time, so a further call costs nothing; a changed sample, table or
 # map is checked again.
@@ -219,7 +248,7 @@ check_exact_fit <- function(fit, altered) {
   cache <- fit$cache
   if (is.environment(cache) && identical(cache$sample, fit$sample) &&
       identical(cache$table, fit$table) && identical(cache$map, fit$map) &&
-      identical(cache$map_index, fit$map_index)) {
+      identical(cache$map_index, fit$map_index) && identical(cache$frame, fit$frame)) {
     # The same again, from now on without comparing (after unserialize the
     # cache holds copies).
     remember_exact_verdict(fit)
@@ -236,6 +265,9 @@ check_exact_fit <- function(fit, altered) {
     if (!identical(made$map, fit$map) || !identical(made$index, fit$map_index))
       altered("its depth 'map' is not the map of its exact 'table'")
   }
+  if (!is.null(fit$frame) && !identical(exact_frame(fit[setdiff(names(fit), "frame")]),
+                                        fit$frame))
+    altered("its 'frame' is not the frame of its 'sample'")
   remember_exact_verdict(fit)
 }
 
@@ -246,4 +278,5 @@ remember_exact_verdict <- function(fit) {
   cache$table <- fit$table
   cache$map <- fit$map
   cache$map_index <- fit$map_index
+  cache$frame <- fit$frame
 }

@@ -72,6 +72,7 @@ fit_sample <- function(points, arg, terms = NULL, directions = "all", work = loc
   fit <- structure(list(sample = sample, depth = out$dep, table = out$table,
                         outlyingness = out$outlyingness, argmax = out$argmax,
                         exponent = out$exponent, map = out$map, map_index = out$map_index,
+                        frame = out$frame,
                         n = n, row.names = attr(points, "rows"),
                         na.action = attr(points, "na.action"),
                         variables = if (isTRUE(attr(points, "named"))) colnames(points),

@@ -12,16 +12,6 @@
 namespace tolvane_python {
 namespace {
 
-void raise_for(std::int32_t status, const char* entry) {
-  if (status != TOLVANE_EXACT_OK) throw StatusError(status, entry);
-}
-
-py::array_t<double> release_rows(Buffer<double>& block, std::int32_t rows) {
-  const py::ssize_t r = rows;
-  const py::ssize_t step = sizeof(double);
-  return block.release_as({r, TOLVANE_EXACT_COLUMNS}, {step, r * step});
-}
-
 // One tolvane_exact_arcs call, and a second with the room the first
 // reported when its guess (twice the arcs' share of a table's first room)
 // was short.
@@ -47,24 +37,19 @@ struct ArcsCall {
   }
 };
 
-// The join and the depth map of the joined table.
+// The join, with the depth map that rated the sample.
 struct JoinCall {
-  Buffer<double> x, y, table, outlyingness, depth, map;
+  Buffer<double> x, y, table, outlyingness, depth, frame{TOLVANE_EXACT_FRAME_SIZE};
   Buffer<std::int32_t> argmax, index;
   std::int32_t n = 0, rows = 0, threads = 1, exponent = 0, map_rows = 0;
   std::int32_t status = TOLVANE_EXACT_NO_MEMORY;
-  const char* entry = "tolvane_exact_join";
 
   void run() {
     try {
-      tolvane_exact_join(x.data(), y.data(), &n, table.data(), &rows, &threads, &exponent,
-                         outlyingness.data(), depth.data(), argmax.data(), &status);
-      if (status != TOLVANE_EXACT_OK) return;
-      entry = "tolvane_exact_map";
-      map = Buffer<double>(static_cast<std::size_t>(rows) * TOLVANE_EXACT_COLUMNS);
       index = Buffer<std::int32_t>(static_cast<std::size_t>(rows));
-      tolvane_exact_map(x.data(), y.data(), &n, table.data(), &rows, &rows, map.data(),
-                        &map_rows, index.data(), &status);
+      tolvane_exact_join(x.data(), y.data(), &n, table.data(), &rows, &threads, &exponent,
+                         &map_rows, index.data(), frame.data(), outlyingness.data(),
+                         depth.data(), argmax.data(), &status);
     } catch (const std::bad_alloc&) {
       status = TOLVANE_EXACT_NO_MEMORY;
     }
@@ -105,7 +90,7 @@ py::array_t<double> exact_arcs(const Column& x, const Column& y, const Column& s
   call->threads = threads;
   run_interruptible(call, waits);
   raise_for(call->status, "tolvane_exact_arcs");
-  return release_rows(call->table, call->rows);
+  return release_table(call->table, call->rows);
 }
 
 py::dict exact_join(const Column& x, const Column& y, const FortranTable& table,
@@ -122,15 +107,12 @@ py::dict exact_join(const Column& x, const Column& y, const FortranTable& table,
   call->depth = Buffer<double>(n);
   call->argmax = Buffer<std::int32_t>(n);
   run_interruptible(call, waits);
-  raise_for(call->status, call->entry);
+  raise_for(call->status, "tolvane_exact_join");
   py::dict out;
-  out["table"] = release_rows(call->table, call->rows);
-  out["exponent"] = call->exponent;
+  fitted(out, call->table, call->rows, call->index, call->map_rows, call->frame);
   out["outlyingness"] = call->outlyingness.release_as_vector(n);
   out["depth"] = call->depth.release_as_vector(n);
   out["argmax"] = call->argmax.release_as_vector(n);
-  out["map"] = release_rows(call->map, call->map_rows);
-  out["map_index"] = call->index.release_as_vector(static_cast<std::size_t>(call->map_rows));
   return out;
 }
 

@@ -19,64 +19,61 @@ namespace {
 // n in general position, so one call nearly always suffices.
 std::int32_t first_capacity(std::int32_t n) { return 8 * n + 16; }
 
-void raise_for(std::int32_t status, const char* entry) {
-  if (status != TOLVANE_EXACT_OK) throw StatusError(status, entry);
-}
-
 std::int32_t size_of(const py::array_t<double>& values) {
   return static_cast<std::int32_t>(values.size());
 }
 
-// One tolvane_exact_sample call, and a second with the room the first
-// reported when the guess was short, then the depth map of the table; on a
-// thread of its own.
+// One tolvane_exact_fit call, and a second with the room the first
+// reported when the guess was short; on a thread of its own.
 struct SampleCall {
   Buffer<double> x, y;
   std::int32_t n = 0, threads = 1;
-  Buffer<double> table, outlyingness, depth, map;
+  Buffer<double> table, outlyingness, depth, frame{TOLVANE_EXACT_FRAME_SIZE};
   Buffer<std::int32_t> argmax, index;
-  std::int32_t rows = 0, exponent = 0, map_rows = 0, status = TOLVANE_EXACT_NO_MEMORY;
-  const char* entry = "tolvane_exact_sample";
+  std::int32_t rows = 0, map_rows = 0, status = TOLVANE_EXACT_NO_MEMORY;
 
   void run() {
     try {
-      sweep();
-      if (status == TOLVANE_EXACT_OK) depth_map();
+      std::int32_t capacity = first_capacity(n);
+      for (;;) {
+        table = Buffer<double>(static_cast<std::size_t>(capacity) * TOLVANE_EXACT_COLUMNS);
+        index = Buffer<std::int32_t>(static_cast<std::size_t>(capacity));
+        tolvane_exact_fit(x.data(), y.data(), &n, &threads, &capacity, table.data(), &rows,
+                          &map_rows, index.data(), frame.data(), outlyingness.data(),
+                          depth.data(), argmax.data(), &status);
+        if (status != TOLVANE_EXACT_TABLE_FULL) return;
+        capacity = rows;
+      }
     } catch (const std::bad_alloc&) {
       status = TOLVANE_EXACT_NO_MEMORY;
     }
   }
-
-  void sweep() {
-    std::int32_t capacity = first_capacity(n);
-    for (;;) {
-      table = Buffer<double>(static_cast<std::size_t>(capacity) * TOLVANE_EXACT_COLUMNS);
-      tolvane_exact_sample(x.data(), y.data(), &n, &threads, &capacity, table.data(), &rows,
-                           &exponent, outlyingness.data(), depth.data(), argmax.data(), &status);
-      if (status != TOLVANE_EXACT_TABLE_FULL) return;
-      capacity = rows;
-    }
-  }
-
-  // The map has at most the table's rows.
-  void depth_map() {
-    entry = "tolvane_exact_map";
-    map = Buffer<double>(static_cast<std::size_t>(rows) * TOLVANE_EXACT_COLUMNS);
-    index = Buffer<std::int32_t>(static_cast<std::size_t>(rows));
-    tolvane_exact_map(x.data(), y.data(), &n, table.data(), &rows, &rows, map.data(), &map_rows,
-                      index.data(), &status);
-  }
 };
 
-// A table of `rows` rows in a block stored column by column, as a
-// Fortran-ordered NumPy array that the library is handed back as it is.
+}  // namespace
+
+void raise_for(std::int32_t status, const char* entry) {
+  if (status != TOLVANE_EXACT_OK) throw StatusError(status, entry);
+}
+
 py::array_t<double> release_table(Buffer<double>& block, std::int32_t rows) {
   const py::ssize_t r = rows;
   const py::ssize_t step = sizeof(double);
   return block.release_as({r, TOLVANE_EXACT_COLUMNS}, {step, r * step});
 }
 
-}  // namespace
+void fitted(py::dict& out, Buffer<double>& table, std::int32_t rows, Buffer<std::int32_t>& index,
+            std::int32_t map_rows, Buffer<double>& frame) {
+  Buffer<double> map(static_cast<std::size_t>(map_rows) * TOLVANE_EXACT_COLUMNS);
+  for (int c = 0; c < TOLVANE_EXACT_COLUMNS; ++c)
+    for (std::int32_t k = 0; k < map_rows; ++k)
+      map.data()[c * map_rows + k] = table.data()[c * rows + index.data()[k] - 1];
+  out["table"] = release_table(table, rows);
+  out["map"] = release_table(map, map_rows);
+  out["map_index"] = index.release_as_vector(static_cast<std::size_t>(map_rows));
+  out["exponent"] = static_cast<std::int32_t>(frame.data()[0]);
+  out["frame"] = frame.release_as_vector(TOLVANE_EXACT_FRAME_SIZE);
+}
 
 py::dict exact_sample(const Column& x, const Column& y, std::int32_t threads, bool waits) {
   auto call = std::make_shared<SampleCall>();
@@ -89,21 +86,18 @@ py::dict exact_sample(const Column& x, const Column& y, std::int32_t threads, bo
   call->depth = Buffer<double>(n);
   call->argmax = Buffer<std::int32_t>(n);
   run_interruptible(call, waits);
-  raise_for(call->status, call->entry);
+  raise_for(call->status, "tolvane_exact_fit");
   py::dict out;
-  out["table"] = release_table(call->table, call->rows);
-  out["exponent"] = call->exponent;
+  fitted(out, call->table, call->rows, call->index, call->map_rows, call->frame);
   out["outlyingness"] = call->outlyingness.release_as_vector(n);
   out["depth"] = call->depth.release_as_vector(n);
   out["argmax"] = call->argmax.release_as_vector(n);
-  out["map"] = release_table(call->map, call->map_rows);
-  out["map_index"] = call->index.release_as_vector(static_cast<std::size_t>(call->map_rows));
   return out;
 }
 
 py::tuple exact_points(const py::array_t<double>& px, const py::array_t<double>& py_,
-                       const Column& x, const Column& y, const FortranTable& table,
-                       std::int32_t threads) {
+                       const Column& x, const Column& y, const Column& frame,
+                       const FortranTable& table, std::int32_t threads) {
   const std::int64_t count = px.size();
   const std::int32_t n = size_of(x);
   const std::int32_t rows = static_cast<std::int32_t>(table.shape(0));
@@ -115,12 +109,12 @@ py::tuple exact_points(const py::array_t<double>& px, const py::array_t<double>&
   in_chunks(count, rows, [&](std::int64_t start, std::int64_t length) {
     if (status != TOLVANE_EXACT_OK) return;
     const std::int32_t chunk = static_cast<std::int32_t>(length);
-    tolvane_exact_points(first.at(start, length), second.at(start, length), &chunk, x.data(),
-                         y.data(), &n, table.data(), &rows, &threads,
-                         outlyingness.data() + start, depth.data() + start,
-                         argmax.data() + start, &status);
+    tolvane_exact_rate(first.at(start, length), second.at(start, length), &chunk, x.data(),
+                       y.data(), &n, frame.data(), table.data(), &rows, &threads,
+                       outlyingness.data() + start, depth.data() + start, argmax.data() + start,
+                       &status);
   });
-  raise_for(status, "tolvane_exact_points");
+  raise_for(status, "tolvane_exact_rate");
   return py::make_tuple(outlyingness.release_as_vector(total), depth.release_as_vector(total),
                         argmax.release_as_vector(total));
 }
@@ -162,6 +156,15 @@ py::list exact_regions(const Column& x, const Column& y, const FortranTable& map
     first += k;
   }
   return regions;
+}
+
+py::array_t<double> exact_frame(const Column& x, const Column& y) {
+  const std::int32_t n = size_of(x);
+  Buffer<double> frame(TOLVANE_EXACT_FRAME_SIZE);
+  std::int32_t status = TOLVANE_EXACT_OK;
+  tolvane_exact_frame(x.data(), y.data(), &n, frame.data(), &status);
+  raise_for(status, "tolvane_exact_frame");
+  return frame.release_as_vector(TOLVANE_EXACT_FRAME_SIZE);
 }
 
 std::string exact_describe(std::int32_t status) {

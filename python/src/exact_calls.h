@@ -27,21 +27,36 @@ struct StatusError : std::runtime_error {
 // The exact table as the library stores it, column by column.
 using FortranTable = py::array_t<double, py::array::f_style | py::array::forcecast>;
 
+// Throws StatusError for a status other than OK.
+void raise_for(std::int32_t status, const char* entry);
+
+// A table of `rows` rows in a block stored column by column, as a
+// Fortran-ordered NumPy array that the library is handed back as it is.
+py::array_t<double> release_table(Buffer<double>& block, std::int32_t rows);
+
+// What a fit hands Python beside the ratings: the table, its map (the rows
+// the index names, from 1), the index, the frame and its table exponent.
+void fitted(py::dict& out, Buffer<double>& table, std::int32_t rows, Buffer<std::int32_t>& index,
+            std::int32_t map_rows, Buffer<double>& frame);
+
 // The exact table of the sample (x, y), its frame exponent, the
-// outlyingness, depth and attaining row (from 1) of every sample point, and
-// the depth map with each map row's row in the table (from 1).
+// outlyingness, depth and attaining row (from 1) of every sample point, the
+// depth map with each map row's row in the table (from 1), and the frame.
 py::dict exact_sample(const Column& x, const Column& y, std::int32_t threads, bool waits);
 
 // Outlyingness, depth and attaining row of the points (px, py) against the
-// sample and its table (or map).
+// sample and its table (or map), through the fit's frame.
 py::tuple exact_points(const py::array_t<double>& px, const py::array_t<double>& py_,
-                       const Column& x, const Column& y, const FortranTable& table,
-                       std::int32_t threads);
+                       const Column& x, const Column& y, const Column& frame,
+                       const FortranTable& table, std::int32_t threads);
 
 // The depth regions of the levels, from the map: for each level an (k, 2)
 // array of its vertices.
 py::list exact_regions(const Column& x, const Column& y, const FortranTable& map,
                        const Column& levels);
+
+// The frame of the sample (x, y), as a fit keeps it.
+py::array_t<double> exact_frame(const Column& x, const Column& y);
 
 // The library's words for a status (tolvane_exact_describe).
 std::string exact_describe(std::int32_t status);

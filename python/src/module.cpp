@@ -28,8 +28,8 @@ PYBIND11_MODULE(_native, module) {
              py::arg("waits"),
              "tolvane_exact_sample: the exact table and the sample points' depths.");
   module.def("exact_points", &exact_points, py::arg("px"), py::arg("py"), py::arg("x"),
-             py::arg("y"), py::arg("table"), py::arg("threads"),
-             "tolvane_exact_points: further points' outlyingness, depth and attaining row.");
+             py::arg("y"), py::arg("frame"), py::arg("table"), py::arg("threads"),
+             "tolvane_exact_rate: further points' outlyingness, depth and attaining row.");
   module.def("exact_regions", &exact_regions, py::arg("x"), py::arg("y"), py::arg("map"),
              py::arg("levels"), "tolvane_exact_regions: the depth regions' vertices.");
   module.def("exact_median", &exact_median, py::arg("x"), py::arg("y"), py::arg("map"),
@@ -41,7 +41,9 @@ PYBIND11_MODULE(_native, module) {
              py::arg("waits"), "tolvane_exact_arcs: the table rows of some arcs.");
   module.def("exact_join", &exact_join, py::arg("x"), py::arg("y"), py::arg("table"),
              py::arg("threads"), py::arg("waits"),
-             "tolvane_exact_join and tolvane_exact_map: the joined table's ratings and map.");
+             "tolvane_exact_join: the joined table's ratings, depth map and frame.");
+  module.def("exact_frame", &exact_frame, py::arg("x"), py::arg("y"),
+             "tolvane_exact_frame: the frame that a fit keeps for rating.");
   module.def("exact_describe", &exact_describe, py::arg("status"),
              "tolvane_exact_describe: the library's words for a status.");
   module.def("exact_draws", &exact_draws, py::arg("n"), py::arg("size"), py::arg("replicates"),

@@ -214,6 +214,8 @@ class Fit:
             # points are rated against them, with the table's bits.
             self._map = _frozen(out["map"])
             self._map_index = _frozen(out["map_index"])
+            # What rating needs of the sample beyond the map, found once.
+            self._frame = _frozen(out["frame"])
         else:
             depth, med, mad, angle = _native.critical_sample(self._x, self._y, waits)
             self._columns = tuple(_frozen(c) for c in (angle, med, mad))
@@ -296,6 +298,13 @@ class Fit:
             result = np.insert(result, points.omitted - np.arange(points.omitted.size), np.nan)
         return float(result[0]) if single else result
 
+    def _rating_frame(self):
+        """The frame kept at the fit, found afresh for a fit pickled before
+        fits kept one."""
+        if getattr(self, "_frame", None) is None:
+            self._frame = _frozen(_native.exact_frame(self._x, self._y))
+        return self._frame
+
     def _rate(self, points, what, threads):
         if self.directions == "all":
             needed = _input.exact_rating_bytes(len(self._map), len(points), threads)
@@ -303,7 +312,8 @@ class Fit:
                                  "rating further points against its exact table", None)
             with worded("Z"):
                 outlyingness, depth, _ = _native.exact_points(points.x, points.y, self._x,
-                                                              self._y, self._map, threads)
+                                                              self._y, self._rating_frame(),
+                                                              self._map, threads)
         else:
             _input.check_critical_coordinates(points, "Z")
             _memory.check_memory("Z", self.n, _input.critical_point_bytes(self.n),

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/parallel.h"
+#include "base/rounding.h"
 #include "exact/tolvane_exact.h"
 #include "sweep/arc_split.h"
 #include "sweep/rank_following_sweep.h"
@@ -18,19 +19,35 @@ using sweep::Combination;
 using sweep::Sample;
 using sweep::Vector;
 
-void add_point(Vector& v, const Sample& sample, std::int32_t index, double coefficient) {
-  v.add(sample.x[index], sample.y[index], coefficient);
+// The sample's points as they are, or times 2^shift (exact in range).
+struct AsGiven {
+  const Sample& sample;
+  double x(std::int32_t i) const { return sample.x[i]; }
+  double y(std::int32_t i) const { return sample.y[i]; }
+};
+struct Shifted {
+  const Sample& sample;
+  PowerOfTwo scaled;
+  double x(std::int32_t i) const { return scaled(sample.x[i]); }
+  double y(std::int32_t i) const { return scaled(sample.y[i]); }
+};
+
+template <class Points>
+void add_point(Vector& v, const Points& sample, std::int32_t index, double coefficient) {
+  v.add(sample.x(index), sample.y(index), coefficient);
 }
 
 // 2m = z_a + z_b and 4w = 2 s_c z_c + 2 s_d z_d - (s_c + s_d) (z_a + z_b).
-Vector twice_median(const Sample& sample, std::int32_t a, std::int32_t b) {
+template <class Points>
+Vector twice_median(const Points& sample, std::int32_t a, std::int32_t b) {
   Vector v;
   add_point(v, sample, a, 1.0);
   add_point(v, sample, b, 1.0);
   return v;
 }
 
-Vector four_mad(const Sample& sample, std::int32_t a, std::int32_t b, std::int32_t c,
+template <class Points>
+Vector four_mad(const Points& sample, std::int32_t a, std::int32_t b, std::int32_t c,
                 std::int32_t side_c, std::int32_t d, std::int32_t side_d) {
   Vector v;
   add_point(v, sample, c, 2.0 * side_c);
@@ -53,12 +70,13 @@ struct RowWriter {
     const Vector k = sweep::resolve(key, sample);
     const double kx = sweep::exact_x(k).estimate(), ky = sweep::exact_y(k).estimate();
     const double norm = std::sqrt(kx * kx + ky * ky);
+    const AsGiven points{sample};
     const double med =
-        sweep::exact_cross(k, twice_median(sample, forms.median_low, forms.median_high))
+        sweep::exact_cross(k, twice_median(points, forms.median_low, forms.median_high))
             .estimate() /
         (2.0 * norm);
     const double scale =
-        sweep::exact_cross(k, four_mad(sample, forms.median_low, forms.median_high,
+        sweep::exact_cross(k, four_mad(points, forms.median_low, forms.median_high,
                                        forms.mad_low, forms.mad_low_side, forms.mad_high,
                                        forms.mad_high_side))
             .estimate();
@@ -123,7 +141,10 @@ std::int32_t side_of(double code) { return code < 0.0 ? -1 : 1; }
 
 }  // namespace
 
-RowVectors row_vectors(const TableView& table, std::ptrdiff_t row, const Sample& sample) {
+namespace {
+
+template <class Points>
+RowVectors vectors_of(const TableView& table, std::ptrdiff_t row, const Points& sample) {
   RowVectors v;
   for (int t = 0; t < 4; ++t) {
     const double code = table.at(TOLVANE_EXACT_KEY1 + t, row);
@@ -137,6 +158,14 @@ RowVectors row_vectors(const TableView& table, std::ptrdiff_t row, const Sample&
   v.twice_median = twice_median(sample, a, b);
   v.four_mad = four_mad(sample, a, b, point_of(c), side_of(c), point_of(d), side_of(d));
   return v;
+}
+
+}  // namespace
+
+RowVectors row_vectors(const TableView& table, std::ptrdiff_t row, const Sample& sample,
+                       int shift) {
+  if (shift == 0) return vectors_of(table, row, AsGiven{sample});
+  return vectors_of(table, row, Shifted{sample, PowerOfTwo(shift)});
 }
 
 std::ptrdiff_t build_arcs(const Sample& sample, const std::vector<sweep::SplitDirection>& splits,

@@ -18,11 +18,13 @@ struct TableView {
 };
 
 // The exact vectors of a row: its key k, 2m (twice the median's point) and
-// 4w (four times the MAD's), over the sample's coordinates.
+// 4w (four times the MAD's), over the sample's coordinates, or over them
+// times 2^shift for a table of that frame (exact where both are in range).
 struct RowVectors {
   sweep::Vector key, twice_median, four_mad;
 };
-RowVectors row_vectors(const TableView& table, std::ptrdiff_t row, const sweep::Sample& sample);
+RowVectors row_vectors(const TableView& table, std::ptrdiff_t row, const sweep::Sample& sample,
+                       int shift = 0);
 
 // The rows of arcs first .. first + count - 1 (from 0) of the half-turn cut
 // at `splits` (arc a runs from split a - 1 to split a, t = 0 and t = pi at

@@ -12,6 +12,10 @@
 
 namespace tolvane::exact {
 
+// Brings a table's scaled columns (MED, MAD, SCALE) in `cells`, a copy of
+// the table, from its frame to the one 2^shift times it.
+void shift_frame(const TableView& table, int shift, std::vector<double>& cells);
+
 class GeometryFrame {
  public:
   // The sample (x, y) and its table in the frame of `table_frame`, which

@@ -23,13 +23,19 @@ constexpr std::ptrdiff_t kPointsPerTask = 64;
 bool rate_points(const double* px, const double* py, std::int32_t count,
                  const ScaledSample& scaled, const TableView& view, std::int32_t threads,
                  double* outlyingness, double* depth, std::int32_t* argmax) {
+  return rate_points(px, py, count, scaled.range(), Rater(scaled.sample(), view, count),
+                     threads, outlyingness, depth, argmax);
+}
+
+bool rate_points(const double* px, const double* py, std::int32_t count,
+                 const ScaledSample::Range& range, const Rater& rater, std::int32_t threads,
+                 double* outlyingness, double* depth, std::int32_t* argmax) {
   std::vector<double> sx(count), sy(count);
   std::vector<ScaledSample::Point> kind(count);
   for (std::int32_t j = 0; j < count; ++j) {
-    kind[j] = scaled.scale_point(px[j], py[j], sx[j], sy[j]);
+    kind[j] = range.scale_point(px[j], py[j], sx[j], sy[j]);
     if (kind[j] == ScaledSample::Point::out_of_range) return false;
   }
-  const Rater rater(scaled.sample(), view, count);
   const std::ptrdiff_t tasks = (count + kPointsPerTask - 1) / kPointsPerTask;
   run_parallel(tasks, threads, [&](std::ptrdiff_t task) {
     const std::ptrdiff_t end = std::min<std::ptrdiff_t>(count, (task + 1) * kPointsPerTask);

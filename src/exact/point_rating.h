@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "exact/exact_table.h"
+#include "exact/rating.h"
 #include "exact/scaled_sample.h"
 
 namespace tolvane::exact {
@@ -20,6 +21,12 @@ inline double depth_of(double outlyingness) { return 1.0 / (1.0 + outlyingness);
 // scaled range.  Throws std::bad_alloc.
 bool rate_points(const double* px, const double* py, std::int32_t count,
                  const ScaledSample& scaled, const TableView& view, std::int32_t threads,
+                 double* outlyingness, double* depth, std::int32_t* argmax);
+
+// The same with a rater made for the points, of the frame whose range
+// scales them.
+bool rate_points(const double* px, const double* py, std::int32_t count,
+                 const ScaledSample::Range& range, const Rater& rater, std::int32_t threads,
                  double* outlyingness, double* depth, std::int32_t* argmax);
 
 }  // namespace tolvane::exact

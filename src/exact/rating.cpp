@@ -128,12 +128,18 @@ double middle_value(const double* values, std::ptrdiff_t n) {
   return selected(copy, k);
 }
 
-Rater::Rater(const sweep::Sample& sample, const TableView& table, std::ptrdiff_t points)
-    : sample_(sample), table_(table), magnitude_(sample_magnitude(sample)),
-      centre_x_(middle_value(sample.x, sample.n)), centre_y_(middle_value(sample.y, sample.n)),
-      reciprocal_(table.rows) {
+RatingCentre rating_centre(const sweep::Sample& sample) {
+  return {middle_value(sample.x, sample.n), middle_value(sample.y, sample.n),
+          sample_magnitude(sample)};
+}
+
+Rater::Rater(const sweep::Sample& sample, const TableView& table, std::ptrdiff_t points,
+             const RatingCentre& given, int shift)
+    : sample_(sample), shift_(shift), table_(table), magnitude_(given.magnitude),
+      centre_x_(given.x), centre_y_(given.y), reciprocal_(table.rows) {
   if (table.rows <= kKeptRows && points * kRowsPerPoint >= table.rows)
-    for (std::ptrdiff_t r = 0; r < table.rows; ++r) vectors_.push_back(row_vectors(table, r, sample));
+    for (std::ptrdiff_t r = 0; r < table.rows; ++r)
+      vectors_.push_back(row_vectors(table, r, sample, shift));
   const std::ptrdiff_t rows = table.rows;
   const double* cosine = table.data + TOLVANE_EXACT_COS * rows;
   const double* sine = table.data + TOLVANE_EXACT_SIN * rows;
@@ -258,9 +264,10 @@ Rating Rater::outlyingness(double px, double py, std::vector<double>& upper) con
   // to the first row.
   Rating result{0.0, 0};
   auto refine = [&](std::ptrdiff_t r) {
-    const double ratio =
-        vectors_.empty() ? exact_ratio(px, py, table_, r, sample_)
-                         : exact_ratio(px, py, vectors_[r], table_.at(TOLVANE_EXACT_SCALE, r));
+    const double scale = table_.at(TOLVANE_EXACT_SCALE, r);
+    const double ratio = vectors_.empty()
+                             ? exact_ratio(px, py, row_vectors(table_, r, sample_, shift_), scale)
+                             : exact_ratio(px, py, vectors_[r], scale);
     if (ratio > result.outlyingness || (ratio == result.outlyingness && r < result.row))
       result = Rating{ratio, r};
   };

@@ -33,10 +33,22 @@ double exact_ratio(double px, double py, const RowVectors& vectors, double scale
 // A table made ready for rating many points: the reciprocal of each row's
 // MAD, 0 where the MAD vanishes or has none, so the passes over the rows
 // multiply instead of dividing.
+// The centre of the rater's frame, the sample's coordinatewise middle
+// values, and the sample's magnitude: O(n), so kept by a fit.
+struct RatingCentre {
+  double x, y, magnitude;
+};
+RatingCentre rating_centre(const sweep::Sample& sample);
+
 class Rater {
  public:
   // For rating about `points` points.  Throws std::bad_alloc.
-  Rater(const sweep::Sample& sample, const TableView& table, std::ptrdiff_t points);
+  Rater(const sweep::Sample& sample, const TableView& table, std::ptrdiff_t points)
+      : Rater(sample, table, points, rating_centre(sample)) {}
+  // The same with the sample's centre given, for a table in the frame of
+  // the sample times 2^shift.
+  Rater(const sweep::Sample& sample, const TableView& table, std::ptrdiff_t points,
+        const RatingCentre& centre, int shift = 0);
 
   // Outlyingness of (px, py): the ratio of every row in rounded arithmetic,
   // with a bound on its error, and the exact ratio of the rows that may
@@ -60,6 +72,7 @@ class Rater {
   };
 
   sweep::Sample sample_;
+  int shift_;
   TableView table_;
   double magnitude_;
   double centre_x_, centre_y_;

@@ -83,14 +83,14 @@ ScaledSample::ScaledSample(const double* x, const double* y, std::ptrdiff_t n, F
   sample_ = sweep::Sample{x_.data(), y_.data(), n};
 }
 
-ScaledSample::Point ScaledSample::scale_point(double px, double py, double& sx,
-                                              double& sy) const {
+ScaledSample::Point ScaledSample::Range::scale_point(double px, double py, double& sx,
+                                                     double& sy) const {
   if (std::isnan(px) || std::isnan(py)) return Point::not_a_number;
   if (std::isinf(px) || std::isinf(py)) return Point::infinite;
-  sx = std::ldexp(px, exponent_);
-  sy = std::ldexp(py, exponent_);
-  const int bottom = std::max(-1022, kPointBottom - smallest_);
-  const int top = kPointTop - largest_;
+  sx = std::ldexp(px, exponent);
+  sy = std::ldexp(py, exponent);
+  const int bottom = std::max(-1022, kPointBottom - smallest);
+  const int top = kPointTop - largest;
   for (const auto& [given, v] : {std::pair{px, sx}, std::pair{py, sy}}) {
     if (given == 0.0) continue;
     if (v == 0.0 || !std::isfinite(v)) return Point::out_of_range;

@@ -67,8 +67,10 @@ class ScaledSample {
 
   Scaling scaling() const { return scaling_; }
   std::int32_t exponent() const { return exponent_; }
-  // The binary exponent of the largest coordinate in the scaled frame.
+  // The binary exponents of the largest and the smallest nonzero
+  // coordinate in the scaled frame.
   int largest() const { return largest_; }
+  int smallest() const { return smallest_; }
   const sweep::Sample& sample() const { return sample_; }
 
   // A point in the scaled frame.  The ratio's exact stage multiplies its
@@ -76,7 +78,17 @@ class ScaledSample {
   // must be large enough for those products to keep their bits and small
   // enough for them not to overflow.
   enum class Point { in_range, not_a_number, infinite, out_of_range };
-  Point scale_point(double px, double py, double& sx, double& sy) const;
+  // What decides it: the frame's exponent and the binary exponents of the
+  // sample's extremes there, as a fit keeps them.
+  struct Range {
+    std::int32_t exponent;
+    int largest, smallest;
+    Point scale_point(double px, double py, double& sx, double& sy) const;
+  };
+  Range range() const { return {exponent_, largest_, smallest_}; }
+  Point scale_point(double px, double py, double& sx, double& sy) const {
+    return range().scale_point(px, py, sx, sy);
+  }
 
  private:
   Scaling scaling_ = Scaling::in_range;

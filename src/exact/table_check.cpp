@@ -69,16 +69,40 @@ bool has_key(const TableView& table, std::ptrdiff_t row) {
 
 }  // namespace
 
-bool well_formed(const TableView& table, std::ptrdiff_t n) {
-  const std::ptrdiff_t rows = table.rows;
-  if (rows < 1) return false;
-  // Rows at one direction named by different keys round their angles apart
-  // by a few units: non-decreasing within that.
-  for (std::ptrdiff_t r = 0; r < rows; ++r) {
+namespace {
+
+// Rows at one direction named by different keys round their angles apart
+// by a few units: non-decreasing within that.
+bool angles_in_order(const TableView& table) {
+  if (table.rows < 1) return false;
+  for (std::ptrdiff_t r = 0; r < table.rows; ++r) {
     const double angle = table.at(TOLVANE_EXACT_ANGLE, r);
     if (!within(angle, r > 0 ? table.at(TOLVANE_EXACT_ANGLE, r - 1) - kAngleSlack : 0.0, kPi))
       return false;
   }
+  return true;
+}
+
+bool names_sample_points(const TableView& table, std::ptrdiff_t n) {
+  const double count = static_cast<double>(n);
+  for (int column = TOLVANE_EXACT_KEY1; column < TOLVANE_EXACT_COLUMNS; ++column) {
+    const bool key = column <= TOLVANE_EXACT_KEY4;
+    const bool median = column == TOLVANE_EXACT_MEDIAN1 || column == TOLVANE_EXACT_MEDIAN2;
+    for (std::ptrdiff_t r = 0; r < table.rows; ++r)
+      if (!point_number(table.at(column, r), count, !median, key)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool readable(const TableView& table, std::ptrdiff_t n) {
+  return angles_in_order(table) && names_sample_points(table, n);
+}
+
+bool well_formed(const TableView& table, std::ptrdiff_t n) {
+  const std::ptrdiff_t rows = table.rows;
+  if (!angles_in_order(table)) return false;
   for (std::ptrdiff_t r = 0; r < rows; ++r) {
     const double c = table.at(TOLVANE_EXACT_COS, r), s = table.at(TOLVANE_EXACT_SIN, r);
     if (!within(s, 0.0, 1.0) || !within(c * c + s * s - 1.0, -kUnitSlack, kUnitSlack))
@@ -90,14 +114,7 @@ bool well_formed(const TableView& table, std::ptrdiff_t n) {
         !std::isfinite(scale) || !(mad >= 0.0) || (mad == 0.0) != (scale == 0.0))
       return false;
   }
-  const double count = static_cast<double>(n);
-  for (int column = TOLVANE_EXACT_KEY1; column < TOLVANE_EXACT_COLUMNS; ++column) {
-    const bool key = column <= TOLVANE_EXACT_KEY4;
-    const bool median = column == TOLVANE_EXACT_MEDIAN1 || column == TOLVANE_EXACT_MEDIAN2;
-    for (std::ptrdiff_t r = 0; r < rows; ++r)
-      if (!point_number(table.at(column, r), count, !median, key)) return false;
-  }
-  return true;
+  return names_sample_points(table, n);
 }
 
 bool is_table_of(const TableView& table, const sweep::Sample& sample) {

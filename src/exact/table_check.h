@@ -25,6 +25,11 @@ namespace tolvane::exact {
 // sub-table) passes as well.
 bool well_formed(const TableView& table, std::ptrdiff_t n);
 
+// The part of the form that reading the table and the sample through it
+// needs: the angles in order (which finds a wrong row count first, as
+// above) and the point numbers.  O(rows), nine cells a row.
+bool readable(const TableView& table, std::ptrdiff_t n);
+
 // The whole table of the sample (in the scaled frame): well formed, from
 // t = 0 to t = pi, each row's direction its key's, its median and MAD the
 // forms of its named points at that direction, and those forms at the

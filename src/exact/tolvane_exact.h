@@ -160,6 +160,54 @@ TOLVANE_EXACT_API void tolvane_exact_sample(const double *x, const double *y, co
                                             int32_t *argmax, int32_t *status);
 
 /*
+ * The fit of a sample: tolvane_exact_sample's table and ratings, with the
+ * depth map that rated them and the frame that rates further points
+ * (tolvane_exact_rate), from one build of the map.
+ *   capacity      rows the caller has room for in table, and in index
+ *   map_rows      written: the rows of the depth map (tolvane_exact_map)
+ *   index         written: each map row's row in the table, from 1, in table
+ *                 order; the map is those rows of the table
+ *   frame         TOLVANE_EXACT_FRAME_SIZE doubles, written
+ *   the rest as for tolvane_exact_sample (the exponent is the frame's too)
+ */
+TOLVANE_EXACT_API void tolvane_exact_fit(const double *x, const double *y, const int32_t *n,
+                                         const int32_t *threads, const int32_t *capacity,
+                                         double *table, int32_t *rows, int32_t *map_rows,
+                                         int32_t *index, double *frame, double *outlyingness,
+                                         double *depth, int32_t *argmax, int32_t *status);
+
+/* Doubles of a fit's frame: what rating needs of the sample beyond the
+ * rows it rates against (the frames' exponents, the exponents of the
+ * sample's extremes, its coordinatewise middle values and its size), found
+ * once, in O(n), so that each later call costs O(rows). */
+enum { TOLVANE_EXACT_FRAME_SIZE = 7 };
+
+/*
+ * The frame of a sample, as tolvane_exact_fit writes it: for fits kept
+ * without one, and to check a kept one.  O(n).
+ *   frame         TOLVANE_EXACT_FRAME_SIZE doubles, written
+ */
+TOLVANE_EXACT_API void tolvane_exact_frame(const double *x, const double *y, const int32_t *n,
+                                           double *frame, int32_t *status);
+
+/*
+ * tolvane_exact_points with the fit's frame: the same bits, in O(rows +
+ * count) time whatever n, for a table or a map of the sample whose frame
+ * it is.  It checks the frame's form and of the table what reading it and
+ * the sample through it needs: its angles in order, which finds a wrong
+ * row count, and its point numbers (TOLVANE_EXACT_BAD_TABLE);
+ * the rest the caller vouches for, as for a table it checked once
+ * (tolvane_exact_check): a frame or cells of another sample give other
+ * bits, never a read outside the arrays.
+ */
+TOLVANE_EXACT_API void tolvane_exact_rate(const double *px, const double *py,
+                                          const int32_t *count, const double *x,
+                                          const double *y, const int32_t *n, const double *frame,
+                                          const double *table, const int32_t *rows,
+                                          const int32_t *threads, double *outlyingness,
+                                          double *depth, int32_t *argmax, int32_t *status);
+
+/*
  * Checks that a table is the exact table of the sample: its size, its point
  * numbers, the directions non-decreasing over [0, pi], each row's median and
  * MAD equal to its named points' forms, and each row's forms, evaluated at
@@ -324,13 +372,16 @@ TOLVANE_EXACT_API void tolvane_exact_arcs(const double *x, const double *y, cons
 
 /*
  * The join: checks a table joined from arcs (as tolvane_exact_check) and
- * rates the sample's points through its map, as tolvane_exact_sample does.
+ * rates the sample's points through its map, as tolvane_exact_fit does.
  *   exponent      written: e of the table's frame, as tolvane_exact_sample's
+ *   map_rows, index, frame   written, as by tolvane_exact_fit (index: room
+ *                 for rows)
  *   outlyingness, depth, argmax   n each, written
  */
 TOLVANE_EXACT_API void tolvane_exact_join(const double *x, const double *y, const int32_t *n,
                                           const double *table, const int32_t *rows,
                                           const int32_t *threads, int32_t *exponent,
+                                          int32_t *map_rows, int32_t *index, double *frame,
                                           double *outlyingness, double *depth,
                                           int32_t *argmax, int32_t *status);
 

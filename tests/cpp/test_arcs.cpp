@@ -23,9 +23,9 @@ using exact_samples::Family;
 using exact_samples::Points;
 
 struct Fit {
-  std::int32_t status = -1, rows = 0, exponent = 0;
-  std::vector<double> table, outlyingness, depth;
-  std::vector<std::int32_t> argmax;
+  std::int32_t status = -1, rows = 0, exponent = 0, map_rows = 0;
+  std::vector<double> table, outlyingness, depth, frame;
+  std::vector<std::int32_t> argmax, index;
 };
 
 std::int32_t size_of(const Points& s) { return static_cast<std::int32_t>(s.size()); }
@@ -38,10 +38,14 @@ Fit fit(const Points& s, std::int32_t threads) {
   f.depth.assign(n, -1.0);
   f.argmax.assign(n, -1);
   f.table.assign(static_cast<std::size_t>(capacity) * TOLVANE_EXACT_COLUMNS, 0.0);
-  tolvane_exact_sample(s.x.data(), s.y.data(), &n, &threads, &capacity, f.table.data(), &f.rows,
-                       &f.exponent, f.outlyingness.data(), f.depth.data(), f.argmax.data(),
-                       &f.status);
+  f.index.assign(capacity, -1);
+  f.frame.assign(TOLVANE_EXACT_FRAME_SIZE, -1.0);
+  tolvane_exact_fit(s.x.data(), s.y.data(), &n, &threads, &capacity, f.table.data(), &f.rows,
+                    &f.map_rows, f.index.data(), f.frame.data(), f.outlyingness.data(),
+                    f.depth.data(), f.argmax.data(), &f.status);
   f.table.resize(static_cast<std::size_t>(f.rows) * TOLVANE_EXACT_COLUMNS);
+  f.index.resize(f.map_rows);
+  f.exponent = static_cast<std::int32_t>(f.frame[0]);
   return f;
 }
 
@@ -96,12 +100,17 @@ void expect_arcs_give_the_table(const Points& s, const std::vector<double>& spli
                                                                        TOLVANE_EXACT_COLUMNS);
   const std::int32_t threads = 2;
   std::vector<double> o(n), d(n);
-  std::vector<std::int32_t> argmax(n);
-  std::int32_t exponent = -1;
+  std::vector<std::int32_t> argmax(n), index(rows);
+  std::vector<double> frame(TOLVANE_EXACT_FRAME_SIZE);
+  std::int32_t exponent = -1, map_rows = -1;
   tolvane_exact_join(s.x.data(), s.y.data(), &n, table.data(), &rows, &threads, &exponent,
-                     o.data(), d.data(), argmax.data(), &status);
+                     &map_rows, index.data(), frame.data(), o.data(), d.data(), argmax.data(),
+                     &status);
   ASSERT_EQ(status, TOLVANE_EXACT_OK);
   EXPECT_EQ(exponent, whole.exponent);
+  index.resize(map_rows);
+  EXPECT_EQ(index, whole.index);
+  EXPECT_TRUE(same_bits(frame, whole.frame));
   EXPECT_TRUE(same_bits(o, whole.outlyingness));
   EXPECT_TRUE(same_bits(d, whole.depth));
   EXPECT_EQ(argmax, whole.argmax);

@@ -18,3 +18,15 @@ test_that("a fit saved before there was a choice of directions rates over the cr
   expect_identical(predict(saved, points), predict(fit, points))
   expect_output(print(saved), "directions derived from the sample")
 })
+
+test_that("an exact fit saved before fits kept their frame rates the same; an altered frame is refused", {
+  fit <- tolvane(faithful[1:40, ])
+  points <- rbind(c(3, 70), c(1.5, 40), c(6, 100))
+  saved <- fit
+  saved$frame <- NULL
+  saved$cache <- NULL
+  expect_identical(predict(saved, points), predict(fit, points))
+  altered <- fit
+  altered$frame[5] <- altered$frame[5] * 2
+  expect_error(predict(altered, points), "'object' has been altered: its 'frame' is not the frame")
+})
