@@ -26,7 +26,7 @@ PYBIND11_MODULE(_native, module) {
   });
   module.def("exact_sample", &exact_sample, py::arg("x"), py::arg("y"), py::arg("threads"),
              py::arg("waits"),
-             "tolvane_exact_sample: the exact table and the sample points' depths.");
+             "tolvane_exact_fit: the exact table, the sample points' depths, the map and frame.");
   module.def("exact_points", &exact_points, py::arg("px"), py::arg("py"), py::arg("x"),
              py::arg("y"), py::arg("frame"), py::arg("table"), py::arg("threads"),
              "tolvane_exact_rate: further points' outlyingness, depth and attaining row.");

@@ -11,7 +11,6 @@
 #include "exact/point_rating.h"
 #include "exact_boundary/admission.h"
 #include "exact_boundary/guard.h"
-#include "base/parallel.h"
 #include "exact/rating.h"
 #include "exact/scaled_sample.h"
 #include "exact/table_check.h"
