@@ -9,10 +9,6 @@
 namespace tolvane_python {
 namespace {
 
-void raise_for(std::int32_t status, const char* entry) {
-  if (status != TOLVANE_EXACT_OK) throw StatusError(status, entry);
-}
-
 std::int32_t size_of(const py::array& values) { return static_cast<std::int32_t>(values.size()); }
 
 py::array_t<double> matrix(Buffer<double>& block, std::int32_t rows, std::int32_t columns) {
