@@ -116,6 +116,8 @@ plot.dd_classifier <- function(x, main = "DD-plot", ...) {
        xlab = paste("depth with respect to", levels[1]),
        ylab = paste("depth with respect to", levels[2]), main = main, ...)
   abline(0, 1, lty = 2, col = "grey50")
-  legend("topright", legend = levels, pch = 16, bty = "n", col = colour(seq_along(levels)))
+  legend("topright", legend = c(levels, "equal depths"), bty = "n",
+         pch = c(rep(16, length(levels)), NA), lty = c(rep(NA, length(levels)), 2),
+         col = c(colour(seq_along(levels)), "grey50"))
   invisible(depth)
 }

@@ -4,7 +4,8 @@
 # -table.bin, -predict.bin and all-map.bin, the doubles' bits as R holds them,
 # and the Stahel-Donoho estimates, the depth-trimmed mean, the regions, the
 # median, the areas, scale curve, contours, depth grid, deepest points,
-# bagplot and DD-plot of each sample.  Exits with status 3 when
+# bagplot and DD-plot of each sample, and what the library's seeded draws
+# give: a median region, the rank tests and a DD-classifier's folds.  Exits with status 3 when
 # the package is not installed.
 if (!requireNamespace("Tolvane", quietly = TRUE)) quit(status = 3)
 pdf(NULL)  # ddplot() draws
@@ -56,6 +57,15 @@ for (case in commandArgs(trailingOnly = TRUE)) {
   half <- seq_len(nrow(sample) %/% 2 + 1)
   keep("ddplot", unlist(Tolvane::ddplot(sample[half, , drop = FALSE],
                                         sample[-half, , drop = FALSE])[2:3]))
+  # The library's seeded draws: the same resamples, tests and folds as Python's.
+  keep("median-region", with(Tolvane::median_region(fit, level = 0.8, B = 30, seed = 5),
+                             c(medians, region)))
+  for (statistic in c("Q", "wilcoxon"))
+    keep(paste0("test-", statistic),
+         unlist(Tolvane::depth_test(sample[half, , drop = FALSE], sample[-half, , drop = FALSE],
+                                    statistic, permutations = 60, seed = 2)[1:2]))
+  keep("dd-classifier", with(Tolvane::dd_classifier(sample, rep(1:2, length = nrow(sample)),
+                                                    cv = 3, seed = 4), c(folds, errors)))
   median <- suppressWarnings(Tolvane::depth_median(fit))
   writeBin(c(median[[1]], median[[2]], median$depth, median$outlyingness,
              attr(median, "active")), file.path(case, "median.bin"))

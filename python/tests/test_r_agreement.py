@@ -183,3 +183,28 @@ def test_bagplot_and_ddplot_equal_the_r_package(r_results):
         half = sample.shape[0] // 2 + 1
         dd = tolvane.ddplot(sample[:half], sample[half:])
         assert np.array_equal(bits(np.concatenate([dd.depth_x, dd.depth_y])), bits(r("ddplot")))
+
+
+def test_the_seeded_draws_give_the_r_packages_regions_tests_and_folds(r_results):
+    compared = 0
+    for sample, _, r in r_results["cases"]:
+        fit = tolvane.fit(sample)
+        expected = r("median-region")
+        if expected is not None:
+            region = fit.median_region(level=0.8, B=30, seed=5)
+            got = np.concatenate([region.medians.ravel(order="F"), region.region.ravel(order="F")])
+            assert np.array_equal(bits(got), bits(expected))
+            compared += 1
+        half = len(sample) // 2 + 1
+        for statistic in ("Q", "wilcoxon"):
+            expected = r("test-" + statistic)
+            if expected is not None:
+                result = tolvane.depth_test(sample[:half], sample[half:], statistic,
+                                            permutations=60, seed=2)
+                assert np.array_equal(bits([result.statistic, result.pvalue]), bits(expected))
+        expected = r("dd-classifier")
+        if expected is not None:
+            from tolvane.sklearn import DDClassifier
+            model = DDClassifier(cv=3, seed=4).fit(sample, np.resize([1, 2], len(sample)))
+            assert np.concatenate([model.folds_, model.errors_]).tolist() == expected.tolist()
+    assert compared >= 1
