@@ -42,14 +42,14 @@ bool same_vector(std::initializer_list<IndexTerm> left, std::initializer_list<In
 
 // For a key known within a box: the pseudo-angle grows with k.y and, for a
 // fixed k.y, is monotone in k.x, so its extremes over the box are at the
-// corners; 8u more covers the rounding of each evaluation.
+// corners; 8u more covers the two roundings of each evaluation.
 PseudoAngle pseudo_angle_of(const Approximation& a) {
   const double x_low = a.x - a.error_x, x_high = a.x + a.error_x;
   if (!(x_low > 0.0)) return {-1.0, 1.0};
   const double y_low = a.y - a.error_y, y_high = a.y + a.error_y;
   const double low = std::min(pseudo_angle(x_low, y_low), pseudo_angle(x_high, y_low));
   const double high = std::max(pseudo_angle(x_low, y_high), pseudo_angle(x_high, y_high));
-  const double margin = 4.0 * std::numeric_limits<double>::epsilon();
+  const double margin = 8.0 * kUnitRoundoff;
   return {low - margin * std::fabs(low), high + margin * std::fabs(high)};
 }
 
@@ -82,8 +82,7 @@ namespace {
 // exactly the rest.  Distinct points with equal projections cross at u.
 std::vector<std::int32_t> order_at(const Sample& sample, const SampleItems& points,
                                    const SplitDirection& u, bool& at_event) {
-  constexpr double kBound = 8.0 * std::numeric_limits<double>::epsilon();
-  constexpr double kTiny = 1e-280;  // below it, relative bounds may fail
+  constexpr double kBound = 8.0 * kUnitRoundoff;
   const std::vector<std::int32_t>& by_point = points.by_point;
   const std::vector<std::int32_t>& start = points.start;
   const std::size_t items = points.count();
@@ -157,9 +156,21 @@ Key crossing_key(const Sample& sample, std::int32_t i, std::int32_t j) {
   k.combination.add(j, 1);
   k.combination.add(i, -1);
   k.approximation = approximate_difference(sample.x[j], sample.y[j], sample.x[i], sample.y[i]);
-  const double p = pseudo_angle(k.approximation.x, k.approximation.y);
-  k.angle = {p - kPseudoAngleError, p + kPseudoAngleError};
+  k.angle = around(pseudo_angle(k.approximation.x, k.approximation.y));
   return k;
+}
+
+bool level_at(const Sample& sample, const Vector& k, const Approximation& rounded, std::int32_t a,
+              std::int32_t b) {
+  bool settled;
+  const int sign = filtered_cross_sign(
+      rounded, approximate_difference(sample.x[a], sample.y[a], sample.x[b], sample.y[b]),
+      settled);
+  if (settled) return sign == 0;
+  Vector d;
+  d.add(sample.x[a], sample.y[a], 1.0);
+  d.add(sample.x[b], sample.y[b], -1.0);
+  return cross_sign(k, d) == 0;
 }
 
 AngularSweep::AngularSweep(const Sample& sample, const SplitDirection* start,
@@ -212,8 +223,8 @@ Key AngularSweep::make_key(const Combination& combination) const {
 }
 
 int AngularSweep::compare(const Key& a, const Key& b) const {
-  if (a.angle.high < b.angle.low) return -1;
-  if (b.angle.high < a.angle.low) return 1;
+  if (surely_before(a.angle, b.angle)) return -1;
+  if (surely_before(b.angle, a.angle)) return 1;
   if (multiple_sign(a.combination, b.combination) > 0) return 0;  // one key, twice
   bool settled;
   int sign = filtered_cross_sign(a.approximation, b.approximation, settled);
@@ -223,8 +234,8 @@ int AngularSweep::compare(const Key& a, const Key& b) const {
 
 bool AngularSweep::before_end(const Key& key) const {
   if (!has_end_) return true;
-  if (key.angle.high < end_angle_.low) return true;
-  if (end_angle_.high < key.angle.low) return false;
+  if (surely_before(key.angle, end_angle_)) return true;
+  if (surely_before(end_angle_, key.angle)) return false;
   return cross_sign(resolve(key.combination, sample_), end_) > 0;
 }
 

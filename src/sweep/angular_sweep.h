@@ -33,9 +33,9 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <vector>
 
+#include "base/rounding.h"
 #include "sweep/combination.h"
 
 namespace tolvane::sweep {
@@ -56,10 +56,23 @@ struct PseudoAngle {
 
 inline double pseudo_angle(double kx, double ky) { return ky / (std::fabs(ky) + kx); }
 
-// For a key rounded from exact differences (each component within u of its
-// value), the sum and the quotient add two more roundings: 8u of the result
-// bounds the error of pseudo_angle.
-inline constexpr double kPseudoAngleError = 4.0 * std::numeric_limits<double>::epsilon();
+// For a key whose components are one rounded subtraction each (relative
+// error u), |k.y| + k.x is within u of its value relative to itself (a sum
+// of two positive terms with relative errors u, rounded once more) and the
+// quotient rounds once more: relative error 4u + O(u^2) of a value below 1,
+// so 5u bounds the error of pseudo_angle.
+inline constexpr double kPseudoAngleError = 5.0 * kUnitRoundoff;
+
+// The pseudo-angle of such a key, as an interval (its ends rounded by at
+// most u / 2, inside the margin).
+inline PseudoAngle around(double p) { return {p - kPseudoAngleError, p + kPseudoAngleError}; }
+
+// Whether the direction in a comes surely before the one in b: the only
+// filter on pseudo-angles.
+inline bool surely_before(const PseudoAngle& a, const PseudoAngle& b) { return a.high < b.low; }
+// The same for two rounded pseudo-angles of such keys: a difference above
+// 2 kPseudoAngleError, less the u / 2 of rounding the sum.
+inline bool surely_before(double a, double b) { return a + 2.0 * kPseudoAngleError < b; }
 
 // A direction strictly inside the half-turn given exactly by a vector
 // u = (x, y) with y > 0: where an arc of the half-turn starts or ends.  The
@@ -106,6 +119,11 @@ struct Key {
 
 // The key z_j - z_i of the crossing of points i and j (x_i < x_j).
 Key crossing_key(const Sample& sample, std::int32_t i, std::int32_t j);
+
+// Whether points a and b project equally at the direction of key k: their
+// difference is parallel to k, k given resolved and rounded.
+bool level_at(const Sample& sample, const Vector& k, const Approximation& rounded, std::int32_t a,
+              std::int32_t b);
 
 class AngularSweep {
  public:

@@ -5,13 +5,6 @@
 #include "base/rounding.h"
 
 namespace tolvane::sweep {
-namespace {
-
-// Below this size a product may have lost bits to the subnormal range, where
-// relative error bounds fail: such cases go to the exact computation.
-constexpr double kTiny = 1e-280;
-
-}  // namespace
 
 Vector resolve(const Combination& c, const Sample& sample) {
   Vector v;

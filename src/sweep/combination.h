@@ -20,6 +20,11 @@ struct Sample {
   std::ptrdiff_t n;
 };
 
+// Below this size a product may have lost bits to the subnormal range, where
+// relative error bounds fail: filters leave such values to the exact
+// computation.
+inline constexpr double kTiny = 1e-280;
+
 // Index of the unit vector (0, 1) in a combination, for the two ends of the
 // half-turn, which no combination of points describes.
 inline constexpr std::int32_t kUnitY = -1;

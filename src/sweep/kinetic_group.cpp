@@ -12,8 +12,8 @@ constexpr double kNever = std::numeric_limits<double>::infinity();
 }  // namespace
 
 int compare_crossings(const Sample& sample, const Crossing& a, const Crossing& b) {
-  if (a.angle + 2.0 * kPseudoAngleError < b.angle) return -1;
-  if (b.angle + 2.0 * kPseudoAngleError < a.angle) return 1;
+  if (surely_before(a.angle, b.angle)) return -1;
+  if (surely_before(b.angle, a.angle)) return 1;
   if (a.low == b.low && a.high == b.high) return 0;  // a node's certificate met again
   Vector ka, kb;
   ka.add(sample.x[a.high], sample.y[a.high], 1.0);
@@ -42,9 +42,9 @@ bool OrderAfter::below(std::int32_t i, std::int32_t j) const {
   bool pending;  // the crossing comes after the current direction
   if (a == low_ && b == high_) {
     pending = false;
-  } else if (p + kPseudoAngleError < key_.angle.low) {
+  } else if (surely_before(around(p), key_.angle)) {
     pending = false;
-  } else if (key_.angle.high < p - kPseudoAngleError) {
+  } else if (surely_before(key_.angle, around(p))) {
     pending = true;
   } else {
     Vector k;

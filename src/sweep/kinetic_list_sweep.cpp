@@ -73,11 +73,9 @@ void KineticListSweep::swap_slot(std::int32_t slot) {
 // processed.
 Combination KineticListSweep::block_key(std::int32_t slot, const Combination& direction) const {
   const Vector k = resolve(direction, sample_);
+  const Approximation rounded = approximate(k);
   auto on_line = [&](std::int32_t a, std::int32_t b) {
-    Vector d;
-    d.add(sample_.x[a], sample_.y[a], 1.0);
-    d.add(sample_.x[b], sample_.y[b], -1.0);
-    return cross_sign(k, d) == 0;
+    return level_at(sample_, k, rounded, a, b);
   };
   std::ptrdiff_t low = slot, high = slot + 1;
   while (low > 0 && on_line(order_[low - 1], order_[slot])) --low;

@@ -49,8 +49,8 @@ class KineticListSweep final : public AngularSweep {
   };
   // The node whose crossing comes first; crossings at one direction by slot.
   Node earlier(const Node& a, const Node& b) const {
-    if (a.angle + 2.0 * kPseudoAngleError < b.angle) return a;
-    if (b.angle + 2.0 * kPseudoAngleError < a.angle) return b;
+    if (surely_before(a.angle, b.angle)) return a;
+    if (surely_before(b.angle, a.angle)) return b;
     return earlier_exactly(a, b);
   }
   Node earlier_exactly(const Node& a, const Node& b) const;

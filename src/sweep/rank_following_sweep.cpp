@@ -122,23 +122,14 @@ void RankFollowingSweep::release(std::ptrdiff_t w) {
 
 bool RankFollowingSweep::same_direction(const Crossing& crossing, const Key& key) const {
   if (&key == &now_ && crossing.low == now_low_ && crossing.high == now_high_) return true;
-  if (crossing.angle + kPseudoAngleError < key.angle.low ||
-      key.angle.high < crossing.angle - kPseudoAngleError)
-    return false;
+  const PseudoAngle angle = around(crossing.angle);
+  if (surely_before(angle, key.angle) || surely_before(key.angle, angle)) return false;
   return compare(crossing_key(sample_, crossing.low, crossing.high), key) == 0;
 }
 
 bool RankFollowingSweep::level(std::int32_t a, std::int32_t b) const {
   if ((a == now_low_ && b == now_high_) || (a == now_high_ && b == now_low_)) return true;
-  const Approximation d =
-      approximate_difference(sample_.x[a], sample_.y[a], sample_.x[b], sample_.y[b]);
-  bool settled;
-  const int sign = filtered_cross_sign(now_.approximation, d, settled);
-  if (settled) return sign == 0;
-  Vector v;
-  v.add(sample_.x[a], sample_.y[a], 1.0);
-  v.add(sample_.x[b], sample_.y[b], -1.0);
-  return cross_sign(now_direction_, v) == 0;
+  return level_at(sample_, now_direction_, now_.approximation, a, b);
 }
 
 void RankFollowingSweep::gather_candidates() {
