@@ -69,7 +69,7 @@ exact_arcs_fit <- function(x, y, n, arg, arcs, threads, cl, hosts, seconds) {
 
 # The split directions of `arcs` arcs: 2 (arcs - 1) doubles, each a vector.
 exact_splits <- function(x, y, n, arcs, arg) {
-  out <- exact_call("tolvane_exact_splits", x = x, y = y, n = n, arcs = as.integer(arcs),
+  out <- .C(C_tolvane_exact_splits$address, x = x, y = y, n = n, arcs = as.integer(arcs),
                     splits = double(2 * (arcs - 1)), status = integer(1))
   check_exact_status(out$status, arg)
   out$splits
@@ -97,7 +97,7 @@ arc_bytes <- function(sweep, count) {
 arc_rows <- function(sweep, arcs) {
   capacity <- arc_room(sweep, arcs$count)
   repeat {
-    out <- exact_call("tolvane_exact_arcs", x = sweep$x, y = sweep$y, n = sweep$n,
+    out <- .C(C_tolvane_exact_arcs$address, x = sweep$x, y = sweep$y, n = sweep$n,
                       splits = sweep$splits, arcs = as.integer(sweep$arcs),
                       first = as.integer(arcs$first), count = as.integer(arcs$count),
                       threads = sweep$threads, capacity = as.integer(capacity),
@@ -113,7 +113,7 @@ arc_rows <- function(sweep, arcs) {
 # The joined table checked and the sample's points rated, with its map and
 # frame, as the one call of tolvane_exact_fit gives them.
 exact_join <- function(x, y, n, table, threads, arg) {
-  out <- exact_call("tolvane_exact_join", x = x, y = y, n = n, table = table,
+  out <- .C(C_tolvane_exact_join$address, x = x, y = y, n = n, table = table,
                     rows = nrow(table), threads = threads, exponent = integer(1),
                     map_rows = integer(1), index = integer(nrow(table)),
                     frame = double(exact_frame_size), outlyingness = double(n),

@@ -37,7 +37,7 @@ dd_classifier <- function(x, classes = NULL, data = NULL, method = c("knn", "max
     if (cv < 2) fail("'cv' must be \"loo\" or a number of folds from 2 to ", n)
   }
   most <- if (method == "knn") min(n - 1L, dd_most_neighbours) else 0L
-  out <- exact_call("tolvane_exact_dd_cv", x = points[, 1], y = points[, 2], n = n,
+  out <- .C(C_tolvane_exact_dd_cv$address, x = points[, 1], y = points[, 2], n = n,
                     classes = as.integer(classes), classes_count = nlevels(classes),
                     fold_count = if (loo) 0L else cv, seed = seed, k_most = most,
                     threads = cores, folds = integer(n), predicted = integer(n * (most + 1)),
@@ -64,7 +64,7 @@ predict.dd_classifier <- function(object, newdata, type = c("class", "depth"),
   cores <- check_cores(cores)
   count <- nrow(points)
   levels <- levels(object$classes)
-  out <- exact_call("tolvane_exact_dd_predict", x = object$sample[, 1],
+  out <- .C(C_tolvane_exact_dd_predict$address, x = object$sample[, 1],
                     y = object$sample[, 2], n = nrow(object$sample),
                     classes = as.integer(object$classes), classes_count = length(levels),
                     px = points[, 1], py = points[, 2], count = count,

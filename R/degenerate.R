@@ -99,7 +99,7 @@ dominant_lines <- function(sample) {
   n <- nrow(sample)
   capacity <- 4L
   repeat {
-    out <- exact_call("tolvane_exact_lines", x = as.double(sample[, 1]),
+    out <- .C(C_tolvane_exact_lines$address, x = as.double(sample[, 1]),
                       y = as.double(sample[, 2]), n = as.integer(n),
                       tolerance = line_tolerance, capacity = capacity,
                       sizes = integer(capacity), count = integer(1), off = integer(n),

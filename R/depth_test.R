@@ -20,7 +20,7 @@ depth_test <- function(x, y, statistic = c("Q", "wilcoxon"), permutations = 1000
   seed <- check_seed(seed)
   cores <- check_cores(cores)
   n <- nrow(pooled)
-  out <- exact_call("tolvane_exact_rank_test", x = pooled[, 1], y = pooled[, 2], n = n, m = m,
+  out <- .C(C_tolvane_exact_rank_test$address, x = pooled[, 1], y = pooled[, 2], n = n, m = m,
                     statistic = rank_statistics[[statistic]], permutations = permutations,
                     seed = seed, threads = cores, observed = double(1), pvalue = double(1),
                     splits = integer(1), exact = integer(1), status = integer(1))

@@ -9,10 +9,10 @@ exact_columns <- c("angle", "cos", "sin", "med", "mad", "scale", "key1", "key2",
 # Values of the status argument that R acts on; the library words them all.
 exact_status <- c(ok = 0L, table_full = 1L, point_range = 7L)
 
-# .C on a routine of the package's second shared object.  R CMD check takes
-# a PACKAGE other than the first shared object's name for another package's,
-# so the routine is looked up in the object by name instead.
-exact_call <- function(routine, ...) .C(getNativeSymbolInfo(routine, "TolvaneExact"), ...)
+# The routines of the package's second shared object are called through
+# their registered addresses, .C(C_tolvane_exact_...$address, ...): R CMD
+# check takes the symbol objects of a second shared object for another
+# package's.
 
 # One tolvane_exact_fit call on `threads` threads, and a second with room
 # for the rows it reported when the first guess of the table's size,
@@ -21,7 +21,7 @@ exact_call <- function(routine, ...) .C(getNativeSymbolInfo(routine, "TolvaneExa
 # its depth map and the frame that rates further points.
 exact_sample_call <- function(x, y, n, arg, threads = 1L, capacity = exact_room(n)) {
   repeat {
-    out <- exact_call("tolvane_exact_fit", x = x, y = y, n = n, threads = threads,
+    out <- .C(C_tolvane_exact_fit$address, x = x, y = y, n = n, threads = threads,
                       capacity = as.integer(capacity),
                       table = double(capacity * length(exact_columns)), rows = integer(1),
                       map_rows = integer(1), index = integer(capacity),
@@ -53,7 +53,7 @@ exact_frame_size <- 7L
 # The frame of a fit saved without one, found again from its sample.
 exact_frame <- function(fit) {
   if (!is.null(fit$frame)) return(fit$frame)
-  out <- exact_call("tolvane_exact_frame", x = fit$sample[, 1], y = fit$sample[, 2],
+  out <- .C(C_tolvane_exact_frame$address, x = fit$sample[, 1], y = fit$sample[, 2],
                     n = fit$n, frame = double(exact_frame_size), status = integer(1))
   check_exact_status(out$status, "object")
   out$frame
@@ -64,7 +64,7 @@ exact_frame <- function(fit) {
 # a point against the map gives the table's bits.
 exact_map_call <- function(x, y, n, table, arg) {
   rows <- nrow(table)
-  out <- exact_call("tolvane_exact_map", x = x, y = y, n = n, table = as.vector(table),
+  out <- .C(C_tolvane_exact_map$address, x = x, y = y, n = n, table = as.vector(table),
                     rows = rows, capacity = rows, map = double(rows * length(exact_columns)),
                     map_rows = integer(1), index = integer(rows), status = integer(1))
   check_exact_status(out$status, arg)
@@ -127,7 +127,7 @@ rate_exact_points <- function(rating, chunk) {
 
 exact_points_call <- function(rating, chunk) {
   count <- length(chunk$px)
-  out <- exact_call("tolvane_exact_rate", px = chunk$px, py = chunk$py, count = count,
+  out <- .C(C_tolvane_exact_rate$address, px = chunk$px, py = chunk$py, count = count,
                     x = rating$x, y = rating$y, n = rating$n, frame = rating$frame,
                     table = rating$table, rows = rating$rows, threads = rating$threads,
                     outlyingness = double(count), depth = double(count),
@@ -158,7 +158,7 @@ check_exact_status <- function(status, arg) {
 }
 
 exact_describe <- function(status) {
-  exact_call("tolvane_exact_describe", status = as.integer(status), text = "")$text
+  .C(C_tolvane_exact_describe$address, status = as.integer(status), text = "")$text
 }
 
 # The geometry and the estimators rest on the exact depth's form, the
@@ -256,7 +256,7 @@ check_exact_fit <- function(fit, altered) {
   }
   check_exact_table(fit$table, fit$n, altered)
   check_exact_map(fit, altered)
-  status <- exact_call("tolvane_exact_check", x = fit$sample[, 1], y = fit$sample[, 2],
+  status <- .C(C_tolvane_exact_check$address, x = fit$sample[, 1], y = fit$sample[, 2],
                        n = fit$n, table = fit$table, rows = nrow(fit$table),
                        status = integer(1))$status
   if (status != exact_status[["ok"]]) altered("it ", exact_describe(status))

@@ -6,7 +6,7 @@
 depth_median <- function(fit) {
   require_exact(fit, "fit", "depth_median()")
   map <- exact_rows(fit)
-  out <- exact_call("tolvane_exact_median", x = fit$sample[, 1], y = fit$sample[, 2],
+  out <- .C(C_tolvane_exact_median$address, x = fit$sample[, 1], y = fit$sample[, 2],
                     n = fit$n, map = as.vector(map), map_rows = nrow(map), median = double(2),
                     outlyingness = double(1), depth = double(1), active = integer(3),
                     status = integer(1))

@@ -1,8 +1,8 @@
-# Memory, worked out before any native call.  The library ends the process
-# when it cannot obtain its working storage, so no call may start that would
-# not fit: not in this process, whose address space may be limited
+# Memory, worked out before any native call, so that no call starts that
+# would not fit: not in this process, whose address space may be limited
 # (ulimit -v), and not in a worker process, which inherits that limit and the
-# parent's size at the fork.
+# parent's size at the fork.  A call that still cannot obtain its working
+# storage gives it back and says so (storage_checked).
 
 # Bytes of the critical direction table of n points: 6n^2 doubles.
 table_bytes <- function(n) 48 * n^2
@@ -102,6 +102,17 @@ available_memory <- function() {
 read_lines <- function(path) {
   if (!file.exists(path)) return(character())
   tryCatch(readLines(path, warn = FALSE), error = function(e) character())
+}
+
+# The result of a call of pdsample or pdpoint, or an error naming `arg` when
+# the library could not obtain a work array of `unobtained` bytes (what it
+# had obtained is given back by then, and the session goes on).
+storage_checked <- function(out, arg, n, doing) {
+  if (out$unobtained > 0)
+    fail("'", arg, "' has ", n, " points: ", doing, " stopped when the library could not ",
+         "obtain ", format_bytes(out$unobtained), " (",
+         format(out$unobtained, big.mark = ",", scientific = FALSE), " bytes) of working memory")
+  out
 }
 
 format_bytes <- function(bytes) {

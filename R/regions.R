@@ -45,7 +45,7 @@ exact_regions_call <- function(fit, levels) {
   count <- length(levels)
   capacity <- count * (2L * nrow(map) + 2L)
   repeat {
-    out <- exact_call("tolvane_exact_regions", x = fit$sample[, 1], y = fit$sample[, 2],
+    out <- .C(C_tolvane_exact_regions$address, x = fit$sample[, 1], y = fit$sample[, 2],
                       n = fit$n, map = as.vector(map), map_rows = nrow(map),
                       levels = as.double(levels), level_count = count,
                       capacity = as.integer(capacity), vx = double(capacity),

@@ -24,7 +24,7 @@ check_count <- function(value, arg, most = .Machine$integer.max - 1L) {
 # `replicates` resamples of `size` indices from 1 to n, with or without
 # replacement, as a size x replicates matrix.
 exact_draws_call <- function(n, size, replicates, replace, seed) {
-  out <- exact_call("tolvane_exact_draws", n = as.integer(n), size = as.integer(size),
+  out <- .C(C_tolvane_exact_draws$address, n = as.integer(n), size = as.integer(size),
                     replicates = as.integer(replicates), replace = as.integer(replace),
                     seed = seed, indices = integer(size * replicates), status = integer(1))
   check_exact_status(out$status, "x")
@@ -41,7 +41,7 @@ exact_resamples_call <- function(points, indices, rated = points[0, , drop = FAL
   sizes <- if (is.matrix(indices)) rep(nrow(indices), ncol(indices)) else lengths(indices)
   count <- nrow(rated)
   resamples <- length(sizes)
-  out <- exact_call("tolvane_exact_resamples", x = points[, 1], y = points[, 2],
+  out <- .C(C_tolvane_exact_resamples$address, x = points[, 1], y = points[, 2],
                     n = nrow(points), indices = as.integer(unlist(indices)),
                     sizes = as.integer(sizes), resamples = resamples, px = rated[, 1],
                     py = rated[, 2], count = count, medians = as.integer(medians),

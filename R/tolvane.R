@@ -94,8 +94,9 @@ fit_sample <- function(points, arg, terms = NULL, directions = "all", work = loc
 sample_call <- function(x, y, n, arg, fork = .Platform$OS.type == "unix") {
   rows <- 2 * n^2
   call <- function() {
-    .C("pdsample_", x = x, y = y, n = n, dep = double(n), med = double(rows),
-       mad = double(rows), angle = double(rows), PACKAGE = "Tolvane")
+    storage_checked(.C(C_pdsample, x = x, y = y, n = n, dep = double(n), med = double(rows),
+                       mad = double(rows), angle = double(rows), unobtained = double(1)),
+                    arg, n, "fitting it")
   }
   seconds <- fit_seconds(n)
   if (!forks_fit(seconds, fork)) return(call())
@@ -229,8 +230,9 @@ rate_points <- function(fit, points, cores, arg, fork = .Platform$OS.type == "un
   rate_rows <- function(rows, bar = NULL) {
     vapply(seq_along(rows), function(k) {
       if (limited) check_address_space(arg, n, per_call, doing, workers)
-      depth <- .C("pdpoint_", p = points[rows[k], ], x = x, y = y, n = n, dep = double(1),
-                  med = med, mad = mad, angle = angle, PACKAGE = "Tolvane")$dep
+      depth <- storage_checked(.C(C_pdpoint, p = points[rows[k], ], x = x, y = y, n = n,
+                                  dep = double(1), med = med, mad = mad, angle = angle,
+                                  unobtained = double(1)), arg, n, doing)$dep
       progress_step(bar, k / length(rows))
       depth
     }, double(1))
@@ -293,7 +295,9 @@ rate_critical_points <- function(rating, points) {
   n <- rating$n
   check_memory(rating$arg, n, point_call_bytes(n), "rating further points")
   vapply(seq_len(nrow(points)), function(k) {
-    .C("pdpoint_", p = points[k, ], x = rating$x, y = rating$y, n = n, dep = double(1),
-       med = rating$med, mad = rating$mad, angle = rating$angle, PACKAGE = "Tolvane")$dep
+    storage_checked(.C(C_pdpoint, p = points[k, ], x = rating$x, y = rating$y, n = n,
+                       dep = double(1), med = rating$med, mad = rating$mad,
+                       angle = rating$angle, unobtained = double(1)),
+                    rating$arg, n, "rating further points")$dep
   }, double(1))
 }

@@ -59,7 +59,8 @@
       location and scatter weighted by the exact outlyingness \cr
   }
   The computations run in two small C++ libraries shipped with the package,
-  which use nothing of R's API and are called through \code{\link{.C}}. The
+  which also build without R; the package calls them through
+  \code{\link{.C}} on registered routines. The
   exact depth comes from \code{TolvaneExact}: fitting n points takes time
   growing with \eqn{n^2 \log n} and memory with n (0.02 s for n = 272, 0.15 s
   for n = 1000), and a further point costs a few microseconds. The depth

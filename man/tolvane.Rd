@@ -93,8 +93,10 @@ tolvane(data, y = NULL, na.action = na.fail, directions = c("all", "critical"),
   \code{Tolvane.memory_limit} in bytes when set; where neither is known, no
   memory check is made. Under an address-space limit (\code{ulimit -v}) the
   call must also fit in what is left of it, and is refused otherwise with
-  an error that gives the figures: the library ends the process when it
-  cannot obtain its storage, so no call that would not fit is made.
+  an error that gives the figures, before any work. A call that still
+  cannot obtain its working storage gives back what it had obtained and
+  stops with an error that says how many bytes it could not have; the R
+  session goes on.
 
   Over the critical directions the time grows with \eqn{n^3}: about 0.15 s for n = 272 and 3 s for
   n = 1000. The caller's objects are never modified. For long fits, see the

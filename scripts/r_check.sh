@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The R package's checks, in a temporary directory: R CMD build, then
-# R CMD check --no-manual on the tarball (failing on any ERROR or WARNING but
-# the one the library's design causes, see below), which runs the testthat
+# R CMD check --as-cran --no-manual on the tarball, offline and with the
+# cores limited to 2 as on CRAN (failing on any ERROR or WARNING, and on a
+# NOTE that cran-comments.md does not explain), which runs the testthat
 # tests once, every test enabled; a soak of predict() calls, the symbols of
 # the installed shared objects, and the same results bit for bit as the
 # CMake build.
@@ -19,14 +20,16 @@ echo "== R CMD build"
 (cd "$work" && R CMD build --no-manual "$root")
 tarball=$(ls "$work"/Tolvane_*.tar.gz)
 
-echo "== R CMD check --no-manual"
+echo "== R CMD check --as-cran --no-manual"
 # An empty local repository: the check would otherwise read CRAN's package
 # index over the network to look for dependency cycles.
 mkdir -p "$work/repo/src/contrib"
 : > "$work/repo/src/contrib/PACKAGES"
 echo "options(repos = c(CRAN = 'file://$work/repo'))" > "$work/Rprofile"
 status=0
-(cd "$work" && R_PROFILE="$work/Rprofile" R CMD check --no-manual "$tarball") || status=$?
+(cd "$work" && R_PROFILE="$work/Rprofile" _R_CHECK_CRAN_INCOMING_REMOTE_=false \
+  _R_CHECK_LIMIT_CORES_=true R CMD check --as-cran --no-manual \
+  "$tarball") || status=$?
 log="$work/Tolvane.Rcheck/00check.log"
 tests_out="$work/Tolvane.Rcheck/tests/testthat.Rout"
 if [ -f "$tests_out.fail" ]; then
@@ -39,67 +42,62 @@ if [ "$status" -ne 0 ] || grep -q '^\* checking .* ERROR$' "$log"; then
 fi
 echo "testthat, in R CMD check: $(grep -h '^\[ FAIL' "$tests_out" | tail -n 1)"
 
-# The library ends the process, with a message on standard error, when it
-# cannot obtain memory; R CMD check reports those calls of exit and stderr in
-# base/work_array.o as a WARNING.  That one is accepted as long as it names
-# nothing else; any other WARNING fails.
-Rscript - "$log" <<'EOF_R'
-lines <- readLines(commandArgs(trailingOnly = TRUE)[1], warn = FALSE)
+# Every NOTE's check must be one that cran-comments.md explains, under a
+# heading that names it.
+Rscript - "$log" cran-comments.md <<'EOF_R'
+arguments <- commandArgs(trailingOnly = TRUE)
+lines <- readLines(arguments[1], warn = FALSE)
+explained <- sub("^#+ *", "", grep("^#+ ", readLines(arguments[2], warn = FALSE), value = TRUE))
 starts <- grep("^\\* ", lines)
 ends <- c(starts[-1] - 1, length(lines))
 unquote <- function(text) gsub("[\u2018\u2019]", "'", text)
-by_design_findings <- c("  Found 'exit', possibly from 'exit' (C)",
-                        "  Found 'stderr', possibly from 'stderr' (C)")
-unexpected <- 0
-for (k in which(grepl(" WARNING$", lines[starts]))) {
+failed <- 0
+for (k in seq_along(starts)) {
   block <- unquote(lines[starts[k]:ends[k]])
-  found <- sort(unique(grep("^  Found ", block, value = TRUE)))
-  objects <- unique(grep("^    Object: ", block, value = TRUE))
-  by_design <- startsWith(block[1], "* checking compiled code") &&
-    identical(found, by_design_findings) &&
-    identical(objects, "    Object: 'base/work_array.o'")
-  if (by_design) {
-    cat("Accepted by design: the compiled code calls exit and writes to stderr\n",
-        "(the library's stop when it cannot obtain memory).\n", sep = "")
+  # a check that printed before its verdict has the verdict on a line of its own
+  verdict <- sub(".* ", "", grep("^(\\* .* | *)(WARNING|NOTE)$", block, value = TRUE)[1])
+  if (is.na(verdict)) next
+  check <- sub("^\\* (checking .*?) \\.\\.\\..*$", "\\1", block[1], perl = TRUE)
+  if (verdict == "NOTE" && check %in% explained) {
+    cat("NOTE explained in cran-comments.md:", check, "\n")
   } else {
     writeLines(block, stderr())
-    unexpected <- unexpected + 1
+    failed <- failed + 1
   }
 }
-if (unexpected) {
-  message("R CMD check gave ", unexpected, " WARNING(s).")
+if (failed) {
+  message("R CMD check gave ", failed, " WARNING(s) or unexplained NOTE(s).")
   quit(status = 1)
 }
 EOF_R
+grep '^Status: ' "$log"
 
 installed="$work/Tolvane.Rcheck"
 echo "== soak: 10,000 predict() calls, resident memory at the start and end"
 R_LIBS="$installed" Rscript scripts/r_soak.R
 
-echo "== symbols of the installed shared object"
+echo "== symbols of the installed shared objects"
+# Each exports its library's names and the entry where R registers its
+# routines, and calls of R only what registers them.
+registration='^(R_registerRoutines|R_useDynamicSymbols|R_forceSymbols)$'
+for library in Tolvane:src/boundary/exports.txt TolvaneExact:src/exact_boundary/exports.txt; do
+  name=${library%%:*}
+  object="$installed/Tolvane/libs/$name.so"
+  exported=$(nm -D --defined-only "$object" | awk '{print $3}' | sort | tr '\n' ' ')
+  expected=$({ cat "${library#*:}"; echo "R_init_$name"; } | sort | tr '\n' ' ')
+  if [ "$exported" != "$expected" ]; then
+    echo "$name.so exports: $exported" >&2
+    echo "expected:         $expected" >&2
+    exit 1
+  fi
+  if nm -D --undefined-only "$object" | awk '{print $2}' |
+      grep -E '^(R_|Rf_|Rprintf|REprintf|Rvprintf|SET|INTEGER|REAL)' | grep -Ev "$registration"; then
+    echo "$name.so calls into R beyond the registration of its routines." >&2
+    exit 1
+  fi
+  echo "$name.so exports exactly $expected; calls of R only the registration"
+done
 so="$installed/Tolvane/libs/Tolvane.so"
-exported=$(nm -D --defined-only "$so" | awk '{print $3}' | sort | tr '\n' ' ')
-if [ "$exported" != "pdpoint_ pdsample_ quicksort_ select_ " ]; then
-  echo "Tolvane.so exports: $exported" >&2
-  exit 1
-fi
-if nm -D --undefined-only "$so" | awk '{print $2}' | grep -E '^(R_|Rf_|Rprintf|REprintf|Rvprintf|SET|INTEGER|REAL)'; then
-  echo "Tolvane.so calls into R." >&2
-  exit 1
-fi
-if readelf -d "$so" | grep -q 'NEEDED.*libR\.so'; then
-  echo "note: Tolvane.so lists libR.so as needed (the linker could not drop it)"
-fi
-echo "exports exactly pdpoint_ pdsample_ quicksort_ select_; calls nothing of R"
-exact_so="$installed/Tolvane/libs/TolvaneExact.so"
-exact_exported=$(nm -D --defined-only "$exact_so" | awk '{print $3}' | sort | tr '\n' ' ')
-exact_expected=$(sort src/exact_boundary/exports.txt | tr '\n' ' ')
-if [ "$exact_exported" != "$exact_expected" ]; then
-  echo "TolvaneExact.so exports: $exact_exported" >&2
-  echo "expected:                $exact_expected" >&2
-  exit 1
-fi
-echo "TolvaneExact.so exports exactly $exact_expected"
 
 echo "== the same results as the CMake build"
 cmake -S . -B build/r-check -DCMAKE_BUILD_TYPE=Release -DTOLVANE_BENCHMARKS=OFF >/dev/null

@@ -9,7 +9,7 @@ packages=(cmake g++ make binutils libgtest-dev libbenchmark-dev valgrind clang l
           python3-venv python3-dev python3-setuptools python3-wheel python3-build
           python3-numpy pybind11-dev
           python3-pytest python3-matplotlib python3-pandas python3-sklearn python3-shapely
-          python3-distributed python3-tqdm)
+          python3-distributed python3-tqdm devscripts qpdf)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

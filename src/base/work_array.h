@@ -9,9 +9,10 @@
 namespace tolvane {
 
 // A block for count elements of element_size bytes from the C heap; null for
-// a count of 0 or less.  Never returns when the block cannot be had: a byte
-// count that no object can have ends the process with status 2, a refused
-// request with status 1, each after one message on standard error.
+// a count of 0 or less.  Never returns when the block cannot be had (see
+// storage_failed): the standalone library ends the process, with status 2
+// for a byte count that no object can have and 1 for a refused request,
+// each after one message on standard error.
 void* obtain_block(std::int64_t count, std::size_t element_size);
 
 // One work array of a call.  Sizes are formed in 64-bit arithmetic, so every

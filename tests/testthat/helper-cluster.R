@@ -22,3 +22,10 @@ split_samples <- function() {
        one = cbind(1, 2), two = cbind(c(0, 1), c(0, 3)), three = spread[1:3, ],
        four = spread[1:4, ], five = spread[1:5, ])
 }
+
+# The most cores a test may take: 2 where the check limits them
+# (_R_CHECK_LIMIT_CORES_, as CRAN's does), else this machine's.
+test_cores <- function() {
+  limit <- Sys.getenv("_R_CHECK_LIMIT_CORES_", "")
+  if (nzchar(limit) && limit != "false") 2L else parallel::detectCores()
+}

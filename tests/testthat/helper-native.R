@@ -2,14 +2,15 @@
 native_fit <- function(x, y) {
   n <- length(x)
   rows <- 2 * n^2
-  .C("pdsample_", x = as.double(x), y = as.double(y), n = as.integer(n), dep = double(n),
-     med = double(rows), mad = double(rows), angle = double(rows), PACKAGE = "Tolvane")
+  .C(Tolvane:::C_pdsample, x = as.double(x), y = as.double(y), n = as.integer(n),
+     dep = double(n), med = double(rows), mad = double(rows), angle = double(rows),
+     unobtained = double(1))
 }
 
 native_point <- function(p, x, y, out) {
-  .C("pdpoint_", p = as.double(p), x = as.double(x), y = as.double(y),
+  .C(Tolvane:::C_pdpoint, p = as.double(p), x = as.double(x), y = as.double(y),
      n = as.integer(length(x)), dep = double(1), med = out$med, mad = out$mad,
-     angle = out$angle, PACKAGE = "Tolvane")$dep
+     angle = out$angle, unobtained = double(1))$dep
 }
 
 deep_copy <- function(value) unserialize(serialize(value, NULL))

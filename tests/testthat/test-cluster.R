@@ -7,7 +7,7 @@ test_that("every count of cores gives the same fit and depths", {
     sample <- split_samples()[[name]]
     # degenerate samples warn (the same each time), which is not at issue here
     one <- suppressWarnings(tolvane(sample, directions = "all", cores = 1))
-    for (cores in 2:3) {
+    for (cores in 2:min(3, test_cores())) {
       expect_identical(suppressWarnings(tolvane(sample, directions = "all", cores = cores)),
                        one, label = name)
       expect_identical(predict(one, points, cores = cores), predict(one, points), label = name)
@@ -26,7 +26,7 @@ test_that("the table and depths joined from 1, 2, 3 or 7 arcs are the one call's
     n <- length(x)
     whole <- Tolvane:::exact_sample_call(x, y, n, "data")
     for (arcs in c(1, 2, 3, 7)) {
-      for (threads in unique(c(1, if (arcs > 1) arcs))) {
+      for (threads in unique(c(1, if (arcs > 1 && arcs <= test_cores()) arcs))) {
         joined <- Tolvane:::exact_arcs_fit(x, y, n, "data", arcs, threads, NULL, NULL, 0)
         expect_identical(joined[names(whole)], whole,
                          label = paste(name, "in", arcs, "arcs on", threads, "threads"))

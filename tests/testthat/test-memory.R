@@ -175,3 +175,41 @@ test_that("near the address-space limit every call either runs or is refused by 
     expect_identical(outcomes[length(outcomes)], "ran", label = what)
   }
 })
+
+test_that("a work array the library cannot obtain is an R error, and the session goes on", {
+  skip_on_os(c("windows", "mac", "solaris"))
+  # The routine called directly, past the estimate that would refuse it,
+  # under an address space with room for the copies that .C makes of R's
+  # arrays (48n^2 bytes) and for part of the library's work arrays (about
+  # 16n^2 bytes more would do; from 4n^2 to 24n^2, only some of them are
+  # obtained).  The fit of 40 points after it gives the bits of an
+  # unlimited session, and the address space is back where it was.
+  n <- 2000
+  small <- cbind(sin(1:40), cos(1:40 / 7))
+  expected <- tempfile(fileext = ".rds")
+  on.exit(unlink(expected))
+  saveRDS(tolvane(small, directions = "critical"), expected)
+  code <- function(extra_kb) c(
+    "library(Tolvane)",
+    "size <- function() as.numeric(gsub('[^0-9]', '', grep('^VmSize', readLines('/proc/self/status'), value = TRUE)))",
+    sprintf("n <- %dL; rows <- 2 * n^2; x <- sin(1:n); y <- cos(1:n / 7)", n),
+    "med <- double(rows); mad <- double(rows); angle <- double(rows)",
+    "invisible(gc()); before <- size()",
+    "cat(before, '\\n')",
+    if (!is.null(extra_kb)) c(
+      "out <- .C(Tolvane:::C_pdsample, x = x, y = y, n = n, dep = double(n), med = med,",
+      "          mad = mad, angle = angle, unobtained = double(1))",
+      "message(tryCatch(Tolvane:::storage_checked(out, 'data', n, 'fitting it')$n,",
+      "                 error = conditionMessage))",
+      "rm(out); invisible(gc())",
+      "cat(size() - before <= 4096, '\\n')",
+      sprintf("cat(identical(tolvane(cbind(sin(1:40), cos(1:40 / 7)), directions = 'critical'), readRDS('%s')), '\\n')",
+              expected)))
+  before <- as.numeric(run_child_r(code(NULL))$stdout[1])
+  room_kb <- (48 + 14) * n^2 / 1024
+  child <- run_child_r(code(0), address_space_kb = before + room_kb)
+  expect_identical(child$status, 0L)
+  expect_identical(child$stdout[-1], c("TRUE ", "TRUE "))
+  expect_match(child$stderr, paste0("^'data' has 2000 points: fitting it stopped when the library ",
+                                    "could not obtain [0-9.]+ MB \\([0-9,]+ bytes\\) of working memory$"))
+})

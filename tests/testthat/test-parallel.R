@@ -8,7 +8,7 @@ test_that("worker processes give the serial depths bit for bit", {
   expect_identical(predict(fit, points, cores = 2), serial)
   # more cores than points: one process per point
   expect_identical(predict(fit, points[1, ], cores = 2), serial[1])
-  cores <- min(4, parallel::detectCores())
+  cores <- min(4, test_cores())
   expect_identical(predict(fit, points, cores = cores), serial)
   expect_identical(projection_depth(points, faithful[1:25, ], cores = 2, directions = "critical"), serial)
 })

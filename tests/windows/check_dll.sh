@@ -4,10 +4,11 @@
 # with ordinals from 1 in alphabetical order, each pointing into the code,
 # nothing else), the DLLs it imports (KERNEL32 and the C runtime, nothing of
 # GCC's, C++'s or the thread runtimes), and every field of the version
-# resource.
-#   check_dll.sh DLL OBJDUMP WINDRES EXPORTS_TXT
+# resource.  With R_INIT, the R package's build: that entry too, after the
+# list's, and R.dll among the imports.
+#   check_dll.sh DLL OBJDUMP WINDRES EXPORTS_TXT [R_INIT]
 set -euo pipefail
-dll=$1 objdump=$2 windres=$3 list=$4
+dll=$1 objdump=$2 windres=$3 list=$4 r_init=${5:-}
 root=$(cd "$(dirname "$0")/../.." && pwd)
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
@@ -22,11 +23,12 @@ sections=$("$objdump" -h "$dll")
 exports=$(sed -n '/^The Export Tables/,/^Table Addresses/p' <<<"$headers")
 expect "export table name" "$(awk '$1 == "Name" {print $3}' <<<"$exports")" "$(basename "$dll")"
 expect "ordinal base" "$(awk '/^Ordinal Base/ {print $3}' <<<"$exports")" "1"
+names=$(tr -d '\r' < "$list"; [ -z "$r_init" ] || echo "$r_init")
 # objdump writes the count in hexadecimal.
 entries=$(awk '/Export Address Table/ {print $4; exit}' <<<"$exports")
-expect "entries in the export address table" "$((16#${entries:-0}))" \
-  "$(tr -d '\r' < "$list" | wc -l)"
-wanted=$(tr -d '\r' < "$list" | awk '{printf "%d %s\n", NR, $1}')
+expect "entries in the export address table" "$((16#${entries:-0}))" "$(wc -l <<<"$names")"
+# (the name table is in the order of the names, whatever their ordinals)
+wanted=$(awk '{printf "%d %s\n", NR, $1}' <<<"$names" | LC_ALL=C sort -k2)
 named=$(sed -n 's/^\t\[ *\([0-9]*\)\] \(.*\)$/\1 \2/p' \
   <<<"$(sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/p' <<<"$headers")" |
   awk '{printf "%d %s\n", $1 + 1, $2}')
@@ -46,7 +48,7 @@ expect "forwarded exports" "$(grep -c 'Forwarder RVA' <<<"$headers" || true)" "0
 
 # The imports: the system's DLLs only.
 imports=$(awk '/DLL Name:/ {print tolower($3)}' <<<"$headers" | sort | tr '\n' ' ')
-expect "imported DLLs" "$imports" "kernel32.dll msvcrt.dll "
+expect "imported DLLs" "$imports" "kernel32.dll msvcrt.dll ${r_init:+r.dll }"
 
 # The version resource, as windres decompiles it.
 version=$(sed -n 's/^Version:[[:space:]]*//p' "$root/DESCRIPTION")

@@ -17,9 +17,14 @@ trap 'rm -rf "$work"' EXIT
 
 # What R CMD build puts in the source package, as far as the library goes.
 mkdir -p "$work/Tolvane"
-cp -R "$root/DESCRIPTION" "$root/configure.win" "$root/include" "$root/src" "$work/Tolvane/"
+cp -R "$root/DESCRIPTION" "$root/configure.win" "$root/inst" "$root/src" "$work/Tolvane/"
 rm -f "$work/Tolvane/src/Makevars" "$work/Tolvane/src/boundary/exports.map"
 find "$work/Tolvane/src" -name '*.o' -delete
+# R.dll's stand-in: built here, linked against (its import library named as
+# a static one, which the link's -static looks for), and beside the DLLs
+# under Wine.
+mkdir -p "$work/R"
+"$target-gcc" -shared -o "$work/R/R.dll" "$here/r_stand_in.c" -Wl,--out-implib,"$work/R/libR.a"
 cd "$work/Tolvane"
 sh ./configure.win
 cd src
@@ -27,7 +32,8 @@ make_log="$work/make.log"
 make -f Makevars.win -f "$here/makeconf.mk" -f "$(Rscript -e 'cat(R.home("share"))')/make/winshlib.mk" \
   BINPREF="$target-" CXX='$(CXX17) $(CXX17STD)' CXXFLAGS='$(CXX17FLAGS)' \
   CXXPICFLAGS='$(CXX17PICFLAGS)' SHLIB_LDFLAGS='$(SHLIB_CXX17LDFLAGS)' \
-  SHLIB_LD='$(SHLIB_CXX17LD)' SHLIB=Tolvane.dll >"$make_log" 2>&1 ||
+  SHLIB_LD='$(SHLIB_CXX17LD)' SHLIB=Tolvane.dll R_DLL_DIR="$work/R" \
+  R_INCLUDE_DIR="$(Rscript -e 'cat(R.home("include"))')" >"$make_log" 2>&1 ||
   { cat "$make_log"; exit 1; }
 
 compiles=$(grep -c -- ' -c ' "$make_log" || true)
@@ -42,11 +48,12 @@ tr '\n' ' ' < "$make_log" | grep -q -- '-o TolvaneExact.dll [^;]*TolvaneExact-wi
   { echo "the exact library's link did not use TolvaneExact-win.def" >&2; cat "$make_log"; exit 1; }
 
 bash "$here/check_dll.sh" Tolvane.dll "$target-objdump" "$target-windres" \
-  "$root/src/boundary/exports.txt"
+  "$root/src/boundary/exports.txt" R_init_Tolvane
 bash "$here/check_dll.sh" TolvaneExact.dll "$target-objdump" "$target-windres" \
-  "$root/src/exact_boundary/exports.txt"
+  "$root/src/exact_boundary/exports.txt" R_init_TolvaneExact
 
 mkdir -p "$work/run"
+cp "$work/R/R.dll" "$work/run/"
 cp "$digest" "$work/run/"
 cp Tolvane.dll "$work/run/Tolvane.dll"
 package_hash=$("$here/wine.sh" "$work/run/$(basename "$digest")" Tolvane.dll | tr -d '\r')
