@@ -190,7 +190,7 @@ resolve_levels <- function(levels, ...) {
 # How long one further point takes against a sample of n points, from the
 # fast path's times at n = 272 and 600 on one core (the only figure to change
 # when the routine gets faster or slower); for the exact depth, from its
-# 6 microseconds against the exact table of faithful (about 6n rows).
+# 6 microseconds against the exact table of faithful (about 3.9n rows).
 point_seconds <- function(n, directions = "critical") {
   if (directions == "all") 3e-8 * n else 7e-8 * n^2
 }

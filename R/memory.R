@@ -122,7 +122,7 @@ format_bytes <- function(bytes) {
   paste(format(signif(bytes / 1000^power, 3)), units[power + 1])
 }
 
-# The exact depth.  Its table has about 4n to 6n rows of 14 doubles for
+# The exact depth.  Its table has about 3.9n to 4.6n rows of 14 doubles for
 # samples in general position; room is made for 8n + 16 rows, and an entry
 # that needs more says so and is called again with that room.
 exact_room <- function(n) 8 * n + 16

@@ -24,8 +24,10 @@ directions_phrase <- function(fit) {
                   if (!is.null(fit$map))
                     paste0(" (", format(nrow(fit$map), big.mark = ","), " in its depth map)")))
   n <- fit$n
-  paste0("over ", format(2 * n^2 + n * (n - 1) / 2, big.mark = ",", scientific = FALSE),
-         " directions derived from the sample")
+  count <- function(value) format(value, big.mark = ",", scientific = FALSE)
+  paste0("over ", count(2 * n^2 + n * (n - 1) / 2), " critical directions: the ",
+         count(nrow(fit$table)), " of its table and the ", count(n * (n - 1) / 2),
+         " normals of the lines through pairs of points")
 }
 
 summary.tolvane <- function(object, ...) {

@@ -295,9 +295,12 @@ dense_line <- function(vertices, level) {
   cbind(do.call(rbind, steps), level)
 }
 
-draw_centre <- function(centre) {
-  points(centre$x, centre$y, pch = 23, cex = 1.8, lwd = 2, bg = "white", col = "firebrick")
-  points(centre$x, centre$y, pch = 3, cex = 1, lwd = 2, col = "firebrick")
+# The centre's mark, a cross in a diamond, in the plot and (smaller, by
+# `size`) in the key.
+draw_centre <- function(centre, size = 1) {
+  points(centre$x, centre$y, pch = 23, cex = 1.8 * size, lwd = 2 * size, bg = "white",
+         col = "firebrick")
+  points(centre$x, centre$y, pch = 3, cex = size, lwd = 2 * size, col = "firebrick")
 }
 
 # The colour key in the right margin: one box per band that holds depths,
@@ -320,8 +323,7 @@ draw_key <- function(drawing) {
        cex = 0.75)
   text(left, usr[4] + 0.6 * line * diff(usr[3:4]) / diff(usr[1:2]) *
          par("pin")[1] / par("pin")[2], "depth", adj = c(0, 0), cex = 0.8)
-  points(left + 0.45 * line, usr[3] + 0.04 * diff(usr[3:4]), pch = 23, cex = 1.3, lwd = 1.5,
-         bg = "white", col = "firebrick")
+  draw_centre(data.frame(x = left + 0.45 * line, y = usr[3] + 0.04 * diff(usr[3:4])), 0.75)
   text(left + 0.45 * line, usr[3] - 0.01 * diff(usr[3:4]), drawing$centre_label, adj = c(0.5, 1),
        cex = 0.7)
 }
@@ -366,8 +368,11 @@ autoplot.tolvane <- function(object, grid = default_grid,
                                labels = band_names[present],
                                guide = ggplot2::guide_legend(reverse = TRUE)) +
     do.call(ggplot2::geom_point, c(list(data = sample), point_style)) + ground$lines +
+    # the centre's mark of plot(): a cross in a diamond
     ggplot2::geom_point(data = drawing$centre, shape = 23, size = 4, stroke = 1.2,
                         fill = "white", colour = "firebrick") +
+    ggplot2::geom_point(data = drawing$centre, shape = 3, size = 2.2, stroke = 1.2,
+                        colour = "firebrick") +
     ggplot2::geom_label(aesthetics(label = "label"), data = spots, size = 3,
                         label.size = 0, label.padding = ggplot2::unit(0.12, "lines"),
                         fill = "white", colour = "grey10") +
@@ -418,35 +423,55 @@ aesthetics <- function(...) {
   do.call(ggplot2::aes, mapping)
 }
 
-ddplot <- function(x, y, cores = 1, main = "DD-plot", xlab = NULL, ylab = NULL, ...) {
-  labels <- c(deparse1(substitute(x)), deparse1(substitute(y)))
+ddplot <- function(x, y, names = NULL, plot = TRUE, cores = 1, main = "DD-plot", xlab = NULL,
+                   ylab = NULL, ...) {
+  names <- sample_names(names, substitute(x), substitute(y))
+  if (!isTRUE(plot) && !isFALSE(plot)) fail("'plot' must be TRUE or FALSE")
   cores <- check_cores(cores)
   fits <- list(as_fit(x, "x"), as_fit(y, "y"))
   # every point of each sample, rated in both: its fitted depth in its own
   depth_in <- function(k, j) {
     if (k == j) fits[[k]]$depth else predict(fits[[k]], unname(fits[[j]]$sample), cores = cores)
   }
-  frame <- data.frame(sample = factor(rep(labels, c(fits[[1]]$n, fits[[2]]$n)), levels = labels),
+  frame <- data.frame(sample = factor(rep(names, c(fits[[1]]$n, fits[[2]]$n)), levels = names),
                       depth_x = c(depth_in(1, 1), depth_in(1, 2)),
                       depth_y = c(depth_in(2, 1), depth_in(2, 2)))
-  top <- max(frame$depth_x, frame$depth_y)
+  if (plot) draw_ddplot(frame, main, xlab, ylab, ...)
+  invisible(frame)
+}
+
+# The two samples' names: as given, or the arguments' names when they are
+# plain variables, else "x" and "y".
+sample_names <- function(names, x, y) {
+  if (is.null(names))
+    return(c(if (is.name(x)) as.character(x) else "x", if (is.name(y)) as.character(y) else "y"))
+  if (!is.character(names) || length(names) != 2 || anyNA(names) || names[1] == names[2])
+    fail("'names' must be two different character strings, one for each sample, not ",
+         deparse1(names, nlines = 1L, width.cutoff = 40L))
+  names
+}
+
+# The DD-plot of `frame`: square, both depth axes from 0, the diagonal, and
+# a legend above the plot that stays off the data.
+draw_ddplot <- function(frame, main, xlab, ylab, ...) {
+  names <- levels(frame$sample)
+  limits <- c(0, 1.04 * max(frame$depth_x, frame$depth_y))
   fills <- c("#0072B2", "#E69F00")
-  # a line more above the plot for the legend, which stays off the data
-  old <- par(mar = par("mar") + c(0, 0, 1, 0))
+  old <- par(mar = par("mar") + c(0, 0, 1, 0), pty = "s")
   on.exit(par(old))
-  plot(frame$depth_x, frame$depth_y, type = "n", xlim = c(0, top), ylim = c(0, top), asp = 1,
-       main = main, xlab = if (is.null(xlab)) paste("depth in", labels[1]) else xlab,
-       ylab = if (is.null(ylab)) paste("depth in", labels[2]) else ylab, las = 1)
+  plot(frame$depth_x, frame$depth_y, type = "n", xlim = limits, ylim = limits, xaxs = "i",
+       yaxs = "i", main = main, xlab = if (is.null(xlab)) paste("depth in", names[1]) else xlab,
+       ylab = if (is.null(ylab)) paste("depth in", names[2]) else ylab, las = 1)
   abline(0, 1, col = "grey50", lty = 2)
+  # points at depth 0 lie on an axis: drawn whole
   style <- utils::modifyList(list(pch = c(21, 24)[frame$sample], cex = 0.9,
-                                  bg = fills[frame$sample], col = "grey15"),
+                                  bg = fills[frame$sample], col = "grey15", xpd = NA),
                              list(...))
   do.call(points, c(list(frame$depth_x, frame$depth_y), style))
   usr <- par("usr")
-  legend(mean(usr[1:2]), usr[4] + 0.2 * par("cxy")[2], legend = labels, pch = c(21, 24),
+  legend(mean(usr[1:2]), usr[4] + 0.2 * par("cxy")[2], legend = names, pch = c(21, 24),
          pt.bg = fills, col = "grey15", bty = "n", cex = 0.85, horiz = TRUE, xjust = 0.5,
          yjust = 0, xpd = NA)
-  invisible(frame)
 }
 
 # A fitted object as given, or the fit of a sample.

@@ -15,7 +15,7 @@
 
   An angular sweep with exact geometric decisions finds the directions where
   the median's or the MAD's defining points change (the \emph{exact
-  table}, about 4.5n to 6.2n rows); the supremum is attained at one of
+  table}, about 3.9n to 4.6n rows); the supremum is attained at one of
   them, so the outlyingness of any point is the largest ratio over the
   table's rows, a convex piecewise-linear function of the point. Hence its
   depth regions are convex polygons and its deepest location solves a
@@ -62,8 +62,9 @@
   which also build without R; the package calls them through
   \code{\link{.C}} on registered routines. The
   exact depth comes from \code{TolvaneExact}: fitting n points takes time
-  growing with \eqn{n^2 \log n} and memory with n (0.02 s for n = 272, 0.15 s
-  for n = 1000), and a further point costs a few microseconds. The depth
+  growing about as \eqn{n \log n} and memory with n (0.01 to 0.02 s for
+  n = 272, 0.03 s for n = 1000, 0.4 s for \eqn{10^4}, 6 s for \eqn{10^5}
+  on one thread), and a further point costs a few microseconds. The depth
   over the critical directions comes from the four routines of
   \code{Tolvane} (\code{pdsample_}, \code{pdpoint_}): fitting takes time
   growing with \eqn{n^3} and memory with \eqn{n^2} (the critical direction

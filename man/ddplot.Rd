@@ -9,15 +9,20 @@
   them apart.
 }
 \usage{
-ddplot(x, y, cores = 1, main = "DD-plot", xlab = NULL, ylab = NULL, \dots)
+ddplot(x, y, names = NULL, plot = TRUE, cores = 1, main = "DD-plot",
+       xlab = NULL, ylab = NULL, \dots)
 }
 \arguments{
   \item{x, y}{the two samples, each as \code{\link{tolvane}} takes it (and
     fitted with its default, the exact depth over all directions), or
     fitted objects from it (of either depth).}
+  \item{names}{two character strings naming the samples in the legend,
+    the axis labels and the result; by default the names of \code{x} and
+    \code{y} when they are plain variables, else \code{"x"} and \code{"y"}.}
+  \item{plot}{\code{FALSE} to compute the depths without drawing.}
   \item{cores}{worker processes; see \code{\link[=predict.tolvane]{predict}}.}
   \item{main, xlab, ylab}{title and axis labels; the axis labels default to
-    the samples' names.}
+    "depth in" and the samples' names. Both axes run from depth 0.}
   \item{\dots}{graphical parameters for the points.}
 }
 \details{
@@ -51,6 +56,10 @@ ddplot(x, y, cores = 1, main = "DD-plot", xlab = NULL, ylab = NULL, \dots)
 short <- faithful[faithful$eruptions < 3, ][1:25, ]
 long <- faithful[faithful$eruptions >= 3, ][1:25, ]
 ddplot(short, long)
+# the depths alone, with names of your own
+dd <- ddplot(faithful[faithful$eruptions < 3, ], faithful[faithful$eruptions >= 3, ],
+             names = c("short eruptions", "long eruptions"), plot = FALSE)
+head(dd)
 }
 \keyword{hplot}
 \keyword{multivariate}

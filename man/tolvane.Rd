@@ -98,7 +98,7 @@ tolvane(data, y = NULL, na.action = na.fail, directions = c("all", "critical"),
   stops with an error that says how many bytes it could not have; the R
   session goes on.
 
-  Over the critical directions the time grows with \eqn{n^3}: about 0.15 s for n = 272 and 3 s for
+  Over the critical directions the time grows with \eqn{n^3}: about 0.08 s for n = 272 and 3 s for
   n = 1000. The caller's objects are never modified. For long fits, see the
   section Long fits.
 }
@@ -113,10 +113,11 @@ tolvane(data, y = NULL, na.action = na.fail, directions = c("all", "critical"),
   than by rounding (see Degenerate samples). An angular sweep finds the
   directions where the median's or the MAD's defining points change, the
   only candidates for the supremum, with exact geometric decisions; they form
-  the exact table, of about 4.1 n to 4.5 n rows, from the package's second
-  shared object \code{TolvaneExact}. The time grows with \eqn{n^2 \log n}
-  (0.03 s for n = 272, 0.15 s for n = 1000, measured from R) and the memory
-  with n. In exact arithmetic the exact depth is never larger than the depth
+  the exact table, of about 3.9 n to 4.6 n rows, from the package's second
+  shared object \code{TolvaneExact}. The time grows about as \eqn{n \log n}
+  (0.01 to 0.02 s for n = 272, 0.03 s for n = 1000, 0.4 s for \eqn{10^4}
+  and 6 s for \eqn{10^5} points on one thread, measured from R) and the
+  memory with n. In exact arithmetic the exact depth is never larger than the depth
   over the critical directions, and often smaller. As computed, it can
   exceed it by the critical path's rounding, which grows with the
   coordinates' size against their spread: that path projects the

@@ -92,7 +92,7 @@ def fit(X, y=None, *, directions="all", threads=1, nan_policy="raise", client=No
     directions : {"all", "critical"}
         ``"all"``: the exact projection depth, whose outlyingness is the
         supremum over all directions (an angular sweep; about O(n log n)
-        time, a table of about 4.5n to 6.2n rows).  ``"critical"``: the four
+        time, a table of about 3.9n to 4.6n rows).  ``"critical"``: the four
         routines' depth, the maximum over the finite set of critical
         directions derived from the sample (O(n^3) time, a table of 2n^2
         rows); never smaller than the exact depth but for rounding.

@@ -95,6 +95,28 @@ test_that("ddplot() rates each sample's points in both samples", {
   expect_identical(levels(from_fits$sample), c("fit_a", "fit_b"))
   expect_identical(from_fits[-1], frame[-1])
   expect_error(ddplot(a, "b"), "'y' must be a two-column numeric")
+  # both depth axes from 0
+  expect_identical(par("usr")[c(1, 3)], c(0, 0))
+  named <- ddplot(faithful[1:20, ], b, names = c("first", "second"))
+  expect_identical(levels(named$sample), c("first", "second"))
+  expect_identical(levels(ddplot(faithful[1:20, ], b)$sample), c("x", "b"))
+  for (bad in list("a", c("a", NA), c("a", "a"), 1:2))
+    expect_error(ddplot(a, b, names = bad), "'names' must be two different character strings",
+                 label = deparse(bad))
+  expect_error(ddplot(a, b, plot = NA), "'plot' must be TRUE or FALSE")
+})
+
+test_that("ddplot(plot = FALSE) gives the depths and draws nothing", {
+  a <- faithful[1:20, ]
+  b <- faithful[21:45, ]
+  pdf(NULL)
+  on.exit(dev.off())
+  drawn <- ddplot(a, b)
+  dev.off()
+  on.exit()
+  devices <- dev.list()
+  expect_identical(ddplot(a, b, plot = FALSE), drawn)
+  expect_identical(dev.list(), devices)
 })
 
 test_that("autoplot() draws the bands, contours and sample with ggplot2", {
@@ -103,11 +125,12 @@ test_that("autoplot() draws the bands, contours and sample with ggplot2", {
   plot <- ggplot2::autoplot(fit, grid = 6)
   expect_s3_class(plot, "ggplot")
   built <- ggplot2::ggplot_build(plot)
-  # bands, sample, contour lines, centre, labels
-  expect_length(built$data, 5)
+  # bands, sample, contour lines, the centre's diamond and cross, labels
+  expect_length(built$data, 6)
   expect_identical(nrow(built$data[[2]]), 30L)
+  expect_identical(built$data[[4]][c("x", "y")], built$data[[5]][c("x", "y")])
   # one label per labelled level, each a level of the contour lines
-  labels <- built$data[[5]]$label
+  labels <- built$data[[6]]$label
   expect_false(anyDuplicated(labels) > 0)
   expect_true(all(as.double(labels) %in% built$data[[3]]$level))
   expect_error(ggplot2::autoplot(fit, palette = "no such palette"), "'palette' must be")
@@ -183,9 +206,11 @@ test_that("the lines that hold most of a sample are those of every anchor's sort
   }
 })
 
-test_that("print() and summary() speak of directions derived from the sample", {
+test_that("print() and summary() count the critical directions, those of the table apart", {
   fit <- tolvane(faithful[1:40, ], directions = "critical")
-  expect_output(print(fit), "Projection depth of 40 points \\(eruptions, waiting\\)\nover 3,980 directions derived from the sample\ndepths from")
+  expect_output(print(fit), paste0("Projection depth of 40 points \\(eruptions, waiting\\)\n",
+                                   "over 3,980 critical directions: the 3,200 of its table and ",
+                                   "the 780 normals of the lines through pairs of points\ndepths from"))
   expect_output(print(summary(fit)), "Deepest sample point:")
   expect_output(print(summary(fit)), "points? below the outlier cutoff")
 })

@@ -123,7 +123,7 @@ test_that("print, summary and plot say which depth they show", {
   expect_output(print(fit), "over all directions \\(exact\\), from the [0-9]+ directions")
   expect_output(print(summary(fit)), "over all directions \\(exact\\)")
   expect_output(print(summary(tolvane(faithful[1:40, ], directions = "critical"))),
-                "directions derived from the sample")
+                "critical directions: the 3,200 of its table")
   file <- tempfile(fileext = ".png")
   grDevices::png(file)
   on.exit({

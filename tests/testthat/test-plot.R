@@ -120,8 +120,8 @@ test_that("autoplot() of an exact fit draws the regions as polygons", {
   skip_if_not_installed("ggplot2")
   fit <- tolvane(faithful[1:30, ])
   built <- ggplot2::ggplot_build(ggplot2::autoplot(fit, levels = c(0.2, 0.4)))
-  # ground, regions, sample, outlines, median, labels
-  expect_length(built$data, 6)
+  # ground, regions, sample, outlines, the median's diamond and cross, labels
+  expect_length(built$data, 7)
   regions <- depth_region(fit, levels = c(0.2, 0.4))
   expect_identical(built$data[[2]]$x, regions$eruptions)
   expect_identical(nrow(built$data[[3]]), 30L)

@@ -16,7 +16,7 @@ test_that("a fit saved before there was a choice of directions rates over the cr
   saved$directions <- NULL
   points <- rbind(c(0, 0), c(-5, 2))
   expect_identical(predict(saved, points), predict(fit, points))
-  expect_output(print(saved), "directions derived from the sample")
+  expect_output(print(saved), "critical directions: the")
 })
 
 test_that("an exact fit saved before fits kept their frame rates the same; an altered frame is refused", {
