@@ -11,6 +11,17 @@ with_long_work <- function(code, progress = FALSE) {
 # Whether a process still exists (a zombie does too, until it is collected).
 process_exists <- function(pid) tools::pskill(pid, 0L)
 
+# Whether a killed child is gone: R collects it on its SIGCHLD, which may
+# come a moment after the wait for its pipe has ended, so this looks again
+# until it is gone (the bound only ends a wait for a child never collected).
+process_gone <- function(pid) {
+  for (look in 1:1000) {
+    if (!process_exists(pid)) return(TRUE)
+    Sys.sleep(0.01)
+  }
+  FALSE
+}
+
 test_that("a fit in a forked child gives the direct call's fit bit for bit", {
   skip_on_os("windows")
   sample <- faithful[1:60, ]
@@ -43,7 +54,7 @@ test_that("the child is killed and collected when the wait ends early", {
                         error = conditionMessage)
     expect_identical(outcome, c(interrupt = "interrupted", error = "the caller gave up")[[how]])
     expect_false(is.null(pid), label = how)
-    expect_false(process_exists(pid), label = paste("the child after", how))
+    expect_true(process_gone(pid), label = paste("the child after", how))
   }
   expect_length(parallel:::children(), 0)
 })
