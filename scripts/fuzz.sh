@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (clang, AddressSanitizer + UndefinedBehavior-
 # Sanitizer) and fuzzes each of the four routines, the exact library's
-# entries and its rank-following sweep against the kinetic list for
-# SECONDS (default 60), a few targets at once.  Every committed input (tests/fuzz/corpus and tests/fuzz/regressions)
-# runs first; new inputs go to build/fuzz/corpus/<target>, failing ones to
+# entries, its geometry's invariances and its rank-following sweep against
+# the kinetic list for SECONDS (default 60), a few targets at once.  Every
+# committed input (tests/fuzz/corpus and tests/fuzz/regressions) runs
+# first; new inputs go to build/fuzz/corpus/<target>, failing ones to
 # build/fuzz/crashes/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 build=build/fuzz
-targets=(select quicksort sample_depth point_depth exact sweep)
+targets=(select quicksort sample_depth point_depth exact sweep geometry)
 cores=$(nproc 2>/dev/null || echo 2)
 parallel=$((cores < 4 ? cores : 4))
 

@@ -92,17 +92,23 @@ FiniteSet finite_set(const sweep::Sample& sample, const exact::TableView& table)
   // frame, exactly on it, so that the ratios along it keep their digits
   // where the sample spans many orders of magnitude.  The first row's line
   // holds more than half of the sample, so there is one.
+  // Ties go to the least (x, y), and the direction points to increasing x
+  // (or y), so that the order of the sample changes no bit.
   std::ptrdiff_t origin = -1;
+  auto nearer = [&sample](std::ptrdiff_t i, std::ptrdiff_t j) {
+    const double a = std::fabs(sample.x[i]) + std::fabs(sample.y[i]);
+    const double b = std::fabs(sample.x[j]) + std::fabs(sample.y[j]);
+    if (a != b) return a < b;
+    return sample.x[i] < sample.x[j] || (sample.x[i] == sample.x[j] && sample.y[i] < sample.y[j]);
+  };
   for (std::ptrdiff_t i = 0; i < sample.n; ++i)
-    if (on_line(lines.front(), sample.x[i], sample.y[i]) &&
-        (origin < 0 || std::fabs(sample.x[i]) + std::fabs(sample.y[i]) <
-                           std::fabs(sample.x[origin]) + std::fabs(sample.y[origin])))
+    if (on_line(lines.front(), sample.x[i], sample.y[i]) && (origin < 0 || nearer(i, origin)))
       origin = i;
   // Every line is parallel to the first: the same line, or another sample's.
   for (const exact::RowVectors& v : lines)
     if (!on_line(v, sample.x[origin], sample.y[origin])) return foreign;
   const Rounded k = rounded(lines.front().key, 1.0);
-  const double norm = std::hypot(k.x, k.y);
+  const double norm = std::copysign(std::hypot(k.x, k.y), k.x != 0.0 ? k.x : k.y);
   return {FiniteSet::Kind::line, sample.x[origin], sample.y[origin], k.x / norm, k.y / norm,
           {first_row, -1}};
 }

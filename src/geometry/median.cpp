@@ -157,23 +157,33 @@ bool is_steep(const Median& m, const sweep::Sample& sample, const exact::TableVi
 // deepest is taken when it beats the optimum (with no certificate, since
 // its tight rows need not surround it).
 void prefer_deeper_sample_point(Median& m, const sweep::Sample& sample,
-                                const exact::TableView& table, const exact::Rater& rater) {
+                                const exact::TableView& table, const exact::Rater& rater,
+                                bool every_point = false) {
+  // Ties go to the least (x, y), so that the order of the sample changes
+  // no bit.
+  auto before = [&sample](std::ptrdiff_t i, std::ptrdiff_t j) {
+    return sample.x[i] < sample.x[j] || (sample.x[i] == sample.x[j] && sample.y[i] < sample.y[j]);
+  };
   std::ptrdiff_t nearest = 0;
   double best = std::numeric_limits<double>::infinity();
   for (std::ptrdiff_t i = 0; i < sample.n; ++i) {
     const double d = std::fabs(sample.x[i] - m.x) + std::fabs(sample.y[i] - m.y);
-    if (d < best) best = d, nearest = i;
+    if (d < best || (d == best && before(i, nearest))) best = d, nearest = i;
   }
-  const bool every = is_steep(m, sample, table);
+  const bool every = every_point || is_steep(m, sample, table);
   std::vector<double> upper;
+  std::ptrdiff_t deepest = -1;
+  double least = std::numeric_limits<double>::infinity();
   for (std::ptrdiff_t i = every ? 0 : nearest; i < (every ? sample.n : nearest + 1); ++i) {
     const double o = rater.outlyingness(sample.x[i], sample.y[i], upper).outlyingness;
-    if (o < m.outlyingness) {
-      m.x = sample.x[i];
-      m.y = sample.y[i];
-      m.outlyingness = o;
-      m.active = {0, 0, 0};
-    }
+    if (deepest < 0 || o < least || (o == least && before(i, deepest))) least = o, deepest = i;
+  }
+  if (least < m.outlyingness) {
+    m.exists = true;
+    m.x = sample.x[deepest];
+    m.y = sample.y[deepest];
+    m.outlyingness = least;
+    m.active = {0, 0, 0};
   }
 }
 
@@ -202,8 +212,15 @@ Median projection_median(const sweep::Sample& sample, const exact::TableView& ta
       {
         const std::vector<LineRatio> ratios = line_ratios(sample, table, set);
         m = along_line(ratios, set);
-        if (!m.exists) return m;
         const exact::Rater rater(sample, table, sample.n);  // may rate the sample
+        // Where a MAD is tiny beside the coordinates the rounded ratios along
+        // the line can lose every digit and miss the minimum altogether:
+        // the deepest sample point then.
+        if (!m.exists) {
+          m.outlyingness = std::numeric_limits<double>::infinity();
+          prefer_deeper_sample_point(m, sample, table, rater, true);
+          return m;
+        }
         rate(m, rater);
         if (m.outlyingness == std::numeric_limits<double>::infinity()) {
           // Off the line by rounding: its outlyingness along the line.

@@ -281,15 +281,16 @@ std::vector<std::vector<Vertex>> DepthRegions::at(const std::vector<double>& lev
     for (std::size_t l = 0; l < levels.size(); ++l) {
       const int shift = reach(levels[l]).shift;
       // Along the line the points of finite outlyingness are on it exactly,
-      // the segment's ends within rounding: a point joins beyond its ends.
-      const double ox = std::ldexp(set_.ox, -shift), oy = std::ldexp(set_.oy, -shift);
-      auto along = [&](const Vertex& v) { return (v.x - ox) * set_.dx + (v.y - oy) * set_.dy; };
+      // the segment's ends within rounding: a point joins beyond its ends,
+      // in the order of the line's direction (dx > 0, or dy > 0), which on
+      // the line is that of x (or y), exactly.
+      auto along = [this](const Vertex& v) { return set_.dx != 0.0 ? v.x : v.y; };
       double low = std::numeric_limits<double>::infinity(), high = -low;
       for (const Vertex& v : regions[l]) low = std::min(low, along(v)), high = std::max(high, along(v));
       std::vector<Vertex> joining;
       for (std::ptrdiff_t i = 0; i < sample_.n; ++i) {
         const Vertex p{std::ldexp(sample_.x[i], -shift), std::ldexp(sample_.y[i], -shift)};
-        if (line ? low <= along(p) && along(p) <= high : !strictly_outside(regions[l], p))
+        if (line ? low < along(p) && along(p) < high : !strictly_outside(regions[l], p))
           continue;
         if (depth[i] < 0.0) {
           if (!rater) rater.emplace(sample_, table_, sample_.n);
@@ -303,9 +304,17 @@ std::vector<std::vector<Vertex>> DepthRegions::at(const std::vector<double>& lev
         regions[l] = convex_hull(joining);
         continue;
       }
-      for (const Vertex& p : joining) low = std::min(low, along(p)), high = std::max(high, along(p));
-      regions[l] = {{ox + low * set_.dx, oy + low * set_.dy}};
-      if (high > low) regions[l].push_back({ox + high * set_.dx, oy + high * set_.dy});
+      // The ends: the first and the last along the line, a sample point
+      // where it ties with a rounded end.
+      std::vector<Vertex> ends = regions[l];
+      if (ends.empty()) ends.push_back(joining.front());
+      if (ends.size() == 1) ends.push_back(ends.front());
+      for (const Vertex& p : joining) {
+        if (along(p) <= along(ends.front())) ends.front() = p;
+        if (along(p) >= along(ends.back())) ends.back() = p;
+      }
+      if (ends.front().x == ends.back().x && ends.front().y == ends.back().y) ends.pop_back();
+      regions[l] = ends;
     }
   }
   for (std::size_t l = 0; l < levels.size(); ++l) {

@@ -310,4 +310,52 @@ TEST(ExactFaults, LinesThatHoldMostOfTheSampleFromTheDistinctPoints) {
   EXPECT_EQ(lines_of(bad).status, TOLVANE_EXACT_BAD_VALUE);
 }
 
+// Found by the geometry's fuzz target, each a fault of the library:
+//   - two points, reversed: the line's origin (the sample point nearest to
+//     the origin, ties to the first) and its direction (its key's sign)
+//     followed the order of the sample, and so did the segments' bits;
+//   - six points on y = 7, three of them at depth 1 (rounded): the
+//     segment's ends compared along the line in rounded parameters, where
+//     points 2^-694 apart tie, and the region at level 1 left two of them
+//     out; a segment's rounded end fell short of a sample point at its
+//     level;
+//   - a MAD 2^-180 of the coordinates along a line of five of eight points:
+//     the rounded ratios along the line lost every digit and the median
+//     came out NaN with status OK, where three points have depth 0.5.
+TEST(ExactFaults, FoundByTheGeometryFuzzer) {
+  const Points two = points({{1.5, 0}, {0, 1.5}}), owt = points({{0, 1.5}, {1.5, 0}});
+  const exact_fit::Fit f2 = exact_fit::fit(two), f2r = exact_fit::fit(owt);
+  const std::vector<double> levels = {0x1p-8, 0.5};
+  const std::vector<Region> r2 = exact_fit::regions(two, f2.map, levels);
+  const std::vector<Region> r2r = exact_fit::regions(owt, f2r.map, levels);
+  for (std::size_t l = 0; l < levels.size(); ++l) {
+    ASSERT_EQ(r2[l].size(), r2r[l].size());
+    for (std::size_t v = 0; v < r2[l].size(); ++v) {
+      EXPECT_EQ(r2[l][v].x, r2r[l][v].x);
+      EXPECT_EQ(r2[l][v].y, r2r[l][v].y);
+    }
+  }
+  const Points seven = points({{-0x1.4949494a7ffffp-694, 7}, {-0x1.4949494a7ffffp-694, 7},
+                               {-0x1.016e0ebac2efap-511, 7}, {-0x1.999999999999ap-4, 7},
+                               {0x1.41c9926973ab8p-510, 7}, {0, 7}});
+  const Points segment = points({{-0x1.9a8p+5, 2}, {0, 0}});
+  for (const Points& s : {seven, segment}) expect_regions_hold_their_points(s);
+  const exact_fit::Fit f7 = exact_fit::fit(seven);
+  const Region top = exact_fit::regions(seven, f7.map, {1.0})[0];
+  ASSERT_EQ(top.size(), 2u);
+  EXPECT_EQ(top[0].x, seven.x[0]);
+  EXPECT_EQ(top[1].x, 0.0);
+
+  const Points steep = points({{0x1.dcp-665, -0x1.016e0ebac2efap-511},
+                               {-0x1.016e0ebac2efap-511, -0.1}, {-0.1, -0.1}, {-0.1, -0.1},
+                               {-0.1, -0.1}, {-0.1, -0x1.016e0ebac2efap-511}, {-7.25, -0.1},
+                               {0, -0x1.016e0ebac2efap-511}});
+  const exact_fit::Fit f = exact_fit::fit(steep);
+  const exact_fit::Median m = exact_fit::median(steep, f.map);
+  ASSERT_EQ(m.status, TOLVANE_EXACT_OK);
+  EXPECT_EQ(m.depth, *std::max_element(f.depth.begin(), f.depth.end()));
+  EXPECT_EQ(m.x, -0.1);
+  EXPECT_EQ(m.y, -0.1);
+}
+
 }  // namespace
