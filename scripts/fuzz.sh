@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 build=build/fuzz
-targets=(select quicksort sample_depth point_depth exact sweep geometry)
+targets=(select quicksort sample_depth point_depth exact sweep geometry tables)
 cores=$(nproc 2>/dev/null || echo 2)
 parallel=$((cores < 4 ? cores : 4))
 

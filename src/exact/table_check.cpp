@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 #include <limits>
 
 #include "exact/rating.h"
@@ -163,6 +165,16 @@ bool is_table_of(const TableView& table, const sweep::Sample& sample) {
       return false;
   }
   return true;
+}
+
+bool is_exact_table_of(const TableView& table, const sweep::Sample& sample) {
+  if (!well_formed(table, sample.n)) return false;
+  // Room for one row more, so that a table one row short is told apart.
+  const std::ptrdiff_t capacity = table.rows + 1;
+  std::vector<double> own(static_cast<std::size_t>(capacity) * TOLVANE_EXACT_COLUMNS);
+  if (build_table(sample, 1, own.data(), capacity) != table.rows) return false;
+  return std::memcmp(own.data(), table.data,
+                     sizeof(double) * TOLVANE_EXACT_COLUMNS * static_cast<std::size_t>(table.rows)) == 0;
 }
 
 }  // namespace tolvane::exact

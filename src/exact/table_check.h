@@ -38,6 +38,14 @@ bool readable(const TableView& table, std::ptrdiff_t n);
 // exactly where the named points' form vanishes.  O(rows).
 bool is_table_of(const TableView& table, const sweep::Sample& sample);
 
+// Whether the table is the sample's exact table, bit for bit: well formed,
+// then the sample swept again on one thread and every cell compared.  The
+// local check above passes tables that are not (a point appended, a point
+// moved where its rows keep their forms); no check from the rows alone is
+// complete for less than the sweep, whose ranks decide each row.  O(n log n
+// + rows) time, a table's room.  Throws std::bad_alloc.
+bool is_exact_table_of(const TableView& table, const sweep::Sample& sample);
+
 }  // namespace tolvane::exact
 
 #endif

@@ -208,11 +208,15 @@ TOLVANE_EXACT_API void tolvane_exact_rate(const double *px, const double *py,
                                           double *depth, int32_t *argmax, int32_t *status);
 
 /*
- * Checks that a table is the exact table of the sample: its size, its point
- * numbers, the directions non-decreasing over [0, pi], each row's median and
- * MAD equal to its named points' forms, and each row's forms, evaluated at
- * the previous row's direction, equal to that row's values (the median and
- * the MAD are continuous), all within the rounding bound.  O(rows).
+ * Decides whether a table is the exact table of the sample, bit for bit:
+ * its form (size, point numbers, directions), then the sample swept again
+ * on one thread and every cell compared.  No check from the rows alone is
+ * complete (a point appended to the sample, or one moved where its rows
+ * keep their forms, passes every row's own test): the ranks that decide
+ * each row are the sweep's.  So it costs the sweep of tolvane_exact_sample
+ * on one thread, O(n log n) time and a table's room, less than a fit
+ * (which rates the sample too); a host that checks an object once, when it
+ * first meets it, pays it once.
  *   status        written: TOLVANE_EXACT_OK or TOLVANE_EXACT_BAD_TABLE (or
  *                 the sample's own status)
  */
@@ -371,8 +375,14 @@ TOLVANE_EXACT_API void tolvane_exact_arcs(const double *x, const double *y, cons
                                           double *table, int32_t *rows, int32_t *status);
 
 /*
- * The join: checks a table joined from arcs (as tolvane_exact_check) and
- * rates the sample's points through its map, as tolvane_exact_fit does.
+ * The join: checks a table joined from arcs and rates the sample's points
+ * through its map, as tolvane_exact_fit does.  The check is of each
+ * row on its own, in O(rows): its size, point numbers and directions in
+ * order, each row's median and MAD the forms of its named points, and
+ * continuous from row to row, within the rounding bound.  It finds arcs
+ * damaged, dropped, repeated or of another split; it is not the complete
+ * check of tolvane_exact_check, which would cost the sweep that the arcs
+ * spared (a table built for another sample may pass it).
  *   exponent      written: e of the table's frame, as tolvane_exact_sample's
  *   map_rows, index, frame   written, as by tolvane_exact_fit (index: room
  *                 for rows)

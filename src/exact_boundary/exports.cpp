@@ -156,7 +156,7 @@ void tolvane_exact_check(const double* x, const double* y, const int32_t* n,
     const ScaledSample scaled(x, y, *n);
     const std::int32_t scaling = tolvane::exact::status_of(scaled.scaling());
     if (scaling != TOLVANE_EXACT_OK) return scaling;
-    return tolvane::exact::is_table_of(TableView{table, *rows}, scaled.sample())
+    return tolvane::exact::is_exact_table_of(TableView{table, *rows}, scaled.sample())
                ? TOLVANE_EXACT_OK
                : TOLVANE_EXACT_BAD_TABLE;
   });

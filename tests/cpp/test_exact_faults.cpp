@@ -358,4 +358,68 @@ TEST(ExactFaults, FoundByTheGeometryFuzzer) {
   EXPECT_EQ(m.y, -0.1);
 }
 
+std::int32_t check(const Points& s, const exact_fit::Table& t) {
+  const std::int32_t n = exact_fit::size_of(s);
+  std::int32_t status = -1;
+  tolvane_exact_check(s.x.data(), s.y.data(), &n, t.data.data(), &t.rows, &status);
+  return status;
+}
+
+// The check passed tables that were not the sample's: a 9-point sample's
+// table given with a 10th point appended, single moved points on
+// degenerate samples, a 2-point sample's table without its zero-MAD rows,
+// MAD point numbers rewritten.  It now decides: every single-row deletion,
+// every change of a point number and every move of one point (onto each
+// other point, and off it) is refused, unless the moved sample's own table
+// is that very table.
+TEST(ExactFaults, TheCheckDecidesWhetherATableIsTheSamples) {
+  using exact_samples::Family;
+  std::vector<Points> samples = {
+      points({{0, 0}, {2, 1}}), points({{0, 0}, {1, 1}, {3, 3}}),
+      points({{1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {0, 0}, {3, 1}, {2, 5}, {4, 4}})};
+  for (const Family family : {Family::gaussian, Family::line_majority, Family::collinear,
+                              Family::duplicates, Family::nearly_collinear,
+                              Family::coincident_third})
+    samples.push_back(exact_samples::make(family, 7, 11));
+  for (const Points& s : samples) {
+    const std::int32_t n = exact_fit::size_of(s);
+    SCOPED_TRACE(testing::PrintToString(s.x) + " " + testing::PrintToString(s.y));
+    const exact_fit::Table own = exact_fit::fit(s).table;
+    ASSERT_EQ(check(s, own), TOLVANE_EXACT_OK);
+    for (std::int32_t dropped = 0; dropped < own.rows; ++dropped) {
+      exact_fit::Table t{{}, own.rows - 1};
+      for (int c = 0; c < TOLVANE_EXACT_COLUMNS; ++c)
+        for (std::int32_t r = 0; r < own.rows; ++r)
+          if (r != dropped) t.data.push_back(own.data[c * own.rows + r]);
+      EXPECT_EQ(check(s, t), TOLVANE_EXACT_BAD_TABLE) << "row " << dropped << " dropped";
+    }
+    for (int column = TOLVANE_EXACT_KEY1; column < TOLVANE_EXACT_COLUMNS; ++column)
+      for (std::int32_t r = 0; r < own.rows; ++r)
+        for (std::int32_t code = -n; code <= n; ++code) {
+          exact_fit::Table t = own;
+          double& cell = t.data[column * own.rows + r];
+          if (cell == code) continue;
+          cell = code;
+          EXPECT_EQ(check(s, t), TOLVANE_EXACT_BAD_TABLE)
+              << "column " << column << " row " << r << " as " << code;
+        }
+    for (std::int32_t i = 0; i < n; ++i) {
+      std::vector<std::array<double, 2>> places = {{s.x[i] + 0.5, s.y[i]}, {s.x[i], s.y[i] - 1}};
+      for (std::int32_t j = 0; j < n; ++j) places.push_back({s.x[j], s.y[j]});
+      for (const auto& place : places) {
+        Points moved = s;
+        moved.x[i] = place[0];
+        moved.y[i] = place[1];
+        const bool same = exact_fit::fit(moved).table.data == own.data;
+        EXPECT_EQ(check(moved, own), same ? TOLVANE_EXACT_OK : TOLVANE_EXACT_BAD_TABLE)
+            << "point " << i + 1 << " moved to " << place[0] << ", " << place[1];
+      }
+    }
+    Points appended = s;
+    appended.x.push_back(10);
+    appended.y.push_back(10);
+    EXPECT_EQ(check(appended, own), TOLVANE_EXACT_BAD_TABLE);
+  }
+}
+
 }  // namespace
