@@ -355,6 +355,11 @@ autoplot.tolvane <- function(object, grid = default_grid,
   band_names <- sprintf("%s - %s", format(drawing$breaks[-length(drawing$breaks)]),
                         format(drawing$breaks[-1]))
   sample <- data.frame(x = object$sample[, 1], y = object$sample[, 2])
+  # a degenerate sample's line, points of depth 0 and note, as plot() draws them
+  picture <- if (exact) degenerate_picture(object)
+  degenerate <- degenerate_layers(picture, sample)
+  if (!is.null(picture)) sample <- sample[!picture$zero, ]
+  drawing$contours <- drawing$contours[!drawing$contours$level %in% drawing$collapsed, ]
   spots <- label_spots(drawing$contours, object$sample, drawing$centre,
                        c(drawing$xlim, drawing$ylim), ggplot_panel / c(diff(drawing$xlim),
                                                                      diff(drawing$ylim)),
@@ -367,7 +372,8 @@ autoplot.tolvane <- function(object, grid = default_grid,
                                breaks = function(limits) limits[present],
                                labels = band_names[present],
                                guide = ggplot2::guide_legend(reverse = TRUE)) +
-    do.call(ggplot2::geom_point, c(list(data = sample), point_style)) + ground$lines +
+    degenerate + do.call(ggplot2::geom_point, c(list(data = sample), point_style)) +
+    ground$lines +
     # the centre's mark of plot(): a cross in a diamond
     ggplot2::geom_point(data = drawing$centre, shape = 23, size = 4, stroke = 1.2,
                         fill = "white", colour = "firebrick") +
@@ -377,7 +383,9 @@ autoplot.tolvane <- function(object, grid = default_grid,
                         label.size = 0, label.padding = ggplot2::unit(0.12, "lines"),
                         fill = "white", colour = "grey10") +
     ggplot2::coord_cartesian(xlim = drawing$xlim, ylim = drawing$ylim, expand = FALSE) +
-    ggplot2::labs(x = names[1], y = names[2], title = directions_title(object)) +
+    ggplot2::labs(x = names[1], y = names[2], title = directions_title(object),
+                  subtitle = if (!is.null(picture))
+                    paste(strwrap(picture$text, width = 100), collapse = "\n")) +
     # the light bands over white, as in plot() and the key
     ggplot2::theme(panel.background = ggplot2::element_rect(fill = "white"),
                    panel.grid = ggplot2::element_blank(),
@@ -405,11 +413,37 @@ exact_ground <- function(drawing, band_names) {
   list(fills = list(ggplot2::annotate("rect", xmin = -Inf, xmax = Inf, ymin = -Inf, ymax = Inf,
                                       fill = drawing$fill[1]),
                     ggplot2::geom_polygon(aesthetics(fill = "band", group = "level"),
-                                          data = polygons)),
+                                          data = polygons),
+                    # the regions collapsed onto a line: stretches of it in their colours
+                    collapsed_paths(drawing, polygons)),
        lines = list(ggplot2::geom_path(aesthetics(group = "piece"),
                                        data = stats::setNames(drawing$contours,
                                                               c("level", "piece", "x", "y")),
                                        colour = "grey20", linewidth = 0.4)))
+}
+
+collapsed_paths <- function(drawing, polygons) {
+  collapsed <- polygons[polygons$level %in% drawing$collapsed, ]
+  if (!nrow(collapsed)) return(NULL)
+  ggplot2::geom_path(aesthetics(group = "level"), data = collapsed, linewidth = 2.2,
+                     lineend = "butt",
+                     colour = drawing$colours[match(collapsed$level, drawing$levels) + 1])
+}
+
+# The line and the points of depth 0 of a degenerate sample (degenerate_picture)
+# as ggplot2 layers; none for any other sample.
+degenerate_layers <- function(picture, sample) {
+  if (is.null(picture)) return(NULL)
+  ends <- picture$ends
+  line <- if (is.null(ends)) NULL else if (ends[1, 1] == ends[2, 1]) {
+    ggplot2::geom_vline(xintercept = ends[1, 1], linetype = 2, colour = "grey20")
+  } else {
+    slope <- (ends[2, 2] - ends[1, 2]) / (ends[2, 1] - ends[1, 1])
+    ggplot2::geom_abline(intercept = ends[1, 2] - slope * ends[1, 1], slope = slope,
+                         linetype = 2, colour = "grey20")
+  }
+  list(line, ggplot2::geom_point(data = sample[picture$zero, ], shape = 4, size = 2,
+                                 stroke = 1.1, colour = "firebrick"))
 }
 
 # The panel's size in inches that autoplot() places its labels for: that of

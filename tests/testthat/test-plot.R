@@ -147,6 +147,13 @@ test_that("the pictures of a degenerate sample show its line, its depth-0 points
   on.exit(dev.off())
   expect_silent(plot(fit))
   expect_silent(bagplot(fit))
+  if (requireNamespace("ggplot2", quietly = TRUE)) {
+    drawn <- ggplot2::autoplot(fit)
+    expect_match(drawn$labels$subtitle, "^29 of the 50 points lie on one line")
+    layers <- ggplot2::ggplot_build(drawn)$data
+    crosses <- Filter(function(layer) identical(unique(layer$shape), 4), layers)
+    expect_identical(nrow(crosses[[1]]), 21L)
+  }
   # a sample in general position: no note, no collapsed region
   faithful_fit <- tolvane(faithful)
   expect_null(Tolvane:::degenerate_picture(faithful_fit))
