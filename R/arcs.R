@@ -33,8 +33,10 @@ split_seconds <- function(n) 1e-3 + 2.6e-7 * n
 # on the cluster's workers, `cores` threads each (`hosts` names them in
 # errors).
 exact_fit <- function(x, y, n, arg, cores = 1L, cl = NULL, hosts = NULL) {
-  check_exact_memory(arg, n, exact_fit_bytes(n, cores, is.null(cl)),
-                     exact_fit_doing(n, is.null(cl)))
+  # Below R's own slack around a call the check would cost more than the
+  # fit: reading the system's memory took 45% of a fit of 5 points.
+  bytes <- exact_fit_bytes(n, cores, is.null(cl))
+  if (bytes > slack_bytes(0)) check_exact_memory(arg, n, bytes, exact_fit_doing(n, is.null(cl)))
   workers <- if (is.null(cl)) 1 else cluster_workers(cl)
   d <- distinct_points(x, y)
   seconds <- exact_fit_seconds(n, d) / (workers * cores)
