@@ -67,8 +67,14 @@ polygon_areas <- function(frame, levels) {
     if (nrow(ring) < 3) return(0)
     x <- ring[[1]] - ring[[1]][1]
     y <- ring[[2]] - ring[[2]][1]
+    # At the lowest levels the products would overflow: the ring is brought
+    # near 1 by a power of two, and the area back by its square.
+    top <- max(abs(c(x, y)))
+    k <- if (top > 2^500) floor(log2(top)) else 0
+    x <- x / 2^k
+    y <- y / 2^k
     following <- c(seq_len(nrow(ring))[-1], 1)
-    sum(x * y[following] - x[following] * y) / 2
+    sum(x * y[following] - x[following] * y) / 2 * 2^k * 2^k
   }, double(1))
 }
 

@@ -192,6 +192,11 @@ def test_areas_and_the_scale_curve_grow_with_the_coverage():
                         rel_tol=1e-12)
     assert fit.region_areas(levels=[0.3, 0.3])["area"].tolist() == [
         fit.region_areas(levels=0.3)["area"][0]] * 2
+    # the lowest levels: the polygon scales as 1 / level, its area as its square
+    low = fit.region_areas(levels=[1e-100, 1e-150, 1e-200])
+    assert low["vertices"][0] == low["vertices"][1] == low["vertices"][2] >= 3
+    assert math.isclose(low["area"][1] / low["area"][0], 1e100, rel_tol=1e-9)
+    assert low["area"][2] == math.inf
     grid = fit.depth_grid((4, 3))
     assert grid.depth.shape == (3, 4)
     assert np.array_equal(grid.depth[1], fit.predict(np.column_stack((grid.x, [grid.y[1]] * 4))))

@@ -104,9 +104,15 @@ def polygon_area(vertices):
     if len(vertices) < 3:
         return 0.0
     x, y = vertices[:, 0] - vertices[0, 0], vertices[:, 1] - vertices[0, 1]
+    # At the lowest levels the products would overflow: the ring is brought
+    # near 1 by a power of two, and the area back by its square.
+    top = max(np.max(np.abs(x)), np.max(np.abs(y)))
+    k = int(np.floor(np.log2(top))) if top > 2.0**500 else 0
+    x, y = np.ldexp(x, -k), np.ldexp(y, -k)
     following = np.roll(np.arange(len(x)), -1)
     terms = x * y[following] - x[following] * y
-    return float(np.cumsum(terms.astype(np.longdouble))[-1]) / 2
+    area = float(np.cumsum(terms.astype(np.longdouble))[-1]) / 2
+    return area * 2.0**k * 2.0**k
 
 
 def region_areas(fit, levels, coverage):

@@ -190,6 +190,11 @@ test_that("degenerate samples give a point, a segment or nothing, and the median
   twice <- tolvane(rbind(faithful[1:30, ], faithful[1:30, ]))
   expect_equal(region_areas(twice, levels = c(0.3, 0.5)), region_areas(once, levels = c(0.3, 0.5)),
                tolerance = 1e-12)
+  # the lowest levels: the polygon scales as 1 / level, its area as its square
+  low <- region_areas(once, levels = c(1e-100, 1e-150, 1e-200))
+  expect_true(all(low$vertices == low$vertices[1]) && low$vertices[1] >= 3)
+  expect_equal(low$area[2] / low$area[1], 1e100, tolerance = 1e-9)
+  expect_identical(low$area[3], Inf)
   # every depth is 0 for three points in general position
   three <- suppressWarnings(tolvane(cbind(c(0, 1, 0), c(0, 0, 1))))
   expect_identical(nrow(depth_region(three, levels = 0.1)), 0L)
