@@ -119,12 +119,12 @@ constexpr double kCrossingsPerArc = 32768.0;
 // a direction the ratio of a point on the line of the coinciding
 // projections is the limit along each arc, which may differ on the two
 // sides: the arc that starts there gets a row of its own too.
-std::vector<Row> arc_rows(const Sample& sample, const std::vector<sweep::SplitDirection>& splits,
-                          std::ptrdiff_t arc) {
+std::vector<Row> arc_rows(const Sample& sample, const sweep::SampleItems& points,
+                          const std::vector<sweep::SplitDirection>& splits, std::ptrdiff_t arc) {
   const std::ptrdiff_t arcs = static_cast<std::ptrdiff_t>(splits.size()) + 1;
   const sweep::SplitDirection* start = arc > 0 ? &splits[arc - 1] : nullptr;
   const sweep::SplitDirection* end = arc + 1 < arcs ? &splits[arc] : nullptr;
-  sweep::RankFollowingSweep sweep(sample, start, end);
+  sweep::RankFollowingSweep sweep(sample, start, end, &points);
   std::vector<Row> rows;
   RowWriter writer{sample, rows};
   if (start == nullptr) writer.write(sweep.direction(), sweep.forms());
@@ -168,12 +168,13 @@ RowVectors row_vectors(const TableView& table, std::ptrdiff_t row, const Sample&
   return vectors_of(table, row, Shifted{sample, PowerOfTwo(shift)});
 }
 
-std::ptrdiff_t build_arcs(const Sample& sample, const std::vector<sweep::SplitDirection>& splits,
-                          std::ptrdiff_t first, std::ptrdiff_t count, int threads, double* table,
+std::ptrdiff_t build_arcs(const Sample& sample, const sweep::SampleItems& points,
+                          const std::vector<sweep::SplitDirection>& splits, std::ptrdiff_t first,
+                          std::ptrdiff_t count, int threads, double* table,
                           std::ptrdiff_t capacity) {
   std::vector<std::vector<Row>> arcs(count);
   run_parallel(count, threads,
-               [&](std::ptrdiff_t k) { arcs[k] = arc_rows(sample, splits, first + k); });
+               [&](std::ptrdiff_t k) { arcs[k] = arc_rows(sample, points, splits, first + k); });
   std::ptrdiff_t rows = 0;
   for (const std::vector<Row>& arc : arcs) rows += static_cast<std::ptrdiff_t>(arc.size());
   if (rows > capacity) return rows;
@@ -198,7 +199,8 @@ std::ptrdiff_t build_table(const Sample& sample, int threads, double* table,
                                     static_cast<double>(kArcsPerThread) * usable, most));
   const std::vector<sweep::SplitDirection> splits =
       sweep::balanced_splits(sample, arcs, usable);
-  return build_arcs(sample, splits, 0, arcs, threads, table, capacity);
+  return build_arcs(sample, sweep::SampleItems(sample), splits, 0, arcs, threads, table,
+                    capacity);
 }
 
 }  // namespace tolvane::exact

@@ -32,9 +32,10 @@ RowVectors row_vectors(const TableView& table, std::ptrdiff_t row, const sweep::
 // table[c * capacity + r] while they fit and then moved together to a
 // stride of the row count.  Returns the row count, which may exceed the
 // capacity (nothing usable is written then).  The rows of all arcs in
-// order are the canonical table, for any valid splits.  Throws
+// order are the canonical table, for any valid splits.  `points` are the
+// sample's items, which every arc's sweep starts from.  Throws
 // std::bad_alloc when the sweeps' storage cannot be obtained.
-std::ptrdiff_t build_arcs(const sweep::Sample& sample,
+std::ptrdiff_t build_arcs(const sweep::Sample& sample, const sweep::SampleItems& points,
                           const std::vector<sweep::SplitDirection>& splits, std::ptrdiff_t first,
                           std::ptrdiff_t count, int threads, double* table,
                           std::ptrdiff_t capacity);

@@ -226,8 +226,8 @@ void tolvane_exact_arcs(const double* x, const double* y, const int32_t* n,
       directions[j] = tolvane::exact::split_in_range(directions[j]);
       if (tolvane::sweep::is_event(sample, points, directions[j])) return TOLVANE_EXACT_BAD_VALUE;
     }
-    const std::ptrdiff_t total = tolvane::exact::build_arcs(sample, directions, *first - 1,
-                                                            *count, *threads, table, *capacity);
+    const std::ptrdiff_t total = tolvane::exact::build_arcs(
+        sample, points, directions, *first - 1, *count, *threads, table, *capacity);
     return fits(total, *capacity, rows) ? TOLVANE_EXACT_OK : TOLVANE_EXACT_TABLE_FULL;
   });
 }

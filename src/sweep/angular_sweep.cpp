@@ -183,7 +183,7 @@ AngularSweep::AngularSweep(const Sample& sample, const SplitDirection* start,
   if (start == nullptr) {
     // Just above t = 0 the projections x cos t + y sin t are ordered by x,
     // then by y; coincident points keep their sample order for good.
-    order_ = SampleItems(sample).by_point;
+    order_ = points != nullptr ? points->by_point : SampleItems(sample).by_point;
   } else {
     start_is_split_ = true;
     current_is_direction_ = false;

@@ -8,8 +8,8 @@
 namespace tolvane::sweep {
 
 RankFollowingSweep::RankFollowingSweep(const Sample& sample, const SplitDirection* start,
-                                       const SplitDirection* end)
-    : AngularSweep(sample, start, end),
+                                       const SplitDirection* end, const SampleItems* points)
+    : AngularSweep(sample, start, end, points),
       first_(sample.n, 0),
       weight_(sample.n, 0),
       leaf_of_(sample.n, -1),

@@ -33,7 +33,7 @@ class RankFollowingSweep final : public AngularSweep {
  public:
   // Allocates O(n) (std::bad_alloc).
   RankFollowingSweep(const Sample& sample, const SplitDirection* start,
-                     const SplitDirection* end);
+                     const SplitDirection* end, const SampleItems* points = nullptr);
 
   bool advance() override;
 
