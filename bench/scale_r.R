@@ -17,7 +17,8 @@ rounds <- if (length(args) > 1) args[[2]] else 3L
 sizes <- if (length(args) > 2) args[-(1:2)] else c(10000L, 100000L)
 if (!requireNamespace("ddalpha", quietly = TRUE)) stop("this benchmark needs ddalpha")
 
-elapsed <- function(expr) system.time(expr)[["elapsed"]]
+# The tied samples' degenerate-sample warnings are expected here.
+elapsed <- function(expr) system.time(suppressWarnings(expr))[["elapsed"]]
 
 sample_of <- function(kind, n) {
   set.seed(20261225)
@@ -43,7 +44,7 @@ cat(sprintf("%-12s %7s %9s %9s %8s %9s %9s %8s %8s\n", "sample", "n", "1 core s"
 for (kind in c("independent", "correlated", "two_values", "grid_10")) {
   for (n in sizes) {
     s <- sample_of(kind, n)
-    rows <- nrow(tolvane(s, cores = 1)$table)
+    rows <- nrow(suppressWarnings(tolvane(s, cores = 1))$table)
     times <- replicate(rounds, c(
       one = elapsed(tolvane(s, cores = 1)),
       call = elapsed(one_call(s, rows)),
