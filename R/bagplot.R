@@ -120,15 +120,19 @@ draw_bagplot <- function(bag, main = "Bagplot", xlab = NULL, ylab = NULL, pictur
   title(xlab = if (is.null(xlab)) names[1] else xlab,
         ylab = if (is.null(ylab)) names[2] else ylab)
   usr <- par("usr")
-  legend(usr[2], usr[4], bty = "n", cex = 0.75, xpd = NA,
-         legend = as.expression(list("bag", bquote("(depth" >= .(signif(bag$level, 3)) * ")"),
-                                     "loop", "outside",
-                                     sprintf("the fence (%d)", nrow(bag$outliers)), "median")),
+  entries <- as.expression(list("bag", bquote("(depth" >= .(signif(bag$level, 3)) * ")"),
+                                "loop", "outside", sprintf("the fence (%d)", nrow(bag$outliers)),
+                                "median"))
+  legend(usr[2], usr[4], bty = "n", cex = 0.75, xpd = NA, legend = entries,
          pch = c(22, NA, 22, 8, NA, 23), pt.cex = c(2, 0, 2, 1, 0, 1.5),
-         pt.lwd = c(1, 0, 1, 1.4, 0, 2),
+         pt.lwd = c(1, 0, 1, 1.4, 0, 1.5),
          pt.bg = c(bag_colours[["bag"]], NA, bag_colours[["loop"]], NA, NA, "white"),
          col = c(bag_colours[["line"]], NA, bag_colours[["line"]], bag_colours[["outside"]], NA,
                  "firebrick"))
+  # the median's cross in its diamond, as the plot marks it, laid over the same key
+  legend(usr[2], usr[4], bty = "n", cex = 0.75, xpd = NA, legend = entries,
+         text.col = "transparent", pch = c(NA, NA, NA, NA, NA, 3),
+         pt.cex = c(0, 0, 0, 0, 0, 0.85), pt.lwd = c(0, 0, 0, 0, 0, 1.5), col = "firebrick")
 }
 
 print.tolvane_bagplot <- function(x, digits = getOption("digits") - 3, ...) {
