@@ -1,7 +1,8 @@
 // The library's draws of resamples and its batch of small fits: the draws
 // pinned to the generator's own values, and every resample's depths and
 // median the bits of a fit of its points through the single entries, on
-// any number of threads.
+// any number of threads; the rank tests and the classifier's folds the same
+// on one thread and on eight.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -128,6 +129,52 @@ TEST(Resamples, RefuseIndicesOutsideTheSample) {
     EXPECT_EQ(resamples(s, c, {3}, p, 1).status, TOLVANE_EXACT_BAD_SIZE);
   }
   EXPECT_EQ(resamples(s, {1, 2}, {2, 0}, p, 1).status, TOLVANE_EXACT_BAD_SIZE);
+}
+
+TEST(RankTestsAndClassifier, GiveTheSameOnOneAndEightThreads) {
+  Points pooled = exact_samples::make(Family::gaussian, 12, 6);
+  const Points shifted = exact_samples::make(Family::duplicates, 12, 7);
+  pooled.x.insert(pooled.x.end(), shifted.x.begin(), shifted.x.end());
+  pooled.y.insert(pooled.y.end(), shifted.y.begin(), shifted.y.end());
+  const std::int32_t n = 24, m = 12, seed = 3;
+  for (std::int32_t statistic : {1, 2}) {
+    {
+      // fewer permutations than the C(24, 12) splits: a Monte Carlo draw
+      const std::int32_t permutations = 300;
+      double value[2], p[2];
+      std::int32_t splits[2], exact[2], status[2];
+      for (int t = 0; t < 2; ++t) {
+        const std::int32_t threads = t == 0 ? 1 : 8;
+        tolvane_exact_rank_test(pooled.x.data(), pooled.y.data(), &n, &m, &statistic,
+                                &permutations, &seed, &threads, &value[t], &p[t], &splits[t],
+                                &exact[t], &status[t]);
+        ASSERT_EQ(status[t], TOLVANE_EXACT_OK);
+      }
+      EXPECT_EQ(std::memcmp(value, value + 1, sizeof(double)), 0);
+      EXPECT_EQ(p[0], p[1]);
+      EXPECT_EQ(splits[0], 301);
+      EXPECT_EQ(exact[0], 0);
+    }
+  }
+  std::vector<std::int32_t> classes(n);
+  for (std::int32_t i = 0; i < n; ++i) classes[i] = i < m ? 1 : 2;
+  const std::int32_t two = 2, folds_asked = 4, most = 10;
+  std::vector<std::int32_t> folds[2], predicted[2];
+  for (int t = 0; t < 2; ++t) {
+    const std::int32_t threads = t == 0 ? 1 : 8;
+    folds[t].assign(n, -1);
+    predicted[t].assign(n * (most + 1), -1);
+    std::int32_t status = -1;
+    tolvane_exact_dd_cv(pooled.x.data(), pooled.y.data(), &n, classes.data(), &two,
+                        &folds_asked, &seed, &most, &threads, folds[t].data(),
+                        predicted[t].data(), &status);
+    ASSERT_EQ(status, TOLVANE_EXACT_OK);
+  }
+  EXPECT_EQ(folds[0], folds[1]);
+  EXPECT_EQ(predicted[0], predicted[1]);
+  // the folds are dealt out evenly
+  for (std::int32_t f = 1; f <= folds_asked; ++f)
+    EXPECT_EQ(std::count(folds[0].begin(), folds[0].end(), f), n / folds_asked);
 }
 
 }  // namespace
