@@ -289,6 +289,7 @@ std::vector<std::vector<Vertex>> DepthRegions::at(const std::vector<double>& lev
       for (const Vertex& v : regions[l]) low = std::min(low, along(v)), high = std::max(high, along(v));
       std::vector<Vertex> joining;
       for (std::ptrdiff_t i = 0; i < sample_.n; ++i) {
+        if (depth[i] >= 0.0 && depth[i] < levels[l]) continue;  // rated, and not admitted
         const Vertex p{std::ldexp(sample_.x[i], -shift), std::ldexp(sample_.y[i], -shift)};
         if (line ? low < along(p) && along(p) < high : !strictly_outside(regions[l], p))
           continue;
