@@ -34,7 +34,11 @@ LONG_WORK = {
                             "critical.predict(points)"),
 }
 
+# A child started from a shell's background job inherits SIGINT ignored,
+# and Python then raises no KeyboardInterrupt: the child takes Ctrl-C back.
 CHILD = """
+import signal
+signal.signal(signal.SIGINT, signal.default_int_handler)
 import time, numpy as np, tolvane
 rng = np.random.default_rng(5)
 fit = tolvane.fit(rng.normal(size=(2000, 2)))
