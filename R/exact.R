@@ -14,6 +14,9 @@ exact_status <- c(ok = 0L, table_full = 1L, point_range = 7L)
 # check takes the symbol objects of a second shared object for another
 # package's.
 
+# The version the exact library was built with, DESCRIPTION's.
+library_version <- function() .C(C_tolvane_exact_version$address, version = "")$version
+
 # One tolvane_exact_fit call on `threads` threads, and a second with room
 # for the rows it reported when the first guess of the table's size,
 # `capacity` rows, was short.  Returns the depths as dep, the library's

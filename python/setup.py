@@ -105,6 +105,7 @@ class ParallelBuildExt(build_ext):
 
 
 refuse_forbidden_flags()
+version = description_version()
 binding = ["src/module.cpp", "src/exact_calls.cpp", "src/arc_calls.cpp", "src/inference_calls.cpp",
            "src/critical_calls.cpp"]
 native = Extension(
@@ -112,11 +113,12 @@ native = Extension(
     sources=binding + [os.path.relpath(root / name, here)
                        for listing in library_lists for name in listed_sources(listing)],
     include_dirs=[str(root / "inst" / "include"), str(root / "src"), str(root / "src" / "exact")],
+    define_macros=[("TOLVANE_VERSION", version)],
     extra_compile_args=["-std=c++17", "-O3", "-ffp-contract=off", "-fvisibility=hidden",
                         "-fvisibility-inlines-hidden"],
     depends=[str(path) for path in (root / "src").rglob("*.h")] + [
         str(path) for path in (here / "src").glob("*.h")],
     language="c++",
 )
-setup(version=description_version(), ext_modules=[native],
+setup(version=version, ext_modules=[native],
       cmdclass={"build_ext": ParallelBuildExt, "sdist": LibrarySdist})

@@ -9,6 +9,7 @@
 #include "critical_calls.h"
 #include "exact_calls.h"
 #include "inference_calls.h"
+#include "tolvane_exact.h"
 
 PYBIND11_MODULE(_native, module) {
   namespace py = pybind11;
@@ -24,6 +25,9 @@ PYBIND11_MODULE(_native, module) {
       PyErr_SetObject(status_error, py::make_tuple(error.status, error.entry).ptr());
     }
   });
+  const char* version = nullptr;
+  tolvane_exact_version(&version);
+  module.attr("library_version") = version;
   module.def("exact_sample", &exact_sample, py::arg("x"), py::arg("y"), py::arg("threads"),
              py::arg("waits"),
              "tolvane_exact_fit: the exact table, the sample points' depths, the map and frame.");

@@ -5,8 +5,8 @@
 # and the Stahel-Donoho estimates, the depth-trimmed mean, the regions, the
 # median, the areas, scale curve, contours, depth grid, deepest points,
 # bagplot and DD-plot of each sample, and what the library's seeded draws
-# give: a median region, the rank tests and a DD-classifier's folds.  Exits with status 3 when
-# the package is not installed.
+# give: a median region, the rank tests and a DD-classifier's folds, and the
+# package's version.  Exits with status 3 when the package is not installed.
 if (!requireNamespace("Tolvane", quietly = TRUE)) quit(status = 3)
 pdf(NULL)  # ddplot() draws
 read_points <- function(path) {
@@ -72,3 +72,5 @@ for (case in commandArgs(trailingOnly = TRUE)) {
 }
 writeBin(Tolvane:::default_cutoff, file.path(commandArgs(trailingOnly = TRUE)[1], "..",
                                              "cutoff.bin"))
+writeLines(as.character(utils::packageVersion("Tolvane")),
+           file.path(commandArgs(trailingOnly = TRUE)[1], "..", "version.txt"))

@@ -49,7 +49,8 @@ def r_results(tmp_path_factory):
     assert run.returncode == 0, run.stderr
     return {"cases": [(sample, points, lambda name, f=folder: read(f / (name + ".bin")))
                       for folder, sample, points in cases],
-            "cutoff": read(root / "cutoff.bin")}
+            "cutoff": read(root / "cutoff.bin"),
+            "version": (root / "version.txt").read_text().strip()}
 
 
 def read(path):
@@ -73,6 +74,10 @@ def test_depths_tables_and_predictions_equal_the_r_package_bit_for_bit(r_results
         assert np.array_equal(bits(fit.predict(points)), bits(r(directions + "-predict")))
         if directions == "all":
             assert np.array_equal(bits(fit._map.ravel(order="F")), bits(r("all-map")))
+
+
+def test_one_version_in_both_packages_and_the_library(r_results):
+    assert tolvane.__version__ == r_results["version"] == tolvane._native.library_version
 
 
 def test_estimators_equal_the_r_package_to_rounding(r_results):

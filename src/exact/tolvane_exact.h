@@ -561,6 +561,14 @@ TOLVANE_EXACT_API void tolvane_exact_dd_predict(const double *x, const double *y
                                                 const int32_t *threads, double *depth,
                                                 int32_t *predicted, int32_t *status);
 
+/*
+ * The library's version, the Version of the R package's DESCRIPTION (so also
+ * the R and Python packages' version when they carry this library).
+ *   version       written: a static, NUL-terminated string such as "1.0.1"
+ * From R, .C("tolvane_exact_version", version = "")$version.
+ */
+TOLVANE_EXACT_API void tolvane_exact_version(const char **version);
+
 #ifdef __cplusplus
 }
 #endif

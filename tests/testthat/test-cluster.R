@@ -105,8 +105,26 @@ test_that("a worker without the package, or with another version, is refused by 
   expect_error(predict(fit, c(3, 70), cl = cl),
                paste0("^the package Tolvane cannot be loaded on worker 1 of 1 \\(host '[^']+'\\): ",
                       "install Tolvane [0-9.]+ where"))
-  expect_error(Tolvane:::fail_worker(list(loaded = TRUE, version = "0.1"), "worker 3", "1.0.1"),
-               "^worker 3 has Tolvane 0.1 and this R session 1.0.1: every worker needs the same")
+  # a worker that finds only a Tolvane of another version, an empty package
+  # installed for the test
+  source_dir <- file.path(tempfile("old"), "Tolvane")
+  dir.create(source_dir, recursive = TRUE)
+  writeLines(c("Package: Tolvane", "Version: 0.0.1", "Title: An Old Version",
+               "Description: An old version.", "License: GPL (>= 2)",
+               "Authors@R: person('A', 'B', role = c('aut', 'cre'), email = 'a@b.org')"),
+             file.path(source_dir, "DESCRIPTION"))
+  writeLines("", file.path(source_dir, "NAMESPACE"))
+  old_library <- tempfile("oldlib")
+  dir.create(old_library)
+  installed <- system2(file.path(R.home("bin"), "R"),
+                       c("CMD", "INSTALL", "--no-test-load", paste0("--library=", shQuote(old_library)),
+                         shQuote(source_dir)), stdout = FALSE, stderr = FALSE)
+  expect_identical(installed, 0L)
+  parallel::clusterCall(cl, eval, bquote(invisible(.libPaths(.(old_library)))),
+                        envir = .GlobalEnv)
+  expect_error(predict(fit, c(3, 70), cl = cl),
+               paste0("^worker 1 of 1 \\(host '[^']+'\\) has Tolvane 0.0.1 and this R session ",
+                      packageVersion("Tolvane"), ": every worker needs the same version"))
 })
 
 test_that("the workers of a future plan give the same bits", {

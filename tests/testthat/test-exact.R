@@ -160,3 +160,7 @@ test_that("the fit keeps the depth map, which rates further points as the whole 
   broken$map[1, "mad1"] <- 0
   expect_error(predict(broken, c(3, 70)), "'object' has been altered: its depth 'map' refers")
 })
+
+test_that("the exact library reports the package's version", {
+  expect_identical(package_version(Tolvane:::library_version()), packageVersion("Tolvane"))
+})
