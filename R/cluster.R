@@ -67,9 +67,13 @@ environment(worker_probe) <- baseenv()
 # cores than the threads asked of it.  Returns the workers' host names.
 check_workers <- function(cl, threads) {
   if (identical(cl, "future")) return(NULL)
-  probes <- tryCatch(parallel::clusterCall(cl, worker_probe),
-                     error = function(e) fail("the workers of 'cl' cannot be reached: ",
-                                              conditionMessage(e)))
+  # one at a time, so that one that cannot be reached is named
+  probes <- lapply(seq_along(cl), function(k) {
+    tryCatch(parallel::clusterCall(cl[k], worker_probe)[[1]], error = function(e) {
+      fail("worker ", k, " of ", length(cl), " of 'cl' cannot be reached (",
+           conditionMessage(e), "): ", if (connection_closed(e)) gone_worker else new_cluster)
+    })
+  })
   version <- as.character(utils::packageVersion("Tolvane"))
   hosts <- vapply(probes, function(probe) probe$host, "")
   for (k in seq_along(probes)) {
@@ -162,16 +166,18 @@ cluster_run <- function(cl, task, shared, args, hosts, step = function(k) NULL) 
   if (identical(cl, "future")) return(future_run(task, shared, args, step))
   key <- next_key()
   busy <- logical(length(cl))
+  task_of <- integer(length(cl))
   cut <- TRUE
+  lost <- FALSE
   # On every exit the tasks still running are waited for, each about half a
   # second, so that the cluster is left with no result pending and can be
   # used again at once, and the workers forget what they held.  Only an
   # error can cut an exchange short (setTimeLimit() strikes inside socket
-  # reads too), and then nothing more can be read.
-  on.exit(if (cut) {
+  # reads too), and then nothing more can be read; nor from a worker that
+  # has gone, whose error says what to do.
+  on.exit(if (lost) NULL else if (cut) {
     warning("an error came while a result was read from the workers of 'cl', which may ",
-            "now be out of step: stop the cluster (parallel::stopCluster) and make a new ",
-            "one", call. = FALSE)
+            "now be out of step: ", new_cluster, call. = FALSE)
   } else {
     for (node in which(busy)) {
       wait_for(cl[node])
@@ -191,30 +197,52 @@ cluster_run <- function(cl, task, shared, args, hosts, step = function(k) NULL) 
     sent <<- sent + 1
     cut <<- TRUE
     exchange({
-      parallel_internal("sendCall")(cl[[node]], run_held, list(key, task, args[[sent]]),
-                                    tag = sent)
+      on_lost_worker(parallel_internal("sendCall")(cl[[node]], run_held,
+                                                   list(key, task, args[[sent]]), tag = sent),
+                     node)
       busy[node] <<- TRUE
+      task_of[node] <<- sent
       cut <<- FALSE
+    })
+  }
+  # a worker whose connection is closed (killed, or out of memory) is named
+  on_lost_worker <- function(expr, node) {
+    withCallingHandlers(expr, error = function(e) {
+      if (!connection_closed(e)) return()
+      lost <<- TRUE
+      fail(worker_name(node, hosts), " of 'cl' has gone (", conditionMessage(e), "): ",
+           gone_worker)
     })
   }
   for (node in seq_len(min(length(cl), length(args)))) send(node)
   results <- vector("list", length(args))
   for (done in seq_along(args)) {
-    wait_for(cl[busy])
-    # idle workers send nothing: the result read is a busy one's
+    node <- which(busy)[wait_for(cl[busy])]
     cut <- TRUE
     exchange({
-      received <- parallel_internal("recvOneResult")(cl)
-      busy[received$node] <- FALSE
+      value <- on_lost_worker(parallel_internal("recvResult")(cl[[node]]), node)
+      busy[node] <- FALSE
       cut <- FALSE
     })
-    if (inherits(received$value, "try-error"))
-      fail("on ", worker_name(received$node, hosts), ": ", error_text(received$value))
-    results[received$tag] <- list(received$value)
-    step(received$tag)
-    if (sent < length(args)) send(received$node)
+    if (inherits(value, "try-error"))
+      fail("on ", worker_name(node, hosts), ": ", error_text(value))
+    results[task_of[node]] <- list(value)
+    step(task_of[node])
+    if (sent < length(args)) send(node)
   }
   results
+}
+
+# What to do with a cluster that cannot be used, and with one whose worker
+# has gone.
+new_cluster <- "stop the cluster (parallel::stopCluster) and make a new one"
+gone_worker <- paste0("it was stopped or ran out of memory; ", new_cluster)
+
+# Whether an error is that of a connection closed at its other end, as R
+# words it in this session's language.
+connection_closed <- function(e) {
+  conditionMessage(e) %in% gettext(c("error reading from connection",
+                                     "error writing to connection"), domain = "R")
 }
 
 # Runs an exchange with the workers to its end.  Interrupts are held off,
@@ -236,10 +264,14 @@ exchange <- function(expr) {
 }
 
 # Waits until one of the workers has a result to read, in short waits
-# that Ctrl-C and setTimeLimit() interrupt.
+# that Ctrl-C and setTimeLimit() interrupt; returns its place in `nodes`.
 wait_for <- function(nodes) {
   sockets <- lapply(nodes, function(node) node$con)
-  while (!any(socketSelect(sockets, timeout = poll_seconds))) Sys.sleep(0)
+  repeat {
+    ready <- socketSelect(sockets, timeout = poll_seconds)
+    if (any(ready)) return(which.max(ready))
+    take_interrupts()
+  }
 }
 
 # parallel exports no way to hand out a task without waiting for its result;
@@ -286,7 +318,10 @@ future_run <- function(task, shared, args, step = function(k) NULL) {
       done <- done + 1
       step(k)
     }
-    if (!length(ready)) Sys.sleep(poll_seconds)
+    if (!length(ready)) {
+      Sys.sleep(poll_seconds)
+      take_interrupts()
+    }
   }
   results
 }

@@ -7,7 +7,7 @@ exact_columns <- c("angle", "cos", "sin", "med", "mad", "scale", "key1", "key2",
                    "key4", "median1", "median2", "mad1", "mad2")
 
 # Values of the status argument that R acts on; the library words them all.
-exact_status <- c(ok = 0L, table_full = 1L, point_range = 7L)
+exact_status <- c(ok = 0L, table_full = 1L, bad_size = 3L, point_range = 7L)
 
 # The routines of the package's second shared object are called through
 # their registered addresses, .C(C_tolvane_exact_...$address, ...): R CMD
@@ -88,6 +88,7 @@ exact_map_call <- function(x, y, n, table, arg) {
 rate_exact <- function(fit, points, value = "depth", threads = 1L, cl = NULL, hosts = NULL,
                        arg = "object", points_arg = "newdata") {
   count <- nrow(points)
+  if (count == 0) return(if (value == "argmax") integer() else double())
   workers <- if (is.null(cl)) 1 else cluster_workers(cl)
   rows <- exact_rows(fit)
   per_point <- exact_point_seconds(nrow(rows)) / threads

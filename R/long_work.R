@@ -40,16 +40,27 @@ progress_step <- function(bar, fraction) {
 
 # A step for work of `total` pieces done in any order, taken after each
 # native call or task: it moves the bar by one piece and lets R act on
-# Ctrl-C and setTimeLimit(), which compiled R code looks for only every
-# thousand evaluations or so, and Sys.sleep() at once.
+# Ctrl-C and setTimeLimit() (take_interrupts).
 progress_counter <- function(bar, total) {
   done <- 0
   function(...) {
     done <<- done + 1
     progress_step(bar, done / total)
-    Sys.sleep(0)
+    take_interrupts()
   }
 }
+
+# Lets R act now on Ctrl-C and setTimeLimit(), which compiled R code looks
+# for only every thousand evaluations or so.  Sys.sleep() takes an interrupt
+# at once, but R looks at its time limits only on every fifth processing of
+# events (and at most every 50 ms), so one look after each native call of
+# half a second could come as many as five calls late.
+take_interrupts <- function() {
+  Sys.sleep(0)
+  for (k in seq_len(looks_per_time_check)) utils::process.events()
+}
+
+looks_per_time_check <- 5L
 
 progress_close <- function(bar) {
   if (!is.null(bar)) close(bar)
@@ -80,6 +91,7 @@ forked_value <- function(work, seconds, doing, waiting = function(job) NULL) {
     waiting(job)
     progress_step(bar, min(0.99, (proc.time()[["elapsed"]] - started) / seconds))
     Sys.sleep(poll_seconds)
+    take_interrupts()
   }
   value <- collected[[1]]
   if (inherits(value, "try-error"))

@@ -156,6 +156,13 @@ exact_rating_bytes <- function(rows, points, threads) {
     exact_work_bytes(0, threads)
 }
 
+# Bytes of a tolvane_exact_regions call at `levels` levels with room for
+# `capacity` vertices: the vertices' coordinates in R, the copies .C passes
+# and the library's polygons (48 bytes a vertex); the levels and vertex
+# counts, their copies and the library's polygon of each level (64 bytes a
+# level).
+exact_region_bytes <- function(levels, capacity) 48 * capacity + 64 * levels
+
 # Refuses exact work of `bytes` in this process that the memory available
 # or the address space left cannot hold; `doing` says what the work is.
 check_exact_memory <- function(arg, n, bytes, doing) {

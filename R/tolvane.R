@@ -278,6 +278,7 @@ cluster_map <- function(chunks, f, workers) {
 # in tasks of about half a second: each worker holds the fit's table once.
 rate_critical_on <- function(cl, hosts, fit, points, arg) {
   count <- nrow(points)
+  if (count == 0) return(double())
   size <- max(1, floor(call_seconds() / point_seconds(fit$n)))
   chunks <- lapply(seq(1, count, by = size),
                    function(first) points[first:min(count, first + size - 1), , drop = FALSE])

@@ -64,6 +64,7 @@ test_that("a two-worker socket cluster rates further points with the same bits",
   on.exit(options(old), add = TRUE)
   for (fit in list(exact, critical)) {
     expect_identical(predict(fit, points, cl = cl), predict(fit, points))
+    expect_identical(predict(fit, points[0, ], cl = cl), numeric(0))
     expect_identical(outlyingness(fit, points, cl = cl), outlyingness(fit, points))
     expect_identical(depth_grid(fit, n = 4, cl = cl), depth_grid(fit, n = 4))
   }
@@ -90,6 +91,35 @@ test_that("a failure on a worker is an error naming it, and the cluster stays us
   # and nothing of that work is held on the workers
   held <- parallel::clusterCall(cl, function() ls(Tolvane:::held))
   expect_identical(held, list(character(), character()))
+})
+
+test_that("a worker that has gone is named, with what to do", {
+  skip_on_cran()
+  skip_on_os("windows")
+  cl <- test_cluster(2)
+  # the gone worker's end of the cluster cannot be stopped, only closed
+  on.exit({
+    parallel::stopCluster(cl[1])
+    close(cl[[2]]$con)
+  })
+  fit <- tolvane(split_samples()$spread)
+  points <- as.matrix(split_samples()$spread[1:9, ])
+  old <- options(Tolvane.call_seconds = 1e-9)
+  on.exit(options(old), add = TRUE)
+  # the second worker ends its own process at its first task, as a kill would
+  parallel::clusterEvalQ(cl[2], {
+    loadNamespace("Tolvane")
+    utils::assignInNamespace("rate_exact_points", function(...) tools::pskill(Sys.getpid(), 9L),
+                             "Tolvane")
+  })
+  gone <- paste0("^worker 2 of 2 (\\(host '[^']+'\\) )?of 'cl' %s \\(error %s connection\\): ",
+                 "it was stopped or ran out of memory; stop the cluster ",
+                 "\\(parallel::stopCluster\\) and make a new one$")
+  expect_no_warning(expect_error(predict(fit, points, cl = cl),
+                                 sprintf(gone, "has gone", "reading from")))
+  # and at the next call, before any work
+  expect_no_warning(expect_error(predict(fit, points, cl = cl),
+                                 sprintf(gone, "cannot be reached", "(reading from|writing to)")))
 })
 
 test_that("a worker without the package, or with another version, is refused by name", {

@@ -115,6 +115,8 @@ test_that("a power-of-two scale changes no exact depth; what no scale reaches is
                "span more than about 2\\^698")
   expect_error(predict(fit, c(1e-300, 4)), "'newdata' has coordinates too close to 0")
   expect_error(projection_depth(c(1e-300, 4), sample), "'x' has coordinates too close to 0")
+  # a point too large is told so too
+  expect_error(predict(fit, c(1e305, 0)), "'newdata' has coordinates .* or too far beyond them")
   expect_identical(predict(fit, c(0, 4)) > 0, TRUE)
 })
 
@@ -163,4 +165,15 @@ test_that("the fit keeps the depth map, which rates further points as the whole 
 
 test_that("the exact library reports the package's version", {
   expect_identical(package_version(Tolvane:::library_version()), packageVersion("Tolvane"))
+})
+
+test_that("no further points give no values, from either depth", {
+  for (directions in c("all", "critical")) {
+    fit <- tolvane(faithful[1:20, ], directions = directions)
+    none <- matrix(numeric(), 0, 2)
+    expect_identical(predict(fit, none), numeric(0), label = directions)
+    expect_identical(predict(fit, none, type = "outlyingness"), numeric(0), label = directions)
+    expect_identical(projection_depth(none, faithful[1:20, ], directions = directions),
+                     numeric(0), label = directions)
+  }
 })

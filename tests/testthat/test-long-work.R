@@ -183,3 +183,31 @@ test_that("Ctrl-C and setTimeLimit() stop long exact work and leave R and the cl
                  "interrupted cut short "), each = 2)
   expect_identical(child$stdout, c(stops, "TRUE ", "TRUE "))
 })
+
+test_that("the step after a native call takes a time limit that passed during the call", {
+  # R looks at its time limits on every fifth processing of events: one
+  # look after the call would miss the limit four times in five.  The call
+  # is measured to last well beyond the limit.
+  sample <- function(n) { k <- seq_len(n); cbind(sin(1.3 * k) * k, cos(k / 7)) }
+  n <- 250L
+  repeat {
+    s <- sample(n)
+    work <- function() Tolvane:::exact_sample_call(s[, 1], s[, 2], n, "x")
+    seconds <- system.time(work())[["elapsed"]]
+    if (seconds >= 0.25) break
+    n <- 2L * n
+  }
+  step <- Tolvane:::progress_counter(NULL, 1)
+  for (attempt in 1:3) {
+    reached <- "before the call"
+    expect_error({
+      setTimeLimit(elapsed = seconds / 4, transient = TRUE)
+      work()
+      reached <- "after the call"
+      step()
+      reached <- "after the step"
+    }, "reached elapsed time limit")
+    setTimeLimit()
+    expect_false(identical(reached, "after the step"), label = paste("attempt", attempt))
+  }
+})

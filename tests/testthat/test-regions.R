@@ -209,3 +209,22 @@ test_that("degenerate samples give a point, a segment or nothing, and the median
   expect_error(depth_region(fit, levels = 1.5), "'levels' must be depths above 0 and at most 1")
   expect_error(depth_region(fit, levels = 0.3, coverage = 0.5), "not both")
 })
+
+test_that("many levels: memory checked before the call, a short first room made good", {
+  k <- 1:1000
+  circle <- tolvane(cbind(cos(2 * pi * k / 1000.5), sin(2 * pi * k / 1000.5)))
+  # more levels than 2^31 / (2 map rows + 2): room for 2^31 vertices or more
+  many <- seq(0.2, 0.4, length.out = ceiling(2^31 / (2 * nrow(circle$map) + 2)) + 1)
+  old <- options(Tolvane.memory_limit = 50e6)
+  expect_error(depth_region(circle, levels = many),
+               paste0("^'fit' has 1000 points: its depth regions at ", length(many),
+                      " levels needs about [0-9.]+ MB, more than the 50 MB available"))
+  options(old)
+  # about 29 vertices a level: more than the first call's room
+  fit <- tolvane(faithful)
+  levels <- seq(0.05, 0.3, length.out = 40000)
+  regions <- depth_region(fit, levels = levels)
+  expect_gt(nrow(regions), Tolvane:::first_region_room)
+  expect_identical(regions[regions$level == levels[777], ],
+                   depth_region(fit, levels = levels[777]), ignore_attr = TRUE)
+})
