@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "long_call.h"
+#include "shapes.h"
 #include "tolvane.h"
 
 namespace tolvane_python {
@@ -27,7 +28,7 @@ struct SampleCall {
 
 py::tuple critical_sample(const Column& x, const Column& y, bool waits) {
   auto call = std::make_shared<SampleCall>();
-  call->n = static_cast<std::int32_t>(x.size());
+  call->n = sample_size(x, y);
   const std::size_t n = static_cast<std::size_t>(call->n);
   const std::size_t rows = 2 * n * n;
   call->x = copy_of(x);
@@ -44,8 +45,13 @@ py::tuple critical_sample(const Column& x, const Column& y, bool waits) {
 py::array_t<double> critical_points(const py::array_t<double>& px, const py::array_t<double>& py_,
                                     const Column& x, const Column& y, const Column& med,
                                     const Column& mad, const Column& angle) {
+  require_points(px, py_);
   const std::int64_t count = px.size();
-  std::int32_t n = static_cast<std::int32_t>(x.size());
+  std::int32_t n = sample_size(x, y);
+  // pdpoint_ reads the 2n^2 rows of the table
+  const py::ssize_t rows = 2 * py::ssize_t{n} * n;
+  if (med.size() != rows || mad.size() != rows || angle.size() != rows)
+    throw py::value_error("the critical table's columns must hold 2n^2 values each");
   Buffer<double> shifted = copy_of(x);
   Buffer<double> depth(static_cast<std::size_t>(count));
   auto first = px.unchecked<1>();

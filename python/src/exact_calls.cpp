@@ -10,6 +10,7 @@
 
 #include "buffers.h"
 #include "long_call.h"
+#include "shapes.h"
 #include "tolvane_exact.h"
 
 namespace tolvane_python {
@@ -19,8 +20,12 @@ namespace {
 // n in general position, so one call nearly always suffices.
 std::int32_t first_capacity(std::int32_t n) { return 8 * n + 16; }
 
-std::int32_t size_of(const py::array_t<double>& values) {
-  return static_cast<std::int32_t>(values.size());
+// The rows of a table (or map) of the library's columns, from 1.
+std::int32_t table_rows(const FortranTable& table) {
+  if (table.ndim() != 2 || table.shape(1) != TOLVANE_EXACT_COLUMNS || table.shape(0) < 1 ||
+      table.shape(0) > kLargestCount)
+    throw py::value_error("the exact table must have the library's 14 columns and a row or more");
+  return static_cast<std::int32_t>(table.shape(0));
 }
 
 // One tolvane_exact_fit call, and a second with the room the first
@@ -77,7 +82,7 @@ void fitted(py::dict& out, Buffer<double>& table, std::int32_t rows, Buffer<std:
 
 py::dict exact_sample(const Column& x, const Column& y, std::int32_t threads, bool waits) {
   auto call = std::make_shared<SampleCall>();
-  call->n = size_of(x);
+  call->n = sample_size(x, y);
   call->threads = threads;
   call->x = copy_of(x);
   call->y = copy_of(y);
@@ -98,9 +103,12 @@ py::dict exact_sample(const Column& x, const Column& y, std::int32_t threads, bo
 py::tuple exact_points(const py::array_t<double>& px, const py::array_t<double>& py_,
                        const Column& x, const Column& y, const Column& frame,
                        const FortranTable& table, std::int32_t threads) {
+  require_points(px, py_);
   const std::int64_t count = px.size();
-  const std::int32_t n = size_of(x);
-  const std::int32_t rows = static_cast<std::int32_t>(table.shape(0));
+  const std::int32_t n = sample_size(x, y);
+  const std::int32_t rows = table_rows(table);
+  if (frame.ndim() != 1 || frame.size() != TOLVANE_EXACT_FRAME_SIZE)
+    throw py::value_error("the frame must be the library's frame of the sample");
   const std::size_t total = static_cast<std::size_t>(count);
   Buffer<double> outlyingness(total), depth(total);
   Buffer<std::int32_t> argmax(total);
@@ -121,9 +129,11 @@ py::tuple exact_points(const py::array_t<double>& px, const py::array_t<double>&
 
 py::list exact_regions(const Column& x, const Column& y, const FortranTable& map,
                        const Column& levels) {
-  const std::int32_t n = size_of(x);
-  const std::int32_t rows = static_cast<std::int32_t>(map.shape(0));
-  const std::int32_t count = size_of(levels);
+  const std::int32_t n = sample_size(x, y);
+  const std::int32_t rows = table_rows(map);
+  if (levels.ndim() != 1 || levels.size() > kLargestCount)
+    throw py::value_error("the levels must be one column of at most 2^31 - 1 values");
+  const std::int32_t count = static_cast<std::int32_t>(levels.size());
   // A region has at most two vertices per map row.
   std::int64_t room = std::int64_t{count} * (2 * std::int64_t{rows} + 2);
   Buffer<std::int32_t> vertices(static_cast<std::size_t>(count));
@@ -159,12 +169,40 @@ py::list exact_regions(const Column& x, const Column& y, const FortranTable& map
 }
 
 py::array_t<double> exact_frame(const Column& x, const Column& y) {
-  const std::int32_t n = size_of(x);
+  const std::int32_t n = sample_size(x, y);
   Buffer<double> frame(TOLVANE_EXACT_FRAME_SIZE);
   std::int32_t status = TOLVANE_EXACT_OK;
   tolvane_exact_frame(x.data(), y.data(), &n, frame.data(), &status);
   raise_for(status, "tolvane_exact_frame");
   return frame.release_as_vector(TOLVANE_EXACT_FRAME_SIZE);
+}
+
+void exact_check(const Column& x, const Column& y, const FortranTable& table) {
+  const std::int32_t n = sample_size(x, y);
+  const std::int32_t rows = table_rows(table);
+  std::int32_t status = TOLVANE_EXACT_OK;
+  {
+    py::gil_scoped_release unlocked;
+    tolvane_exact_check(x.data(), y.data(), &n, table.data(), &rows, &status);
+  }
+  raise_for(status, "tolvane_exact_check");
+}
+
+py::tuple exact_map(const Column& x, const Column& y, const FortranTable& table) {
+  const std::int32_t n = sample_size(x, y);
+  const std::int32_t rows = table_rows(table);
+  // the map has at most the table's rows
+  Buffer<double> map(static_cast<std::size_t>(rows) * TOLVANE_EXACT_COLUMNS);
+  Buffer<std::int32_t> index(static_cast<std::size_t>(rows));
+  std::int32_t map_rows = 0, status = TOLVANE_EXACT_OK;
+  {
+    py::gil_scoped_release unlocked;
+    tolvane_exact_map(x.data(), y.data(), &n, table.data(), &rows, &rows, map.data(), &map_rows,
+                      index.data(), &status);
+  }
+  raise_for(status, "tolvane_exact_map");
+  return py::make_tuple(release_table(map, map_rows),
+                        index.release_as_vector(static_cast<std::size_t>(map_rows)));
 }
 
 std::string exact_describe(std::int32_t status) {
@@ -174,8 +212,8 @@ std::string exact_describe(std::int32_t status) {
 }
 
 py::tuple exact_median(const Column& x, const Column& y, const FortranTable& map) {
-  const std::int32_t n = size_of(x);
-  const std::int32_t rows = static_cast<std::int32_t>(map.shape(0));
+  const std::int32_t n = sample_size(x, y);
+  const std::int32_t rows = table_rows(map);
   double median[2], outlyingness = 0, depth = 0;
   std::int32_t active[3], status = TOLVANE_EXACT_OK;
   {

@@ -44,6 +44,14 @@ void fitted(py::dict& out, Buffer<double>& table, std::int32_t rows, Buffer<std:
 // depth map with each map row's row in the table (from 1), and the frame.
 py::dict exact_sample(const Column& x, const Column& y, std::int32_t threads, bool waits);
 
+// Whether the table is the exact table of the sample (tolvane_exact_check):
+// StatusError when it is not.
+void exact_check(const Column& x, const Column& y, const FortranTable& table);
+
+// The depth map of the sample's table and each map row's row in the table
+// (from 1), as exact_sample gives them.
+py::tuple exact_map(const Column& x, const Column& y, const FortranTable& table);
+
 // Outlyingness, depth and attaining row of the points (px, py) against the
 // sample and its table (or map), through the fit's frame.
 py::tuple exact_points(const py::array_t<double>& px, const py::array_t<double>& py_,

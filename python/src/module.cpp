@@ -28,9 +28,14 @@ PYBIND11_MODULE(_native, module) {
   const char* version = nullptr;
   tolvane_exact_version(&version);
   module.attr("library_version") = version;
+  module.attr("exact_columns") = static_cast<int>(TOLVANE_EXACT_COLUMNS);
   module.def("exact_sample", &exact_sample, py::arg("x"), py::arg("y"), py::arg("threads"),
              py::arg("waits"),
              "tolvane_exact_fit: the exact table, the sample points' depths, the map and frame.");
+  module.def("exact_check", &exact_check, py::arg("x"), py::arg("y"), py::arg("table"),
+             "tolvane_exact_check: whether the table is the sample's exact table.");
+  module.def("exact_map", &exact_map, py::arg("x"), py::arg("y"), py::arg("table"),
+             "tolvane_exact_map: the depth map of the table and its rows in the table.");
   module.def("exact_points", &exact_points, py::arg("px"), py::arg("py"), py::arg("x"),
              py::arg("y"), py::arg("frame"), py::arg("table"), py::arg("threads"),
              "tolvane_exact_rate: further points' outlyingness, depth and attaining row.");

@@ -143,6 +143,9 @@ def test_the_exact_librarys_refusals_name_the_argument():
     fit = tolvane.fit(SQUARE)
     with pytest.raises(ValueError, match="Z has coordinates too close to 0 beside the sample's"):
         fit.predict([1e-320, 1.0])
+    # a point too large is told so too
+    with pytest.raises(ValueError, match="Z has coordinates .* or too far beyond them"):
+        fit.predict([1e305, 0.0])
     assert fit.predict([0.0, 1.0]) >= 0
 
 
@@ -200,3 +203,85 @@ def test_a_series_is_one_point_matched_by_its_index_names():
         fit.predict(pd.Series({"u": 0.2, "w": 1.5}))
     with pytest.raises(TypeError, match="Z must be numeric"):
         fit.predict(pd.Series({"u": 0.2, "v": "a"}))
+
+
+def _pickled_and_edited(fit, name, change):
+    import pickle
+    again = pickle.loads(pickle.dumps(fit))
+    setattr(again, name, change(getattr(again, name)))
+    return again
+
+
+ALTERED_FIT_CASES = [
+    # (directions, the part replaced, how, words of the message)
+    ("all", "_x", lambda x: x + 0.5, "it has an exact table that is not the table of its sample"),
+    ("all", "_y", lambda y: y[:5], "its sample must be 9 finite float64 coordinates"),
+    ("all", "_map", lambda m: m[:-2], "its depth map is not the map of its exact table"),
+    ("all", "_map_index", lambda i: i[::-1].copy(), "its depth map is not the map"),
+    ("all", "_frame", lambda f: f * 2, "its frame is not the frame of its sample"),
+    ("all", "_table", lambda t: t[:-1], "it has an exact table that is not the table of its sample"),
+    ("all", "n", lambda n: n + 1, "its sample must be 10 finite"),
+    ("all", "threads", lambda t: 10 ** 12, "its threads must be a whole number from 1"),
+    ("all", "directions", lambda d: "bogus", "its directions must be \"all\" or \"critical\""),
+    ("critical", "_columns", lambda c: tuple(a[:-1] for a in c), "its critical table must be 3"),
+    ("critical", "_y", lambda y: y[:5], "its sample must be 9 finite float64 coordinates"),
+]
+
+
+@pytest.mark.parametrize("directions, name, change, words", ALTERED_FIT_CASES)
+def test_an_altered_fit_is_refused_before_the_library_reads_it(directions, name, change, words):
+    sample = np.array([[0.0, 0], [3, 1], [1, 3], [4, 4], [2, 1.5], [1.5, 2.5], [3, 3.5],
+                       [2.5, 0.5], [0.5, 2]])
+    fit = tolvane.fit(sample, directions=directions)
+    altered = _pickled_and_edited(fit, name, change)
+    calls = [lambda: altered.predict([2.0, 2.0])]
+    if directions == "all":
+        calls += [altered.regions, altered.median, altered.stahel_donoho]
+    for call in calls:
+        with pytest.raises(ValueError, match="^the Fit has been altered: " + words):
+            call()
+
+
+def test_a_fit_unpickled_from_another_state_is_refused_on_loading():
+    import pickle
+    fit = tolvane.fit(SQUARE)
+    state = fit.__getstate__()
+    state["_x"] = state["_x"][::-1].copy()
+    empty = tolvane.Fit.__new__(tolvane.Fit)
+    with pytest.raises(ValueError, match="it has an exact table that is not the table of its sample"):
+        empty.__setstate__(state)
+    # a part replaced after loading is checked again
+    again = pickle.loads(pickle.dumps(fit))
+    assert again.predict([0.5, 0.5]) == fit.predict([0.5, 0.5])
+    copy = again._x.copy()
+    copy[0] = 7.0
+    again._x = copy
+    with pytest.raises(ValueError, match="it has an exact table that is not the table of its sample"):
+        again.predict([0.5, 0.5])
+
+
+@pytest.mark.parametrize("call, words", [
+    (lambda x, y, f, m: tolvane._native.exact_points(x, x, x, y, f, m, 1), "sample's coordinates"),
+    (lambda x, y, f, m: tolvane._native.exact_points(x, y[:2], x, x, f, m, 1), "points'"),
+    (lambda x, y, f, m: tolvane._native.exact_points(x, x, x, x, f[:2], m, 1), "the frame"),
+    (lambda x, y, f, m: tolvane._native.exact_regions(x, y, m, np.array([0.5])), "sample's"),
+    (lambda x, y, f, m: tolvane._native.exact_median(x, y, m), "sample's coordinates"),
+    (lambda x, y, f, m: tolvane._native.exact_median(x, x, m[:, :3]), "14 columns"),
+    (lambda x, y, f, m: tolvane._native.critical_points(x, x, x, x, x, x, x), "2n\\^2 values"),
+])
+def test_the_binding_reads_no_array_past_its_end(call, words):
+    fit = tolvane.fit(SQUARE)
+    x = np.ascontiguousarray(fit.sample[:, 0])
+    with pytest.raises(ValueError, match=words):
+        call(x, x[:3], fit._frame, np.asfortranarray(fit._map))
+
+
+def test_a_fit_is_made_by_fit_alone():
+    from tolvane import _input
+    points = _input.as_points(SQUARE, "X")
+    with pytest.raises(TypeError, match="a Fit is made by tolvane.fit"):
+        tolvane.Fit(SQUARE, "all", 1)
+    with pytest.raises(ValueError, match="directions must be \"all\" or \"critical\", not 'bog"):
+        tolvane.Fit(points, "bogus", 1)
+    with pytest.raises(ValueError, match="threads must be from 1 to"):
+        tolvane.Fit(points, "all", 10 ** 12)

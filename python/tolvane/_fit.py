@@ -7,7 +7,7 @@ import sys
 import numpy as np
 
 from . import (_arcs, _bagplot, _ddplot, _geometry, _grid, _input, _memory, _native, _robust,
-               _shapes, _summary)
+               _shapes, _state, _summary)
 from ._status import worded
 from ._normal import NORMAL_QUARTILE, chi2_2_quantile
 
@@ -192,8 +192,11 @@ class Fit:
     """
 
     def __init__(self, points, directions, threads, client=None, progress=None):
-        self.directions = directions
-        self.threads = threads
+        if not isinstance(points, _input.Points):
+            raise TypeError("a Fit is made by tolvane.fit(X, ...), not from %s"
+                            % type(points).__name__)
+        self.directions = _input.check_directions(directions)
+        self.threads = _input.check_threads(threads)
         self.variables = points.names
         self.omitted = _frozen(points.omitted)
         self._x = _frozen(np.ascontiguousarray(points.x, dtype=np.float64).copy())
@@ -224,6 +227,7 @@ class Fit:
             with np.errstate(divide="ignore"):
                 self.outlyingness = _frozen(1.0 / depth - 1.0)
             self._argmax = None
+        _state.seal(self)
 
     @property
     def positions(self):
@@ -305,7 +309,16 @@ class Fit:
             self._frame = _frozen(_native.exact_frame(self._x, self._y))
         return self._frame
 
+    def __getstate__(self):
+        return _state.state(self)
+
+    def __setstate__(self, state):
+        # an unpickled fit is checked at once, as a whole
+        self.__dict__.update(state)
+        _state.check(self)
+
     def _rate(self, points, what, threads):
+        _state.check(self)
         if self.directions == "all":
             needed = _input.exact_rating_bytes(len(self._map), len(points), threads)
             _memory.check_memory("Z", self.n, needed,
@@ -350,6 +363,7 @@ class Fit:
         # The estimators and the geometry rest on the exact depth's form, the
         # largest ratio over the table's rows; a critical fit rates further
         # points over other directions than its sample points.
+        _state.check(self)
         if self.directions != "all":
             raise ValueError("%s needs the exact depth: this fit is over the critical "
                              "directions; fit the sample with directions=\"all\" (the default)"
