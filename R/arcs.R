@@ -8,13 +8,8 @@
 # moves the progress bar.
 
 # Seconds that the exact fit of n points, d of them distinct, takes on one
-# thread, from fits of 10^4 to 10^5 points (0.29 s and 4.1 s in one call):
-# the sweep follows the ranks that define the median and the MAD, about
-# d log d, for coincident points move as one; sorting and rating all n
-# points add about n log n, far less a point.
-exact_fit_seconds <- function(n, d) {
-  2.5e-6 * d * log2(max(d, 2)) + 4e-8 * n * log2(max(n, 2))
-}
+# thread, as the library estimates it.
+exact_fit_seconds <- function(n, d) exact_costs(n, d)$fit_seconds
 
 # The number of distinct points (x, y).
 distinct_points <- function(x, y) {

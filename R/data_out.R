@@ -75,11 +75,13 @@ grid_points <- function(fit, size, arg, xlim, ylim, cores, work = local_work(cor
   ylim <- plot_range(ylim, fit$sample[, 2], "ylim")
   count <- prod(size)
   workers <- if (is.null(work$cl)) 1 else cluster_workers(work$cl)
-  seconds <- count * point_seconds(fit$n, fit_directions(fit)) / (cores * workers)
+  exact <- fit_directions(fit) == "all"
+  per_point <- if (exact) exact_point_seconds(nrow(exact_rows(fit))) else point_seconds(fit$n)
+  seconds <- count * per_point / (cores * workers)
   if (seconds > grid_seconds_limit)
     fail("'", arg, "' of ", size[1], " x ", size[2], " = ", format(count, big.mark = ",", scientific = FALSE),
          " further points would take about ", format_seconds(seconds), " with ", cores,
-         if (cores == 1) " core" else " cores", " (", format_seconds(point_seconds(fit$n, fit_directions(fit))),
+         if (cores == 1) " core" else " cores", " (", format_seconds(per_point),
          " a point for a sample of ", fit$n, "): use a smaller grid or more cores, ",
          "or predict() on the points directly")
   grid_bytes <- 56 * count
@@ -187,13 +189,10 @@ resolve_levels <- function(levels, ...) {
   sort(unique(as.double(levels)))
 }
 
-# How long one further point takes against a sample of n points, from the
-# fast path's times at n = 272 and 600 on one core (the only figure to change
-# when the routine gets faster or slower); for the exact depth, from its
-# 6 microseconds against the exact table of faithful (about 3.9n rows).
-point_seconds <- function(n, directions = "critical") {
-  if (directions == "all") 3e-8 * n else 7e-8 * n^2
-}
+# How long one further point takes over the critical directions of a sample
+# of n points, from the fast path's times at n = 272 and 600 on one core (the
+# only figure to change when the routine gets faster or slower).
+point_seconds <- function(n) 7e-8 * n^2
 
 # How long fitting a sample of n points takes, from the fast path's times at
 # n = 1000 and 2000 on one core.

@@ -115,10 +115,9 @@ rate_exact <- function(fit, points, value = "depth", threads = 1L, cl = NULL, ho
   if (value == "argmax" && !is.null(fit$map)) fit$map_index[out] else out
 }
 
-# Seconds to rate a further point against `rows` rows of a table: 3 ns a
-# row and a microsecond besides, from a million points against the map of a
-# fit of 2000 points.
-exact_point_seconds <- function(rows) 1e-6 + 3e-9 * rows
+# Seconds to rate a further point against `rows` rows of a table on one
+# thread, as the library estimates it.
+exact_point_seconds <- function(rows) exact_costs(rows = rows, points = 1)$rating_seconds
 
 # One tolvane_exact_points call as a task of a cluster's worker, which
 # checks its own memory first.

@@ -133,9 +133,18 @@ exact_row_bytes <- 8 * length(exact_columns)
 # array of at most 2^31 - 1 doubles.
 max_exact_size <- floor((.Machine$integer.max / length(exact_columns) - 16) / 8)
 
-# The sweep's working storage on each thread: the sample's projections in
-# sorted order and the sweep's state, O(n).
-exact_work_bytes <- function(n, threads) threads * 200 * n + 1e5
+# The library's own costs (tolvane_exact_costs): the seconds and working
+# bytes of a fit of n points, d of them distinct, and of rating `points`
+# further points against `rows` rows, each on `threads` threads.
+exact_costs <- function(n = 1, d = n, rows = 0, points = 0, threads = 1) {
+  exact_call("tolvane_exact_costs", n = as.integer(n), distinct = as.integer(d),
+             rows = as.integer(rows), points = as.double(points), threads = as.integer(threads),
+             fit_seconds = double(1), fit_bytes = double(1), rating_seconds = double(1),
+             rating_bytes = double(1))
+}
+
+# The sweep's working storage on its threads.
+exact_work_bytes <- function(n, threads) exact_costs(n, threads = threads)$fit_bytes
 
 # Bytes of an exact fit in this process: the table three times over (the
 # room of the call, the copy that .C hands back and the rows kept; or the
@@ -149,11 +158,10 @@ exact_fit_bytes <- function(n, threads, sweeps_here = TRUE) {
 
 # Bytes of rating further points against an exact table of `rows` rows: the
 # table's vector and the copy that .C passes, the points and their results,
-# and the exact vectors of every row that the library keeps for a table of
-# up to 4096 rows, 312 bytes a row.
+# and the library's own storage.
 exact_rating_bytes <- function(rows, points, threads) {
-  2 * exact_row_bytes * rows + 60 * points + (if (rows <= 4096) 312 * rows else 0) +
-    exact_work_bytes(0, threads)
+  2 * exact_row_bytes * rows + 60 * points +
+    exact_costs(rows = rows, points = points, threads = threads)$rating_bytes
 }
 
 # Bytes of a tolvane_exact_regions call at `levels` levels with room for

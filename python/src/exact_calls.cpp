@@ -205,6 +205,14 @@ py::tuple exact_map(const Column& x, const Column& y, const FortranTable& table)
                         index.release_as_vector(static_cast<std::size_t>(map_rows)));
 }
 
+py::tuple exact_costs(std::int32_t n, std::int32_t distinct, std::int32_t rows, double points,
+                      std::int32_t threads) {
+  double fit_seconds = 0, fit_bytes = 0, rating_seconds = 0, rating_bytes = 0;
+  tolvane_exact_costs(&n, &distinct, &rows, &points, &threads, &fit_seconds, &fit_bytes,
+                      &rating_seconds, &rating_bytes);
+  return py::make_tuple(fit_seconds, fit_bytes, rating_seconds, rating_bytes);
+}
+
 std::string exact_describe(std::int32_t status) {
   const char* text = nullptr;
   tolvane_exact_describe(&status, &text);

@@ -66,6 +66,11 @@ py::list exact_regions(const Column& x, const Column& y, const FortranTable& map
 // The frame of the sample (x, y), as a fit keeps it.
 py::array_t<double> exact_frame(const Column& x, const Column& y);
 
+// The library's own costs (tolvane_exact_costs): the fit's seconds and
+// bytes, and those of rating `points` points against `rows` rows.
+py::tuple exact_costs(std::int32_t n, std::int32_t distinct, std::int32_t rows, double points,
+                      std::int32_t threads);
+
 // The library's words for a status (tolvane_exact_describe).
 std::string exact_describe(std::int32_t status);
 

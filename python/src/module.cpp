@@ -53,6 +53,9 @@ PYBIND11_MODULE(_native, module) {
              "tolvane_exact_join: the joined table's ratings, depth map and frame.");
   module.def("exact_frame", &exact_frame, py::arg("x"), py::arg("y"),
              "tolvane_exact_frame: the frame that a fit keeps for rating.");
+  module.def("exact_costs", &exact_costs, py::arg("n"), py::arg("distinct"), py::arg("rows"),
+             py::arg("points"), py::arg("threads"),
+             "tolvane_exact_costs: the fit's and a rating's seconds and working bytes.");
   module.def("exact_describe", &exact_describe, py::arg("status"),
              "tolvane_exact_describe: the library's words for a status.");
   module.def("exact_draws", &exact_draws, py::arg("n"), py::arg("size"), py::arg("replicates"),

@@ -155,7 +155,7 @@ def test_a_large_prediction_is_checked_for_memory():
     try:
         with pytest.raises(tolvane.MemoryLimitError,
                            match="Z has 5 points: rating further points against its exact table "
-                                 "needs about 3.7 MB, more than the 1 MB available"):
+                                 "needs about 5.4 MB, more than the 1 MB available"):
             fit.predict(np.zeros((100000, 2)))
     finally:
         tolvane.set_memory_limit(previous)

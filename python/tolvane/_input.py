@@ -3,13 +3,12 @@ package's and with its limits, worded for Python's arguments.  The library
 checks little itself, so every argument is vetted here, before any native
 call, and each error names the argument at fault."""
 
-import math
 import operator
 import os
 
 import numpy as np
 
-from . import _memory
+from . import _memory, _native
 
 #: The largest sample whose work arrays the four routines can size.
 MAX_SAMPLE_SIZE = 11585
@@ -301,8 +300,8 @@ EXACT_ROW_BYTES = 8 * 14
 
 
 def exact_work_bytes(n, threads):
-    """The sweep's working storage on each thread, O(n)."""
-    return threads * 200 * n + 100000
+    """The sweep's working storage on its threads, as the library says."""
+    return _native.exact_costs(n, n, 0, 0, threads)[1]
 
 
 def exact_fit_bytes(n, threads):
@@ -313,18 +312,17 @@ def exact_fit_bytes(n, threads):
 
 def exact_rating_bytes(rows, count, threads):
     """Rating `count` further points against a table of `rows` rows: their
-    results and a chunk's copy of strided coordinates; the table is read in
-    place, and the library keeps the exact vectors of every row of a table
-    of up to 4096 rows, 312 bytes a row."""
-    return 36 * count + (312 * rows if rows <= 4096 else 0) + exact_work_bytes(0, threads)
+    results and a chunk's copy of strided coordinates (the table is read in
+    place), and the library's own storage."""
+    return 36 * count + _native.exact_costs(1, 1, rows, count, threads)[3]
 
 
 def fit_seconds(n, directions):
-    """About how long fitting n points takes on one core: the exact sweep's
-    (as R estimates it) 0.06 s at n = 1000, 0.8 s at 10^4 and 10 s at 10^5,
-    the critical fit's 3 s at n = 1000 and 27 s at 2000."""
+    """About how long fitting n points takes on one core: the exact fit's as
+    the library estimates it (all points taken as distinct), the critical
+    fit's 3 s at n = 1000 and 27 s at 2000."""
     if directions == "all":
-        return 6e-6 * n * math.log2(max(n, 2))
+        return _native.exact_costs(n, n, 0, 0, 1)[0]
     return 3.3e-9 * n ** 3
 
 

@@ -349,6 +349,25 @@ TOLVANE_EXACT_API void tolvane_exact_median(const double *x, const double *y, co
                                             double *depth, int32_t *active, int32_t *status);
 
 /*
+ * What the library's own work costs, from one model of its code measured
+ * against it; hosts add the arrays they hold.  Every argument is read but
+ * the four results.
+ *   n, distinct   the sample's size and its count of distinct points
+ *   rows          the rows further points are rated against (a map's)
+ *   points        the count of further points
+ *   threads       threads of the work, at least 1
+ *   fit_seconds, fit_bytes         about the time and the working storage
+ *                 of the fit (tolvane_exact_fit) on `threads` threads
+ *   rating_seconds, rating_bytes   the same of rating the points in one
+ *                 call (tolvane_exact_rate)
+ */
+TOLVANE_EXACT_API void tolvane_exact_costs(const int32_t *n, const int32_t *distinct,
+                                           const int32_t *rows, const double *points,
+                                           const int32_t *threads, double *fit_seconds,
+                                           double *fit_bytes, double *rating_seconds,
+                                           double *rating_bytes);
+
+/*
  * The half-turn split into arcs of about equal work, for sweeping them
  * apart (threads, processes, machines).  A split direction is no event
  * direction of the sweep; arc a (from 1) runs from split a - 1 to split a,

@@ -54,4 +54,28 @@ TEST(ExactStatus, TheGuardTurnsEveryExceptionIntoAStatus) {
   EXPECT_EQ(status, TOLVANE_EXACT_FAULT);
 }
 
+// The costs grow with what they count and divide by the threads; a call
+// for few points keeps no exact vectors.
+TEST(ExactStatus, CostsFollowTheirModel) {
+  struct Costs {
+    double fit_seconds, fit_bytes, rating_seconds, rating_bytes;
+  };
+  auto costs = [](std::int32_t n, std::int32_t distinct, std::int32_t rows, double points,
+                  std::int32_t threads) {
+    Costs c{};
+    tolvane_exact_costs(&n, &distinct, &rows, &points, &threads, &c.fit_seconds, &c.fit_bytes,
+                        &c.rating_seconds, &c.rating_bytes);
+    return c;
+  };
+  const Costs one = costs(100000, 100000, 1000, 1e6, 1);
+  const Costs eight = costs(100000, 100000, 1000, 1e6, 8);
+  EXPECT_DOUBLE_EQ(one.fit_seconds, 8 * eight.fit_seconds);
+  EXPECT_DOUBLE_EQ(one.rating_seconds, 8 * eight.rating_seconds);
+  EXPECT_GT(eight.fit_bytes, one.fit_bytes);
+  EXPECT_LT(costs(100000, 100, 0, 0, 1).fit_seconds, one.fit_seconds / 10);
+  EXPECT_NEAR(one.rating_seconds, 1e6 * (1e-6 + 3e-9 * 1000), 1e-9);
+  EXPECT_GT(costs(1, 1, 1000, 1000, 1).rating_bytes - costs(1, 1, 1000, 1, 1).rating_bytes,
+            300.0 * 1000);
+}
+
 }  // namespace
