@@ -16,8 +16,8 @@
 namespace tolvane_python {
 namespace {
 
-// The first guess of the table's rows: about 4.5n for odd n, 6.2n for even
-// n in general position, so one call nearly always suffices.
+// The first guess of the table's rows: about 4n in general position (3.9n
+// to 4.6n measured), so one call nearly always suffices.
 std::int32_t first_capacity(std::int32_t n) { return 8 * n + 16; }
 
 // The rows of a table (or map) of the library's columns, from 1.

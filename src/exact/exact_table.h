@@ -28,12 +28,12 @@ RowVectors row_vectors(const TableView& table, std::ptrdiff_t row, const sweep::
 
 // The rows of arcs first .. first + count - 1 (from 0) of the half-turn cut
 // at `splits` (arc a runs from split a - 1 to split a, t = 0 and t = pi at
-// the outer ends), swept on up to `threads` threads, written into
-// table[c * capacity + r] while they fit and then moved together to a
-// stride of the row count.  Returns the row count, which may exceed the
-// capacity (nothing usable is written then).  The rows of all arcs in
-// order are the canonical table, for any valid splits.  `points` are the
-// sample's items, which every arc's sweep starts from.  Throws
+// the outer ends), swept on up to `threads` threads, each arc's rows kept
+// apart until all are swept and then written, column by column, into
+// table[c * rows + r].  Returns the row count, which may exceed the
+// capacity (nothing is written then).  The rows of all arcs in order are
+// the canonical table, for any valid splits.  `points` are the sample's
+// items, which every arc's sweep starts from.  Throws
 // std::bad_alloc when the sweeps' storage cannot be obtained.
 std::ptrdiff_t build_arcs(const sweep::Sample& sample, const sweep::SampleItems& points,
                           const std::vector<sweep::SplitDirection>& splits, std::ptrdiff_t first,

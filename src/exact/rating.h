@@ -30,9 +30,6 @@ double exact_ratio(double px, double py, const TableView& table, std::ptrdiff_t 
 // The same from the row's vectors and its SCALE.
 double exact_ratio(double px, double py, const RowVectors& vectors, double scale);
 
-// A table made ready for rating many points: the reciprocal of each row's
-// MAD, 0 where the MAD vanishes or has none, so the passes over the rows
-// multiply instead of dividing.
 // The centre of the rater's frame, the sample's coordinatewise middle
 // values, and the sample's magnitude: O(n), so kept by a fit.
 struct RatingCentre {
@@ -40,6 +37,9 @@ struct RatingCentre {
 };
 RatingCentre rating_centre(const sweep::Sample& sample);
 
+// A table made ready for rating many points: the reciprocal of each row's
+// MAD, 0 where the MAD vanishes or has none, so the passes over the rows
+// multiply instead of dividing.
 class Rater {
  public:
   // For rating about `points` points.  Throws std::bad_alloc.
@@ -77,7 +77,9 @@ class Rater {
   double magnitude_;
   double centre_x_, centre_y_;
   std::vector<double> reciprocal_;
-  std::vector<RowVectors> vectors_;  // every row's, for tables of up to kKeptRows
+  // every row's, for a table of up to kKeptRows rows rated for at least
+  // one point every kRowsPerPoint rows; otherwise found as refined
+  std::vector<RowVectors> vectors_;
   Blocks blocks_;
 };
 

@@ -16,7 +16,8 @@
  * The exact table lists each direction that ends an arc of the half-turn on
  * which the median and the MAD are fixed linear functions of u, with those
  * functions; the outlyingness of any point is its largest ratio over the
- * rows.  It has about 4n to 6n rows for samples in general position.
+ * rows.  It has about 4n rows for samples in general position (3.9n to
+ * 4.6n measured up to n = 10^6).
  *
  * The interface has plain C linkage and follows the convention of the four
  * routines, so R can call it through .C: every argument is the address of a
