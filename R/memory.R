@@ -122,25 +122,27 @@ format_bytes <- function(bytes) {
   paste(format(signif(bytes / 1000^power, 3)), units[power + 1])
 }
 
-# The exact depth.  Its table has about 3.9n to 4.6n rows of 14 doubles for
-# samples in general position; room is made for 8n + 16 rows, and an entry
-# that needs more says so and is called again with that room.
-exact_room <- function(n) 8 * n + 16
+# The exact depth.  Its table has about 4n rows of 14 doubles (3.9n to 4.6n
+# measured) for samples in general position; room is made for what the
+# library says nearly always suffices (8n + 16 rows), and an entry that needs
+# more says so and is called again with that room.  Also the largest sample
+# whose room R can hand to the library: an array of at most 2^31 - 1 doubles.
+exact_room <- function(n) room_call(n)$rows
+max_exact_size <- function() room_call(0L)$largest
+room_call <- function(n) {
+  .C(C_tolvane_exact_room$address, n = as.integer(n), rows = integer(1), largest = integer(1))
+}
 
 exact_row_bytes <- 8 * length(exact_columns)
-
-# The largest sample whose exact table's room R can hand to the library: an
-# array of at most 2^31 - 1 doubles.
-max_exact_size <- floor((.Machine$integer.max / length(exact_columns) - 16) / 8)
 
 # The library's own costs (tolvane_exact_costs): the seconds and working
 # bytes of a fit of n points, d of them distinct, and of rating `points`
 # further points against `rows` rows, each on `threads` threads.
 exact_costs <- function(n = 1, d = n, rows = 0, points = 0, threads = 1) {
-  exact_call("tolvane_exact_costs", n = as.integer(n), distinct = as.integer(d),
-             rows = as.integer(rows), points = as.double(points), threads = as.integer(threads),
-             fit_seconds = double(1), fit_bytes = double(1), rating_seconds = double(1),
-             rating_bytes = double(1))
+  .C(C_tolvane_exact_costs$address, n = as.integer(n), distinct = as.integer(d),
+     rows = as.integer(rows), points = as.double(points), threads = as.integer(threads),
+     fit_seconds = double(1), fit_bytes = double(1), rating_seconds = double(1),
+     rating_bytes = double(1))
 }
 
 # The sweep's working storage on its threads.

@@ -41,8 +41,8 @@ check_weights <- function(weights, count) {
     fail("'weights' must be whole numbers of at least 0 (how often each point counts): ",
          "not ", paste(format(weights[bad[seq_len(min(5, length(bad)))]]), collapse = ", "),
          " (", point_list(bad), ")")
-  if (sum(weights) > max_exact_size)
+  if (sum(weights) > max_exact_size())
     fail("'weights' sum to ", format(sum(weights)), ": the repeated sample would have more ",
-         "than the ", max_exact_size, " points an exact fit takes")
+         "than the ", max_exact_size(), " points an exact fit takes")
   as.integer(weights)
 }

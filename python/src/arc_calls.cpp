@@ -22,8 +22,10 @@ struct ArcsCall {
 
   void run() {
     try {
-      std::int32_t capacity = static_cast<std::int32_t>(
-          2 * (8 * std::int64_t{n} + 16) * count / arcs + 64);
+      std::int32_t room = 0, largest = 0;
+      tolvane_exact_room(&n, &room, &largest);
+      std::int32_t capacity =
+          static_cast<std::int32_t>(2 * std::int64_t{room} * count / arcs + 64);
       for (;;) {
         table = Buffer<double>(static_cast<std::size_t>(capacity) * TOLVANE_EXACT_COLUMNS);
         tolvane_exact_arcs(x.data(), y.data(), &n, splits.data(), &arcs, &first, &count,

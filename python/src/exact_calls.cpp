@@ -16,9 +16,9 @@
 namespace tolvane_python {
 namespace {
 
-// The first guess of the table's rows: about 4n in general position (3.9n
-// to 4.6n measured), so one call nearly always suffices.
-std::int32_t first_capacity(std::int32_t n) { return 8 * n + 16; }
+// The library's first guess of the table's rows, so one call nearly always
+// suffices.
+std::int32_t first_capacity(std::int32_t n) { return exact_room(n)[0].cast<std::int32_t>(); }
 
 // The rows of a table (or map) of the library's columns, from 1.
 std::int32_t table_rows(const FortranTable& table) {
@@ -203,6 +203,12 @@ py::tuple exact_map(const Column& x, const Column& y, const FortranTable& table)
   raise_for(status, "tolvane_exact_map");
   return py::make_tuple(release_table(map, map_rows),
                         index.release_as_vector(static_cast<std::size_t>(map_rows)));
+}
+
+py::tuple exact_room(std::int32_t n) {
+  std::int32_t rows = 0, largest = 0;
+  tolvane_exact_room(&n, &rows, &largest);
+  return py::make_tuple(rows, largest);
 }
 
 py::tuple exact_costs(std::int32_t n, std::int32_t distinct, std::int32_t rows, double points,

@@ -66,6 +66,10 @@ py::list exact_regions(const Column& x, const Column& y, const FortranTable& map
 // The frame of the sample (x, y), as a fit keeps it.
 py::array_t<double> exact_frame(const Column& x, const Column& y);
 
+// The room for the table of n points that nearly always suffices, and the
+// largest n whose room is one array of at most 2^31 - 1 doubles.
+py::tuple exact_room(std::int32_t n);
+
 // The library's own costs (tolvane_exact_costs): the fit's seconds and
 // bytes, and those of rating `points` points against `rows` rows.
 py::tuple exact_costs(std::int32_t n, std::int32_t distinct, std::int32_t rows, double points,

@@ -53,6 +53,8 @@ PYBIND11_MODULE(_native, module) {
              "tolvane_exact_join: the joined table's ratings, depth map and frame.");
   module.def("exact_frame", &exact_frame, py::arg("x"), py::arg("y"),
              "tolvane_exact_frame: the frame that a fit keeps for rating.");
+  module.def("exact_room", &exact_room, py::arg("n"),
+             "tolvane_exact_room: a table's first room and the largest sample's size.");
   module.def("exact_costs", &exact_costs, py::arg("n"), py::arg("distinct"), py::arg("rows"),
              py::arg("points"), py::arg("threads"),
              "tolvane_exact_costs: the fit's and a rating's seconds and working bytes.");

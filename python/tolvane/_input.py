@@ -16,7 +16,7 @@ MAX_SAMPLE_SIZE = 11585
 #: The largest sample the R package fits exactly: its table's room, 8n + 16
 #: rows of 14 doubles, in one array of at most 2^31 - 1 doubles.  The same
 #: here, so that both take the same samples.
-MAX_EXACT_SIZE = ((2 ** 31 - 1) // 14 - 16) // 8
+MAX_EXACT_SIZE = _native.exact_room(0)[1]
 
 #: The library forms squared radii x^2 + y^2 of shifted coordinates; below
 #: this bound they stay finite.
@@ -290,9 +290,9 @@ def critical_point_bytes(n):
 
 
 def exact_room(n):
-    """Rows of the first guess of the exact table's size: it has about 4n to
-    6n rows for samples in general position."""
-    return 8 * n + 16
+    """Rows of the first guess of the exact table's size, as the library
+    makes it (about twice the 4n rows of samples in general position)."""
+    return _native.exact_room(min(n, 2 ** 31 - 1))[0]
 
 
 #: Bytes of a row of the exact table.

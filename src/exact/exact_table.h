@@ -4,6 +4,7 @@
 #define TOLVANE_EXACT_EXACT_TABLE_H
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "sweep/angular_sweep.h"
@@ -39,6 +40,11 @@ std::ptrdiff_t build_arcs(const sweep::Sample& sample, const sweep::SampleItems&
                           const std::vector<sweep::SplitDirection>& splits, std::ptrdiff_t first,
                           std::ptrdiff_t count, int threads, double* table,
                           std::ptrdiff_t capacity);
+
+// The room for a table of n points that nearly always suffices, about
+// twice the 4n rows of samples in general position.
+inline constexpr std::int64_t kRoomPerPoint = 8, kRoomBase = 16;
+inline std::int64_t first_room(std::int64_t n) { return kRoomPerPoint * n + kRoomBase; }
 
 // The canonical table, swept in arcs balanced by work on up to `threads`
 // threads.

@@ -350,6 +350,19 @@ TOLVANE_EXACT_API void tolvane_exact_median(const double *x, const double *y, co
                                             double *depth, int32_t *active, int32_t *status);
 
 /*
+ * The room for the table of n points that nearly always suffices,
+ * 8n + 16 rows, about twice what samples in general position need (a fit
+ * that needs more says so with TOLVANE_EXACT_TABLE_FULL and the rows), and
+ * the largest n whose room, rows of TOLVANE_EXACT_COLUMNS doubles, is one
+ * array of at most 2^31 - 1 doubles (what a host with 32-bit array sizes
+ * can hand over).
+ *   n             read, at least 0
+ *   rows          written, capped at the largest int32
+ *   largest       written
+ */
+TOLVANE_EXACT_API void tolvane_exact_room(const int32_t *n, int32_t *rows, int32_t *largest);
+
+/*
  * What the library's own work costs, from one model of its code measured
  * against it; hosts add the arrays they hold.  Every argument is read but
  * the four results.

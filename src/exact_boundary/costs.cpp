@@ -1,10 +1,12 @@
-// What the library's own work costs, said once for every host: one model of
-// the code, its constants measured against it, which hosts add their own
-// arrays to.
+// What the library's own work needs and costs, said once for every host:
+// the room of a table, and one model of the code, its constants measured
+// against it, which hosts add their own arrays to.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
+#include "exact/exact_table.h"
 #include "exact/tolvane_exact.h"
 
 namespace {
@@ -32,6 +34,13 @@ constexpr double kRowBytes = 8.0, kVectorBytes = 312.0;
 constexpr double kKeptRows = 4096.0, kRowsPerPoint = 8.0;
 
 }  // namespace
+
+extern "C" void tolvane_exact_room(const int32_t* n, int32_t* rows, int32_t* largest) {
+  constexpr std::int64_t most = std::numeric_limits<int32_t>::max();
+  *rows = static_cast<int32_t>(std::min(tolvane::exact::first_room(*n), most));
+  *largest = static_cast<int32_t>(
+      (most / TOLVANE_EXACT_COLUMNS - tolvane::exact::kRoomBase) / tolvane::exact::kRoomPerPoint);
+}
 
 extern "C" void tolvane_exact_costs(const int32_t* n, const int32_t* distinct,
                                     const int32_t* rows, const double* points,

@@ -19,10 +19,6 @@ std::vector<double> gathered(const double* values, const std::int32_t* indices,
   return out;
 }
 
-// Rows of the first guess of a table's size: about 4n to 6n for samples
-// in general position, as the hosts guess it.
-std::ptrdiff_t first_room(std::ptrdiff_t n) { return 8 * n + 16; }
-
 }  // namespace
 
 ResampleFit::ResampleFit(const double* x, const double* y, const std::int32_t* indices,
@@ -34,9 +30,10 @@ ResampleFit::ResampleFit(const double* x, const double* y, const std::int32_t* i
   if (status_ != TOLVANE_EXACT_OK) return;
   // The table as tolvane_exact_sample sweeps it, in the sample's frame.
   const sweep::Sample& sample = scaled_.sample();
-  std::vector<double> table(first_room(size) * TOLVANE_EXACT_COLUMNS);
-  std::ptrdiff_t rows = exact::build_table(sample, 1, table.data(), first_room(size));
-  if (rows > first_room(size)) {
+  const std::ptrdiff_t room = exact::first_room(size);
+  std::vector<double> table(room * TOLVANE_EXACT_COLUMNS);
+  std::ptrdiff_t rows = exact::build_table(sample, 1, table.data(), room);
+  if (rows > room) {
     table.assign(rows * TOLVANE_EXACT_COLUMNS, 0.0);
     rows = exact::build_table(sample, 1, table.data(), rows);
   }

@@ -54,6 +54,22 @@ TEST(ExactStatus, TheGuardTurnsEveryExceptionIntoAStatus) {
   EXPECT_EQ(status, TOLVANE_EXACT_FAULT);
 }
 
+// The first room of a table and the largest sample whose room one array
+// of 2^31 - 1 doubles holds: the room of that one fits, of one more not.
+TEST(ExactStatus, RoomOfATable) {
+  std::int32_t rows = -1, largest = -1;
+  for (const std::int32_t n : {0, 1, 1000}) {
+    tolvane_exact_room(&n, &rows, &largest);
+    EXPECT_EQ(rows, 8 * n + 16);
+  }
+  const double most = 2147483647.0;
+  EXPECT_LE((8.0 * largest + 16) * TOLVANE_EXACT_COLUMNS, most);
+  EXPECT_GT((8.0 * (largest + 1) + 16) * TOLVANE_EXACT_COLUMNS, most);
+  const std::int32_t huge = INT32_MAX;
+  tolvane_exact_room(&huge, &rows, &largest);
+  EXPECT_EQ(rows, INT32_MAX);
+}
+
 // The costs grow with what they count and divide by the threads; a call
 // for few points keeps no exact vectors.
 TEST(ExactStatus, CostsFollowTheirModel) {
