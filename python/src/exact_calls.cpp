@@ -17,8 +17,12 @@ namespace tolvane_python {
 namespace {
 
 // The library's first guess of the table's rows, so one call nearly always
-// suffices.
-std::int32_t first_capacity(std::int32_t n) { return exact_room(n)[0].cast<std::int32_t>(); }
+// suffices; no Python object, for the call's own thread.
+std::int32_t first_capacity(std::int32_t n) {
+  std::int32_t rows = 0, largest = 0;
+  tolvane_exact_room(&n, &rows, &largest);
+  return rows;
+}
 
 // The rows of a table (or map) of the library's columns, from 1.
 std::int32_t table_rows(const FortranTable& table) {
