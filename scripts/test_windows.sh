@@ -21,11 +21,11 @@ bound=1e-13
 angle_bound=1e-15
 linux=${1:-build/release}
 jobs=$(nproc 2>/dev/null || echo 2)
-if [ ! -x "$linux/tests/digest/tolvane_compare" ] || [ ! -x "$linux/tests/digest/tolvane_exact_values" ]; then
-  cmake -S . -B "$linux" -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$linux" -j "$jobs" --target Tolvane TolvaneExact tolvane_digest tolvane_compare \
-    tolvane_exact_values >/dev/null
-fi
+# Built (or brought up to date) every time: values from a stale build
+# would be compared with Windows builds of today's sources.
+[ -f "$linux/CMakeCache.txt" ] || cmake -S . -B "$linux" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$linux" -j "$jobs" --target Tolvane TolvaneExact tolvane_digest tolvane_compare \
+  tolvane_exact_values >/dev/null
 "$linux/tests/digest/tolvane_digest" --values "$linux/libTolvane.so" > "$linux/values.txt"
 "$linux/tests/digest/tolvane_exact_values" "$linux/libTolvaneExact.so" > "$linux/exact_values.txt"
 # A fresh Wine prefix for each architecture, outside the source tree.
