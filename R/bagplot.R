@@ -14,7 +14,7 @@ bagplot <- function(fit, factor = 3, plot = TRUE, main = "Bagplot", xlab = NULL,
   bag <- bag_parts(fit, factor)
   if (plot)
     draw_bagplot(bag, main = main, xlab = xlab, ylab = ylab,
-                 picture = degenerate_picture(fit, "outside the fence", "the bag and the loop"),
+                 picture = degenerate_picture(fit, "bagplot"),
                  ...)
   invisible(bag)
 }

@@ -6,9 +6,6 @@
 # order 1e15, a depth that measures rounding.  The exact depth decides it
 # exactly: depth 0 off the line.
 
-# Two directions closer than this (radians) are taken as one line.
-line_tolerance <- 1e-10
-
 # Depths below this are of the rounding kind: a point 1e8 MADs out.
 rounding_depth <- 1e-8
 
@@ -92,18 +89,17 @@ largest_coincident <- function(sample) {
 }
 
 # The lines through sample points that hold more than half of the sample
-# (coinciding points count on every line through them), from the library:
-# the points on each (sizes) and whether each point is off one of them
-# (off).
+# (coinciding points count on every line through them), from the library
+# (two directions within its tolerance are one line): the points on each
+# (sizes) and whether each point is off one of them (off).
 dominant_lines <- function(sample) {
   n <- nrow(sample)
   capacity <- 4L
   repeat {
     out <- .C(C_tolvane_exact_lines$address, x = as.double(sample[, 1]),
-                      y = as.double(sample[, 2]), n = as.integer(n),
-                      tolerance = line_tolerance, capacity = capacity,
-                      sizes = integer(capacity), count = integer(1), off = integer(n),
-                      status = integer(1))
+              y = as.double(sample[, 2]), n = as.integer(n), capacity = capacity,
+              sizes = integer(capacity), count = integer(1), off = integer(n),
+              status = integer(1))
     if (out$status != exact_status[["table_full"]]) break
     capacity <- out$count
   }
@@ -112,12 +108,11 @@ dominant_lines <- function(sample) {
 }
 
 # What a picture of an exact fit shows of a sample with points of depth 0:
-# those points (`shown` as the note says), the line that holds more than
+# those points (marked as the note says), the line that holds more than
 # half of the sample (its two points farthest apart) where there is one, on
-# which the picture's `regions` collapse, and a note in words; NULL when no
-# depth is 0.
-degenerate_picture <- function(fit, shown = "marked \u00d7",
-                               regions = "the regions of positive depth") {
+# which the picture's regions collapse, and the library's note on the
+# `picture` ("regions" or "bagplot"); NULL when no depth is 0.
+degenerate_picture <- function(fit, picture = "regions") {
   if (fit_directions(fit) != "all" || fit$n < 2 || !any(fit$depth == 0)) return(NULL)
   n <- fit$n
   zero <- fit$depth == 0
@@ -128,14 +123,11 @@ degenerate_picture <- function(fit, shown = "marked \u00d7",
     far <- which.max((on[, 1] - on[1, 1])^2 + (on[, 2] - on[1, 2])^2)
     if (any(on[far, ] != on[1, ])) ends <- rbind(on[1, ], on[far, ])
   }
-  text <- if (is.null(ends)) {
-    paste0(sum(zero), " of the ", n, " points have depth 0 (", shown, "): more than half ",
-           "of the sample lies on a line, or at one point, along whose normal the MAD is 0")
-  } else {
-    paste0(lines$sizes, " of the ", n, " points lie on one line (dashed), across which the ",
-           "MAD is 0: the ", sum(zero), " points off it have depth 0 (", shown, "), and ",
-           regions, " are segments of the line")
-  }
+  note <- .C(C_tolvane_exact_note$address, picture = exact_picture[[picture]],
+             line = as.integer(!is.null(ends)), text = "")$text
+  Encoding(note) <- "UTF-8"
+  text <- if (is.null(ends)) sprintf(note, sum(zero), n) else
+    sprintf(note, lines$sizes, n, sum(zero))
   list(zero = zero, ends = ends, text = text)
 }
 

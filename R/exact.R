@@ -9,6 +9,9 @@ exact_columns <- c("angle", "cos", "sin", "med", "mad", "scale", "key1", "key2",
 # Values of the status argument that R acts on; the library words them all.
 exact_status <- c(ok = 0L, table_full = 1L, bad_size = 3L, point_range = 7L)
 
+# The pictures whose notes the library words (tolvane_exact_note).
+exact_picture <- c(regions = 0L, bagplot = 1L)
+
 # The routines of the package's second shared object are called through
 # their registered addresses, .C(C_tolvane_exact_...$address, ...): R CMD
 # check takes the symbol objects of a second shared object for another

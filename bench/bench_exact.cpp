@@ -98,13 +98,12 @@ void BM_exact_lines_of_rounded_data(benchmark::State& state) {
     x[i] = k % 2;
     y[i] = (k / 2) % 5;
   }
-  const double tolerance = 1e-10;
   const std::int32_t capacity = 64;
   std::vector<std::int32_t> sizes(capacity), off(n);
   std::int32_t count = 0, status = 0;
   for (auto _ : state) {
-    tolvane_exact_lines(x.data(), y.data(), &n, &tolerance, &capacity, sizes.data(), &count,
-                        off.data(), &status);
+    tolvane_exact_lines(x.data(), y.data(), &n, &capacity, sizes.data(), &count, off.data(),
+                        &status);
     if (status != TOLVANE_EXACT_OK) state.SkipWithError("lines refused");
   }
   state.counters["lines"] = count;

@@ -229,6 +229,28 @@ std::string exact_describe(std::int32_t status) {
   return text;
 }
 
+py::tuple exact_lines(const Column& x, const Column& y) {
+  const std::int32_t n = size_of(x);
+  Buffer<std::int32_t> off(static_cast<std::size_t>(n)), sizes;
+  std::int32_t capacity = 4, count = 0, status = TOLVANE_EXACT_OK;
+  for (;;) {
+    sizes = Buffer<std::int32_t>(static_cast<std::size_t>(capacity));
+    tolvane_exact_lines(x.data(), y.data(), &n, &capacity, sizes.data(), &count, off.data(),
+                        &status);
+    if (status != TOLVANE_EXACT_TABLE_FULL) break;
+    capacity = count;
+  }
+  raise_for(status, "tolvane_exact_lines");
+  return py::make_tuple(sizes.release_as_vector(count), off.release_as_vector(n));
+}
+
+std::string exact_note(std::int32_t picture, bool line) {
+  const std::int32_t with_line = line ? 1 : 0;
+  const char* text = nullptr;
+  tolvane_exact_note(&picture, &with_line, &text);
+  return text;
+}
+
 py::tuple exact_median(const Column& x, const Column& y, const FortranTable& map) {
   const std::int32_t n = sample_size(x, y);
   const std::int32_t rows = table_rows(map);

@@ -78,6 +78,14 @@ py::tuple exact_costs(std::int32_t n, std::int32_t distinct, std::int32_t rows, 
 // The library's words for a status (tolvane_exact_describe).
 std::string exact_describe(std::int32_t status);
 
+// The lines that hold more than half of the sample (x, y): the points on
+// each, and for each sample point 1 where it is off one of them.
+py::tuple exact_lines(const Column& x, const Column& y);
+
+// The note of a picture of a degenerate sample (tolvane_exact_note), to be
+// formatted with %.
+std::string exact_note(std::int32_t picture, bool line);
+
 // The projection median from the map: its coordinates, outlyingness, depth
 // and the three signed map rows (from 1) of its certificate.
 py::tuple exact_median(const Column& x, const Column& y, const FortranTable& map);

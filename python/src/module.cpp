@@ -60,6 +60,10 @@ PYBIND11_MODULE(_native, module) {
              "tolvane_exact_costs: the fit's and a rating's seconds and working bytes.");
   module.def("exact_describe", &exact_describe, py::arg("status"),
              "tolvane_exact_describe: the library's words for a status.");
+  module.def("exact_lines", &exact_lines, py::arg("x"), py::arg("y"),
+             "tolvane_exact_lines: the lines that hold more than half of the sample.");
+  module.def("exact_note", &exact_note, py::arg("picture"), py::arg("line"),
+             "tolvane_exact_note: the note of a picture of a degenerate sample.");
   module.def("exact_draws", &exact_draws, py::arg("n"), py::arg("size"), py::arg("replicates"),
              py::arg("replace"), py::arg("seed"),
              "tolvane_exact_draws: resamples' indices from the library's generator.");

@@ -5,8 +5,9 @@
 # and the Stahel-Donoho estimates, the depth-trimmed mean, the regions, the
 # median, the areas, scale curve, contours, depth grid, deepest points,
 # bagplot and DD-plot of each sample, and what the library's seeded draws
-# give: a median region, the rank tests and a DD-classifier's folds, and the
-# package's version.  Exits with status 3 when the package is not installed.
+# give: a median region, the rank tests and a DD-classifier's folds, the
+# package's version, and what the pictures of the setosa petals mark and
+# say.  Exits with status 3 when the package is not installed.
 if (!requireNamespace("Tolvane", quietly = TRUE)) quit(status = 3)
 pdf(NULL)  # ddplot() draws
 read_points <- function(path) {
@@ -70,7 +71,15 @@ for (case in commandArgs(trailingOnly = TRUE)) {
   writeBin(c(median[[1]], median[[2]], median$depth, median$outlyingness,
              attr(median, "active")), file.path(case, "median.bin"))
 }
-writeBin(Tolvane:::default_cutoff, file.path(commandArgs(trailingOnly = TRUE)[1], "..",
-                                             "cutoff.bin"))
-writeLines(as.character(utils::packageVersion("Tolvane")),
-           file.path(commandArgs(trailingOnly = TRUE)[1], "..", "version.txt"))
+root <- file.path(commandArgs(trailingOnly = TRUE)[1], "..")
+writeBin(Tolvane:::default_cutoff, file.path(root, "cutoff.bin"))
+writeLines(as.character(utils::packageVersion("Tolvane")), file.path(root, "version.txt"))
+# The pictures of the setosa petals, whose widths tie: the points of depth 0
+# (from 1), the line's ends and the note of each.
+petals <- suppressWarnings(Tolvane::tolvane(iris[iris$Species == "setosa", 3:4]))
+for (picture in c("regions", "bagplot")) {
+  drawn <- Tolvane:::degenerate_picture(petals, picture)
+  writeBin(c(which(drawn$zero), drawn$ends), file.path(root, paste0("setosa-", picture, ".bin")))
+  writeLines(enc2utf8(drawn$text), file.path(root, paste0("setosa-", picture, ".txt")),
+             useBytes = TRUE)
+}

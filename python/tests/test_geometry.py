@@ -9,6 +9,7 @@ import numpy as np
 import pytest
 
 import tolvane
+from tolvane import _plot
 from samples import CASES, SETOSA_PETALS, case_id, make
 
 GENERAL = [case for case in CASES if case[0] in ("gaussian", "heavy_tailed", "integer_grid")
@@ -120,7 +121,7 @@ def test_the_plot_draws_into_the_callers_axes(tmp_path):
         assert inside.x0 <= box.x0 and box.x1 <= inside.x1
         assert inside.y0 <= box.y0 and box.y1 <= inside.y1
         labels = [text.get_text() for text in ax.get_legend().get_texts()]
-        assert labels[0] == "sample points" and labels[1].startswith("median (depth")
+        assert labels[0] == "sample points" and labels[-1].startswith("median (depth")
     # the key's ticks: depth 0 up to the band of the median
     key = figure.axes[-2].get_yticks()
     median = fit.median().depth
@@ -143,6 +144,56 @@ def test_the_plot_draws_into_the_callers_axes(tmp_path):
         fit.plot(levels=[0.5, 1.0])
     with pytest.raises(ValueError, match="palette must be the name of a matplotlib colormap"):
         fit.plot(palette="no such palette")
+
+
+def test_the_pictures_of_a_degenerate_sample_show_its_line_and_its_depth_0_points():
+    """The setosa petals: 29 of 50 on the line of width 0.2, the other 21 of
+    depth 0.  Both pictures dash the line, draw the regions (or the bag and
+    the loop) as stretches of it, without outlines, mark the points of
+    depth 0 apart and put the library's note at the top, above the data and
+    the legend; a sample in general position shows none of it."""
+    matplotlib = pytest.importorskip("matplotlib")
+    matplotlib.use("Agg")
+    import matplotlib.pyplot as plt
+    petals = tolvane.fit(SETOSA_PETALS)
+    zero = petals.depth == 0
+    assert np.count_nonzero(zero) == 21
+    figure, axes = plt.subplots(1, 2, figsize=(10, 4))
+    petals.plot(ax=axes[0])
+    petals.bagplot().plot(ax=axes[1])
+    figure.canvas.draw()
+    for ax, shown, marked in zip(axes, ("(marked \u00d7)", "(outside the fence)"),
+                                 ("depth 0 (21)", "outside the fence (21)")):
+        note = ax.texts[-1]
+        assert note.get_text().replace("\n", " ").startswith(
+            "29 of the 50 points lie on one line (dashed), across which the MAD is 0: the 21 "
+            "points off it have depth 0 " + shown)
+        assert len([line for line in ax.lines if line.get_linestyle() == "--"]) == 1
+        # no outlines: every other line is a stretch of the dashed one
+        stretches = [line for line in ax.lines if line.get_linewidth() > 4]
+        assert stretches and all(np.all(line.get_xydata()[:, 1] == 0.2) for line in stretches)
+        assert all(line.get_linewidth() > 4 or line.get_linestyle() == "--"
+                   for line in ax.lines if len(line.get_xydata()) > 1)
+        legend = ax.get_legend()
+        assert marked in [text.get_text() for text in legend.get_texts()]
+        # the note above the data, the legend below the note
+        top = ax.transData.inverted().transform(note.get_window_extent().corners())[:, 1]
+        assert top.min() > SETOSA_PETALS[:, 1].max()
+        assert legend.get_window_extent().y1 <= note.get_window_extent().y0
+    assert _plot.degenerate(petals, "regions").ends[:, 1].tolist() == [0.2, 0.2]
+    marks = [c for c in axes[0].collections if c.get_label() == "depth 0 (21)"][0]
+    assert np.array_equal(marks.get_offsets(), SETOSA_PETALS[zero])
+    plt.close(figure)
+    # three points, all of depth 0: three lines, the note without a line
+    three = tolvane.fit([[0.0, 0.0], [1.0, 0.0], [0.0, 1.0]])
+    drawn = _plot.degenerate(three, "regions")
+    assert drawn.ends is None and drawn.note.startswith("3 of the 3 points have depth 0")
+    general = tolvane.fit(make("gaussian", 60, 43))
+    assert _plot.degenerate(general, "regions") is None
+    figure, ax = plt.subplots()
+    general.plot(ax=ax)
+    assert not ax.texts and all(line.get_linestyle() != "--" for line in ax.lines)
+    plt.close(figure)
 
 
 def test_bagplot_parts_and_drawings():

@@ -12,9 +12,10 @@ import numpy as np
 import pytest
 
 import tolvane
+from tolvane import _plot
 from tolvane._bagplot import in_convex
 from tolvane._robust import region_levels
-from samples import CASES, further_points, make
+from samples import CASES, SETOSA_PETALS, further_points, make
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -50,7 +51,10 @@ def r_results(tmp_path_factory):
     return {"cases": [(sample, points, lambda name, f=folder: read(f / (name + ".bin")))
                       for folder, sample, points in cases],
             "cutoff": read(root / "cutoff.bin"),
-            "version": (root / "version.txt").read_text().strip()}
+            "version": (root / "version.txt").read_text().strip(),
+            "setosa": {picture: (read(root / ("setosa-%s.bin" % picture)),
+                                 (root / ("setosa-%s.txt" % picture)).read_text("utf-8").strip())
+                       for picture in ("regions", "bagplot")}}
 
 
 def read(path):
@@ -188,6 +192,18 @@ def test_bagplot_and_ddplot_equal_the_r_package(r_results):
         half = sample.shape[0] // 2 + 1
         dd = tolvane.ddplot(sample[:half], sample[half:])
         assert np.array_equal(bits(np.concatenate([dd.depth_x, dd.depth_y])), bits(r("ddplot")))
+
+
+def test_the_pictures_of_a_degenerate_sample_show_what_the_r_packages_do(r_results):
+    """The setosa petals: the same points of depth 0, the same line, the
+    same note above the regions and the bagplot."""
+    fit = tolvane.fit(SETOSA_PETALS)
+    for picture, (expected, note) in r_results["setosa"].items():
+        drawn = _plot.degenerate(fit, picture)
+        zero = np.flatnonzero(drawn.zero) + 1
+        assert zero.tolist() == expected[:zero.size].tolist()
+        assert np.array_equal(bits(drawn.ends.ravel(order="F")), bits(expected[zero.size:]))
+        assert drawn.note == note
 
 
 def test_the_seeded_draws_give_the_r_packages_regions_tests_and_folds(r_results):

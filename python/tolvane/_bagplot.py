@@ -8,7 +8,7 @@ import numbers
 
 import numpy as np
 
-from . import _geometry, _robust, _shapes
+from . import _geometry, _plot, _robust, _shapes
 
 #: Where each sample point lies, as the codes of ``Bagplot.where``.
 PARTS = ("bag", "loop", "outside")
@@ -38,13 +38,15 @@ class Bagplot:
         self.level, self.factor, self.median = level, factor, median
         self.bag, self.fence, self.loop = bag, fence, loop
         self.where, self.outliers, self._names = where, outliers, names
-        self._sample = None
+        self._sample = self._picture = None
 
     def plot(self, ax=None):
         """Draws the bagplot with matplotlib, as the R package's ``bagplot()``:
         the loop and the bag, the points, those outside the fence starred,
         the median marked; the Axes' title is left alone, their labels set
-        only where empty.
+        only where empty.  Where more than half of the sample lies on one
+        line, the bag and the loop are stretches of it, the line is dashed
+        and a note at the top says why.
 
         Parameters
         ----------
@@ -55,7 +57,6 @@ class Bagplot:
         -------
         matplotlib.axes.Axes
         """
-        from . import _plot
         return _plot.bagplot(self, ax)
 
     @property
@@ -110,6 +111,7 @@ def bagplot(fit, factor):
     result = Bagplot(level, factor, median, bag, fence, loop, where,
                      fit.positions[~inside], fit.variables or ("x", "y"))
     result._sample = sample
+    result._picture = _plot.degenerate(fit, "bagplot")
     return result
 
 

@@ -642,6 +642,14 @@ class Fit:
         Returns
         -------
         matplotlib.axes.Axes
+
+        Notes
+        -----
+        Where more than half of the sample lies on one line (ties in a
+        coordinate), the points off it have exact depth 0: the picture dashes
+        the line, draws the regions as the stretches of it they are, in their
+        bands' colours, marks the points of depth 0 with a cross and says so
+        in a note at the top, above room it makes for it.
         """
         from . import _plot
         return _plot.plot(self, ax, levels, coverage, points, palette, key, grid)

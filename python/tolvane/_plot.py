@@ -2,11 +2,16 @@
 here: depth bands, each region's outline, the sample and the median, with a
 colour key of the bands that hold depths, as the R package's plot() draws
 them.  Everything goes into the caller's Axes; their title and labels are
-left as they are (labels are set only where there are none)."""
+left as they are (labels are set only where there are none).  A sample with
+points of exact depth 0 shows why: the line that holds more than half of it
+dashed, the regions as stretches of it, those points marked apart and the
+library's note at the top."""
+
+import textwrap
 
 import numpy as np
 
-from . import _geometry, _grid, _robust, _summary
+from . import _geometry, _grid, _native, _robust, _summary
 
 #: The depth levels drawn by default: R's plot()'s seq(0.1, 0.9, by = 0.1),
 #: bit for bit.
@@ -17,6 +22,39 @@ DEFAULT_LEVELS = np.minimum(0.1 + np.arange(9) * 0.1, 0.9)
 BAND_ALPHA = 0.45
 
 MEDIAN_COLOUR = "firebrick"
+
+#: The pictures whose notes the library words, as tolvane_exact.h numbers
+#: them.
+PICTURES = {"regions": 0, "bagplot": 1}
+
+
+class Degenerate:
+    """What a picture of an exact fit shows of a sample with points of depth
+    0: those points (``zero``), the line that holds more than half of the
+    sample where there is one (``ends``, its two points farthest apart, or
+    None), on which the regions collapse, and the library's ``note``."""
+
+    def __init__(self, zero, ends, note):
+        self.zero, self.ends, self.note = zero, ends, note
+
+
+def degenerate(fit, picture):
+    """The Degenerate of an exact fit for the picture ("regions" or
+    "bagplot"), or None where no depth is 0."""
+    if fit.directions != "all" or fit.n < 2 or not np.any(fit.depth == 0):
+        return None
+    zero = fit.depth == 0
+    sizes, off = _native.exact_lines(fit._x, fit._y)
+    ends = None
+    if sizes.size == 1:
+        on = fit.sample[off == 0]
+        far = int(np.argmax((on[:, 0] - on[0, 0]) ** 2 + (on[:, 1] - on[0, 1]) ** 2))
+        if np.any(on[far] != on[0]):
+            ends = on[[0, far]]
+    count = int(np.count_nonzero(zero))
+    numbers = (int(sizes[0]), fit.n, count) if ends is not None else (count, fit.n)
+    return Degenerate(zero, ends, _native.exact_note(PICTURES[picture], ends is not None)
+                      % numbers)
 
 
 def _matplotlib():
@@ -39,14 +77,18 @@ def point_style(n):
             "edgecolor": "none", "linewidth": 0}
 
 
-def band_fills(palette, count, colormaps):
-    """The bands' colours, shallowest first, blended over white."""
+def band_colours(palette, count, colormaps):
+    """The bands' colours, shallowest first."""
     try:
         cmap = colormaps[palette] if isinstance(palette, str) else palette
-        colours = np.asarray(cmap(np.linspace(1, 0, count)))[:, :3]
+        return np.asarray(cmap(np.linspace(1, 0, count)))[:, :3]
     except (KeyError, TypeError, ValueError):
         raise ValueError("palette must be the name of a matplotlib colormap, such as "
                          "\"viridis\", or a colormap") from None
+
+
+def blended(colours):
+    """Colours laid over white with the bands' opacity."""
     return BAND_ALPHA * colours + (1 - BAND_ALPHA)
 
 
@@ -71,12 +113,18 @@ def plot(fit, ax, levels, coverage, points, palette, key, grid):
     else:
         wanted = _geometry.resolve_levels(DEFAULT_LEVELS if levels is None else levels, top)
     breaks = np.concatenate(([0.0], wanted, [1.0]))
-    fills = band_fills(palette, breaks.size - 1, colormaps)
+    colours = band_colours(palette, breaks.size - 1, colormaps)
+    fills = blended(colours)
     ax.set_facecolor(fills[0])
+    picture = degenerate(fit, "regions")
     # fills under the points, outlines over them, so that a dense sample
     # hides no level
     if fit.directions == "all":
-        drawn = _regions(ax, _geometry.regions(fit, wanted, None) if wanted.size else [], fills)
+        regions = _geometry.regions(fit, wanted, None) if wanted.size else []
+        if picture is not None and picture.ends is not None:
+            drawn = _stretches(ax, regions, colours)
+        else:
+            drawn = _regions(ax, regions, fills)
     else:
         ax.contourf(surface.x, surface.y, surface.depth, levels=breaks, colors=fills, zorder=1)
         shown = wanted[wanted <= surface.depth.max()]
@@ -86,17 +134,25 @@ def plot(fit, ax, levels, coverage, points, palette, key, grid):
         drawn = shown.size
     handles = []
     if points:
-        handles.append(ax.scatter(fit._x, fit._y, color="0.06", zorder=3,
+        shown = slice(None) if picture is None else ~picture.zero
+        handles.append(ax.scatter(fit._x[shown], fit._y[shown], color="0.06", zorder=3,
                                   label="sample points", **point_style(fit.n)))
+    if picture is not None:
+        # marked whether or not the other points are drawn, as the note says
+        handles.append(ax.scatter(fit._x[picture.zero], fit._y[picture.zero], marker="x",
+                                  s=30, linewidths=1.6, color=MEDIAN_COLOUR, zorder=3,
+                                  label="depth 0 (%d)" % np.count_nonzero(picture.zero)))
     if len(centre[0]):
         handles.append(_median_mark(ax, centre[0].T, centre[1]))
     ax.set_xlim(*_grid.plot_range(fit._x))
     ax.set_ylim(*_grid.plot_range(fit._y))
     _labels(ax, fit.variables or ("x", "y"))
-    if handles:
-        _legend(ax, handles)
     if key:
         _key(ax, breaks, fills, _bands_present(fit.depth, breaks, drawn))
+    # after the key, which narrows the Axes that the note is wrapped to
+    room = _note(ax, picture)
+    if handles:
+        _legend(ax, handles, room)
     return ax
 
 
@@ -116,6 +172,40 @@ def _regions(ax, regions, fills):
             ax.plot(vertices[:, 0], vertices[:, 1], marker="o", markersize=3,
                     linestyle="none", color="0.15", zorder=3.5)
     return sum(1 for vertices in regions if len(vertices))
+
+
+def _stretches(ax, regions, colours):
+    """Regions collapsed onto the sample's line: the stretch of it each
+    covers, in its band's colour, without outlines; returns how many are not
+    empty."""
+    for k, vertices in enumerate(regions):
+        if len(vertices):
+            ax.plot(vertices[:, 0], vertices[:, 1], color=colours[k + 1], linewidth=4.5,
+                    solid_capstyle="butt", marker="none" if len(vertices) > 1 else "s",
+                    markersize=4.5, zorder=1 + k / len(regions))
+    return sum(1 for vertices in regions if len(vertices))
+
+
+def _note(ax, picture):
+    """A degenerate sample's line, dashed, and the library's note at the top
+    of the Axes, over a band of room made above the data; returns the share
+    of the Axes' height the note takes (0 where there is none)."""
+    if picture is None:
+        return 0.0
+    if picture.ends is not None:
+        ax.axline(*picture.ends, color="0.2", linestyle="--", linewidth=1, zorder=2.5)
+    from matplotlib import rcParams
+    size = 0.8 * float(rcParams["font.size"])
+    box = ax.get_position()
+    width, height = ax.figure.get_size_inches() * 72 * (box.width, box.height)
+    # an average character is about half a font size wide
+    lines = textwrap.wrap(picture.note, width=max(20, int(0.9 * width / (0.5 * size))))
+    share = min(0.5, (1.25 * size * len(lines) + 10) / height)
+    bottom, top = ax.get_ylim()
+    ax.set_ylim(bottom, top + (top - bottom) * share / (1 - share))
+    ax.text(0.5, 1 - 4 / height, "\n".join(lines), transform=ax.transAxes, ha="center",
+            va="top", fontsize=size, color="0.15", zorder=6, linespacing=1.15)
+    return share
 
 
 def _median_mark(ax, location, label):
@@ -163,14 +253,24 @@ BAG_COLOURS = {"loop": "#C6DBEF", "bag": "#6BAED6", "points": "#08306B", "line":
 
 
 def bagplot(bag, ax):
+    """The bagplot's parts; those of a degenerate sample (bag._picture)
+    collapse onto its line, which is dashed, with the library's note."""
     plt, _ = _matplotlib()
     if ax is None:
         ax = plt.gca()
     line = BAG_COLOURS["line"]
     handles = []
+    picture = bag._picture
+    collapsed = picture is not None and picture.ends is not None
     for part, width, zorder in (("loop", 0.8, 1), ("bag", 1.2, 2)):
         ring = getattr(bag, part)
         label = ("bag (depth \u2265 %.3g)" % bag.level) if part == "bag" else "loop"
+        if collapsed:
+            # a stretch of the line, in the part's colour
+            handles.append(ax.plot(ring[:, 0], ring[:, 1], color=BAG_COLOURS[part],
+                                   linewidth=4.5 + 2 * (part == "loop"), solid_capstyle="butt",
+                                   zorder=zorder, label=label)[0])
+            continue
         if len(ring) >= 3:
             handles.append(ax.fill(ring[:, 0], ring[:, 1], facecolor=BAG_COLOURS[part],
                                    edgecolor="none", zorder=zorder, label=label)[0])
@@ -190,7 +290,7 @@ def bagplot(bag, ax):
     ax.set_xlim(*_grid.plot_range(span[:, 0]))
     ax.set_ylim(*_grid.plot_range(span[:, 1]))
     _labels(ax, bag._names)
-    _legend(ax, handles)
+    _legend(ax, handles, _note(ax, picture))
     return ax
 
 
@@ -215,11 +315,11 @@ def ddplot(dd, ax):
     return ax
 
 
-def _legend(ax, handles):
-    """The legend inside the Axes, its markers opaque however translucent
-    the points they stand for."""
+def _legend(ax, handles, room=0.0):
+    """The legend inside the Axes, below the `room` share of them at the
+    top, its markers opaque however translucent the points they stand for."""
     legend = ax.legend(**({} if handles is None else {"handles": handles}), loc="best",
-                       fontsize="small", framealpha=0.9)
+                       fontsize="small", framealpha=0.9, bbox_to_anchor=(0, 0, 1, 1 - room))
     for handle in getattr(legend, "legend_handles", None) or legend.legendHandles:
         handle.set_alpha(1.0)
     return legend

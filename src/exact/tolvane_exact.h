@@ -434,10 +434,9 @@ TOLVANE_EXACT_API void tolvane_exact_join(const double *x, const double *y, cons
  * along their normals vanishes in exact arithmetic: from each distinct
  * point among the first n / 2 + 1, the directions to the other distinct
  * points sorted in [0, pi) and cut into runs whose neighbours are within
- * `tolerance` radians (points on a line in decimals, not in binary, count
- * on it).  Lines of the same points found from several points are one.
+ * 1e-10 radians (points on a line in decimals, not in binary, count on
+ * it).  Lines of the same points found from several points are one.
  * O(n log n + d^2 log d) for d distinct points.
- *   tolerance     read, in [0, 1)
  *   capacity      lines the caller has room for in sizes
  *   sizes         written: the sample points on each line, *count of them
  *   count         written (also on TOLVANE_EXACT_TABLE_FULL)
@@ -445,9 +444,29 @@ TOLVANE_EXACT_API void tolvane_exact_join(const double *x, const double *y, cons
  *                 (or more), 0 for a point on every one
  */
 TOLVANE_EXACT_API void tolvane_exact_lines(const double *x, const double *y, const int32_t *n,
-                                           const double *tolerance, const int32_t *capacity,
-                                           int32_t *sizes, int32_t *count, int32_t *off,
-                                           int32_t *status);
+                                           const int32_t *capacity, int32_t *sizes,
+                                           int32_t *count, int32_t *off, int32_t *status);
+
+/* Pictures of an exact fit, for tolvane_exact_note. */
+enum {
+  TOLVANE_EXACT_PICTURE_REGIONS = 0, /* the depth regions over the sample */
+  TOLVANE_EXACT_PICTURE_BAGPLOT = 1  /* the bagplot */
+};
+
+/*
+ * The note a picture of an exact fit shows above a sample with points of
+ * depth 0, in English, to be formatted by the host (printf's %d and nothing
+ * else): where one line holds more than half of the sample (tolvane_exact_lines),
+ * the points on it, n and the points of depth 0, in that order; otherwise
+ * the points of depth 0 and n.  Any other picture is taken as the regions'.
+ *   picture       read: TOLVANE_EXACT_PICTURE_REGIONS or _BAGPLOT
+ *   line          read: 1 where one line holds more than half of the
+ *                 sample and has two distinct points, 0 otherwise
+ *   text          written: the address of a constant, NUL-terminated UTF-8
+ *                 text
+ */
+TOLVANE_EXACT_API void tolvane_exact_note(const int32_t *picture, const int32_t *line,
+                                          const char **text);
 
 /*
  * Resamples drawn by the library's own generator (splitmix64), the same on

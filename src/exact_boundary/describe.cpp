@@ -1,5 +1,6 @@
-// The words for every status, said once for every host: each text follows
-// the name of the argument at fault, which the host adds.
+// The library's words, said once for every host: the text of every status,
+// which follows the name of the argument at fault that the host adds, and
+// the notes of the pictures of degenerate samples.
 #include <cstdint>
 
 #include "exact/tolvane_exact.h"
@@ -47,4 +48,28 @@ extern "C" void tolvane_exact_describe(const int32_t* status, const char** text)
   *text = *status >= 0 && *status < kStatuses
               ? kTexts[*status]
               : "was refused with a status that is not the library's";
+}
+
+namespace {
+
+// By picture, without and with the line; "\xc3\x97" is the multiplication
+// sign in UTF-8.
+constexpr const char* kNotes[2][2] = {
+    {"%d of the %d points have depth 0 (marked \xc3\x97): more than half of the sample lies "
+     "on a line, or at one point, along whose normal the MAD is 0",
+     "%d of the %d points lie on one line (dashed), across which the MAD is 0: the %d points "
+     "off it have depth 0 (marked \xc3\x97), and the regions of positive depth are segments "
+     "of the line"},
+    {"%d of the %d points have depth 0 (outside the fence): more than half of the sample lies "
+     "on a line, or at one point, along whose normal the MAD is 0",
+     "%d of the %d points lie on one line (dashed), across which the MAD is 0: the %d points "
+     "off it have depth 0 (outside the fence), and the bag and the loop are segments of the "
+     "line"},
+};
+
+}  // namespace
+
+extern "C" void tolvane_exact_note(const int32_t* picture, const int32_t* line,
+                                   const char** text) {
+  *text = kNotes[*picture == TOLVANE_EXACT_PICTURE_BAGPLOT ? 1 : 0][*line == 1 ? 1 : 0];
 }

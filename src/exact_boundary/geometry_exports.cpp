@@ -125,15 +125,14 @@ void tolvane_exact_median(const double* x, const double* y, const int32_t* n, co
 }
 
 void tolvane_exact_lines(const double* x, const double* y, const int32_t* n,
-                         const double* tolerance, const int32_t* capacity, int32_t* sizes,
-                         int32_t* count, int32_t* off, int32_t* status) {
+                         const int32_t* capacity, int32_t* sizes, int32_t* count, int32_t* off,
+                         int32_t* status) {
   guarded(status, [&]() -> std::int32_t {
     if (*n < 1 || *capacity < 0) return TOLVANE_EXACT_BAD_SIZE;
-    if (!(*tolerance >= 0.0 && *tolerance < 1.0)) return TOLVANE_EXACT_BAD_VALUE;
     for (int32_t i = 0; i < *n; ++i)
       if (!std::isfinite(x[i]) || !std::isfinite(y[i])) return TOLVANE_EXACT_BAD_VALUE;
     const tolvane::geometry::DominantLines lines =
-        tolvane::geometry::dominant_lines(x, y, *n, *tolerance);
+        tolvane::geometry::dominant_lines(x, y, *n);
     *count = static_cast<int32_t>(lines.sizes.size());
     if (*count > *capacity) return TOLVANE_EXACT_TABLE_FULL;
     for (int32_t k = 0; k < *count; ++k) sizes[k] = static_cast<int32_t>(lines.sizes[k]);

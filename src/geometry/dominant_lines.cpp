@@ -15,8 +15,7 @@ struct Distinct {
 
 }  // namespace
 
-DominantLines dominant_lines(const double* x, const double* y, std::ptrdiff_t n,
-                             double tolerance) {
+DominantLines dominant_lines(const double* x, const double* y, std::ptrdiff_t n) {
   // The distinct points, and each sample point's.
   std::vector<std::ptrdiff_t> order(n), of(n);
   std::iota(order.begin(), order.end(), 0);
@@ -50,14 +49,14 @@ DominantLines dominant_lines(const double* x, const double* y, std::ptrdiff_t n,
       if (b == a) continue;
       double t = std::atan2(points[b].y - points[a].y, points[b].x - points[a].x);
       if (t < 0.0) t += pi;
-      if (t > pi - tolerance) t = 0.0;
+      if (t > pi - kLineTolerance) t = 0.0;
       angle.push_back({t, b});
     }
     std::sort(angle.begin(), angle.end());
     for (std::size_t start = 0; start < angle.size();) {
       std::size_t end = start + 1;
       std::ptrdiff_t weight = points[a].weight + points[angle[start].second].weight;
-      while (end < angle.size() && angle[end].first - angle[end - 1].first <= tolerance)
+      while (end < angle.size() && angle[end].first - angle[end - 1].first <= kLineTolerance)
         weight += points[angle[end++].second].weight;
       if (2 * weight > n) {
         std::vector<std::ptrdiff_t> line{a};

@@ -248,13 +248,12 @@ struct Lines {
 
 Lines lines_of(const Points& s) {
   const std::int32_t n = exact_fit::size_of(s);
-  const double tolerance = 1e-10;
   std::int32_t capacity = 1, count = -1;
   Lines l;
   for (;;) {
     l.sizes.assign(capacity, -1);
     l.off.assign(n, -1);
-    tolvane_exact_lines(s.x.data(), s.y.data(), &n, &tolerance, &capacity, l.sizes.data(), &count,
+    tolvane_exact_lines(s.x.data(), s.y.data(), &n, &capacity, l.sizes.data(), &count,
                         l.off.data(), &l.status);
     if (l.status != TOLVANE_EXACT_TABLE_FULL) break;
     EXPECT_GT(count, capacity);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <set>
@@ -37,6 +38,40 @@ TEST(ExactStatus, EveryStatusHasItsOwnText) {
   EXPECT_NE(described(TOLVANE_EXACT_POINT_RANGE).find("2^-960"), std::string::npos);
   for (const std::int32_t other : {-1, TOLVANE_EXACT_FAULT + 1, INT32_MAX, INT32_MIN})
     EXPECT_NE(described(other).find("not the library's"), std::string::npos) << other;
+}
+
+// The notes of the pictures take the numbers their comment names, %d
+// each and nothing else for printf, as R's sprintf and Python's % format
+// them; another picture is the regions'.
+TEST(ExactStatus, EveryPictureHasItsNotes) {
+  const auto note = [](std::int32_t picture, std::int32_t line) {
+    const char* text = nullptr;
+    tolvane_exact_note(&picture, &line, &text);
+    return std::string(text);
+  };
+  const auto formatted = [](const std::string& text, int a, int b, int c) {
+    char out[512];
+    std::snprintf(out, sizeof out, text.c_str(), a, b, c);
+    return std::string(out);
+  };
+  for (const std::int32_t picture : {TOLVANE_EXACT_PICTURE_REGIONS, TOLVANE_EXACT_PICTURE_BAGPLOT})
+    for (const std::int32_t line : {0, 1}) {
+      const std::string text = note(picture, line);
+      SCOPED_TRACE(text);
+      std::size_t places = 0;
+      for (std::size_t at = text.find('%'); at != std::string::npos; at = text.find('%', at + 1)) {
+        EXPECT_EQ(text[at + 1], 'd');
+        ++places;
+      }
+      EXPECT_EQ(places, line ? 3u : 2u);
+    }
+  EXPECT_EQ(formatted(note(TOLVANE_EXACT_PICTURE_REGIONS, 1), 29, 50, 21).substr(0, 86),
+            "29 of the 50 points lie on one line (dashed), across which the MAD is 0: the 21 "
+            "points");
+  EXPECT_EQ(formatted(note(TOLVANE_EXACT_PICTURE_BAGPLOT, 0), 3, 3, 0).substr(0, 56),
+            "3 of the 3 points have depth 0 (outside the fence): more");
+  EXPECT_NE(note(TOLVANE_EXACT_PICTURE_REGIONS, 1).find("(marked \xc3\x97)"), std::string::npos);
+  EXPECT_EQ(note(7, 1), note(TOLVANE_EXACT_PICTURE_REGIONS, 1));
 }
 
 // The guard writes the body's status, NO_MEMORY for std::bad_alloc and
