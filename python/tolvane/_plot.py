@@ -198,8 +198,8 @@ def _note(ax, picture):
     size = 0.8 * float(rcParams["font.size"])
     box = ax.get_position()
     width, height = ax.figure.get_size_inches() * 72 * (box.width, box.height)
-    # an average character is about half a font size wide
-    lines = textwrap.wrap(picture.note, width=max(20, int(0.9 * width / (0.5 * size))))
+    # an average character of a sans-serif font is about 0.45 of its size wide
+    lines = textwrap.wrap(picture.note, width=max(20, int(0.9 * width / (0.45 * size))))
     share = min(0.5, (1.25 * size * len(lines) + 10) / height)
     bottom, top = ax.get_ylim()
     ax.set_ylim(bottom, top + (top - bottom) * share / (1 - share))
