@@ -230,7 +230,7 @@ std::string exact_describe(std::int32_t status) {
 }
 
 py::tuple exact_lines(const Column& x, const Column& y) {
-  const std::int32_t n = size_of(x);
+  const std::int32_t n = sample_size(x, y);
   Buffer<std::int32_t> off(static_cast<std::size_t>(n)), sizes;
   std::int32_t capacity = 4, count = 0, status = TOLVANE_EXACT_OK;
   for (;;) {
