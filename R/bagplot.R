@@ -1,49 +1,64 @@
-# The bagplot of Rousseeuw, Ruts and Tukey from the exact depth: the bag is
-# the exact region holding half of the sample, the fence the bag inflated
-# about the median, the loop the convex hull of the points inside the fence
-# and of the bag (which reaches past the sample's points in places); the
-# points outside the fence are flagged.
+# The bagplot of Rousseeuw, Ruts and Tukey from the exact depth, as the
+# library draws it up (tolvane_exact_bagplot): the bag holds half of the
+# sample, interpolated between the two depth regions around that count
+# (or, with bag = "region", the region of the ceiling(n / 2)-th deepest
+# point), the fence is the bag inflated about the median, the loop the
+# convex hull of the points inside the fence (with loop = "with_bag", of
+# the bag's vertices too); the points outside the fence are flagged.
 
-bagplot <- function(fit, factor = 3, plot = TRUE, main = "Bagplot", xlab = NULL,
+bagplot <- function(fit, factor = 3, bag = c("interpolated", "region"),
+                    loop = c("points", "with_bag"), plot = TRUE, main = "Bagplot", xlab = NULL,
                     ylab = NULL, ...) {
   require_exact(fit, "fit", "bagplot()")
   if (!is.numeric(factor) || length(factor) != 1 || !is.finite(factor) || factor < 1)
     fail("'factor' must be a single number of at least 1")
+  bag <- check_choice(bag, c("interpolated", "region"), "bag")
+  loop <- check_choice(loop, c("points", "with_bag"), "loop")
   if (!is.logical(plot) || length(plot) != 1 || is.na(plot))
     fail("'plot' must be TRUE or FALSE")
-  bag <- bag_parts(fit, factor)
+  parts <- bag_parts(fit, factor, bag, loop)
   if (plot)
-    draw_bagplot(bag, main = main, xlab = xlab, ylab = ylab,
+    draw_bagplot(parts, main = main, xlab = xlab, ylab = ylab,
                  picture = degenerate_picture(fit, "bagplot"),
                  ...)
-  invisible(bag)
+  invisible(parts)
 }
 
-# The bag's level is the depth of the ceiling(n / 2)-th deepest point.
-bag_parts <- function(fit, factor) {
-  level <- region_levels(fit, NULL, 0.5)
-  names <- colnames(fit$sample)
-  median <- suppressWarnings(depth_median(fit))
-  if (is.na(median[[1]]))
+# The library's numbers of the bag's and the loop's forms (tolvane_exact.h).
+bag_forms <- c(interpolated = 0L, region = 1L)
+loop_forms <- c(points = 0L, with_bag = 1L)
+
+bag_parts <- function(fit, factor, bag, loop) {
+  if (all(fit$depth == 0))
     fail("every depth of 'fit' is 0 (as for three points in general position): there is ",
          "no median, and no bag")
-  bag <- depth_region(fit, levels = level)[, 3:4]
-  centre <- c(median[[1]], median[[2]])
-  fence <- sweep(sweep(as.matrix(bag), 2, centre) * factor, 2, -centre)
-  inside <- in_convex(fit$sample, fence)
-  in_bag <- fit$depth >= level
-  hull <- rbind(fit$sample[inside, , drop = FALSE], as.matrix(bag))
-  loop <- hull[rev(grDevices::chull(hull)), , drop = FALSE]
-  where <- ifelse(in_bag, "bag", ifelse(inside, "loop", "outside"))
-  frame <- function(values) {
-    values <- as.data.frame(matrix(values, ncol = 2, dimnames = list(NULL, names)))
-    data.frame(vertex = seq_len(nrow(values)), values, check.names = FALSE)
+  map <- exact_rows(fit)
+  n <- fit$n
+  room <- n + 4L * nrow(map) + 4L
+  out <- .C(C_tolvane_exact_bagplot$address, x = fit$sample[, 1], y = fit$sample[, 2], n = n,
+                    map = as.vector(map), map_rows = nrow(map), depth = fit$depth,
+                    factor = as.double(factor), bag_form = bag_forms[[bag]],
+                    loop_form = loop_forms[[loop]], capacity = room, median = double(2),
+                    levels = double(3), bag_x = double(room), bag_y = double(room),
+                    bag_vertices = integer(1), fence_x = double(room), fence_y = double(room),
+                    loop_x = double(room), loop_y = double(room), loop_vertices = integer(1),
+                    where = integer(n), held = integer(1), status = integer(1))
+  check_exact_status(out$status, "fit")
+  names <- colnames(fit$sample)
+  frame <- function(x, y, count) {
+    kept <- seq_len(count)
+    values <- stats::setNames(data.frame(x[kept], y[kept]), names)
+    data.frame(vertex = kept, values, check.names = FALSE)
   }
-  outside <- which(!inside)
-  structure(list(level = level, factor = factor, median = median, bag = frame(as.matrix(bag)),
-                 fence = frame(fence), loop = frame(loop),
-                 points = data.frame(fit$sample, depth = fit$depth,
-                                     where = factor(where, levels = c("bag", "loop", "outside")),
+  median <- suppressWarnings(depth_median(fit))
+  where <- factor(c("bag", "loop", "outside")[out$where], levels = c("bag", "loop", "outside"))
+  outside <- which(out$where == 3L)
+  structure(list(level = out$levels[1], levels = c(inner = out$levels[1], outer = out$levels[2]),
+                 lambda = out$levels[3], form = bag, factor = factor, median = median,
+                 bag = frame(out$bag_x, out$bag_y, out$bag_vertices),
+                 fence = frame(out$fence_x, out$fence_y, out$bag_vertices),
+                 loop = frame(out$loop_x, out$loop_y, out$loop_vertices),
+                 points = data.frame(fit$sample, depth = fit$depth, where = where,
                                      row.names = sample_row_names(fit), check.names = FALSE),
                  outliers = data.frame(index = original_positions(fit)[outside],
                                        fit$sample[outside, , drop = FALSE],
@@ -51,32 +66,6 @@ bag_parts <- function(fit, factor) {
                                        row.names = sample_row_names(fit)[outside],
                                        check.names = FALSE)),
             class = "tolvane_bagplot")
-}
-
-# Whether each point lies in the convex polygon of counterclockwise
-# vertices, its boundary included (to rounding of the polygon's size); a
-# polygon of two vertices is a segment, of one a point.
-in_convex <- function(points, ring) {
-  ring <- as.matrix(ring)
-  count <- nrow(ring)
-  size <- max(abs(ring), abs(points), 1)
-  slack <- 1e-12 * size
-  if (count == 1)
-    return(abs(points[, 1] - ring[1, 1]) <= slack & abs(points[, 2] - ring[1, 2]) <= slack)
-  following <- c(seq_len(count)[-1], 1)
-  edges <- if (count == 2) 1 else seq_len(count)
-  inside <- rep(TRUE, nrow(points))
-  for (i in edges) {
-    edge <- ring[following[i], ] - ring[i, ]
-    cross <- edge[1] * (points[, 2] - ring[i, 2]) - edge[2] * (points[, 1] - ring[i, 1])
-    length <- sqrt(sum(edge^2))
-    inside <- inside & if (count == 2) abs(cross) <= slack * length else cross >= -slack * length
-  }
-  if (count == 2) {
-    along <- (points[, 1] - ring[1, 1]) * edge[1] + (points[, 2] - ring[1, 2]) * edge[2]
-    inside <- inside & along >= -slack * length & along <= sum(edge^2) + slack * length
-  }
-  inside
 }
 
 # Colours of the bagplot: the loop's and the bag's fill and their points,
@@ -120,7 +109,7 @@ draw_bagplot <- function(bag, main = "Bagplot", xlab = NULL, ylab = NULL, pictur
   title(xlab = if (is.null(xlab)) names[1] else xlab,
         ylab = if (is.null(ylab)) names[2] else ylab)
   usr <- par("usr")
-  entries <- as.expression(list("bag", bquote("(depth" >= .(signif(bag$level, 3)) * ")"),
+  entries <- as.expression(list("bag", bag_caption(bag, quote(">=")),
                                 "loop", "outside", sprintf("the fence (%d)", nrow(bag$outliers)),
                                 "median"))
   legend(usr[2], usr[4], bty = "n", cex = 0.75, xpd = NA, legend = entries,
@@ -135,10 +124,23 @@ draw_bagplot <- function(bag, main = "Bagplot", xlab = NULL, ylab = NULL, pictur
          pt.cex = c(0, 0, 0, 0, 0, 0.85), pt.lwd = c(0, 0, 0, 0, 0, 1.5), col = "firebrick")
 }
 
+# The bag's line of the legends: its depth for the region form, the half of
+# the sample it holds for the interpolated one; `at_least` is the sign as
+# plotmath (an expression results) or as text.
+bag_caption <- function(bag, at_least) {
+  if (bag$form != "region") return("(half of the points)")
+  level <- signif(bag$level, 3)
+  if (is.character(at_least)) paste0("(depth ", at_least, " ", level, ")")
+  else bquote("(depth" >= .(level) * ")")
+}
+
 print.tolvane_bagplot <- function(x, digits = getOption("digits") - 3, ...) {
   counts <- table(x$points$where)
-  cat("Bagplot of ", nrow(x$points), " points: ", counts[["bag"]], " in the bag (depth at least ",
-      format(x$level, digits = digits), "), ", counts[["loop"]], " in the loop, ",
+  cat("Bagplot of ", nrow(x$points), " points: ", counts[["bag"]], " in the bag (",
+      if (x$form == "region") paste("depth at least", format(x$level, digits = digits))
+      else paste("between the depth regions at", format(x$levels[["inner"]], digits = digits),
+                 "and", format(x$levels[["outer"]], digits = digits)),
+      "), ", counts[["loop"]], " in the loop, ",
       counts[["outside"]], " outside the fence (the bag inflated ", format(x$factor),
       " times about the median)\n", sep = "")
   cat("\nProjection median:\n")
@@ -159,7 +161,7 @@ autoplot.tolvane_bagplot <- function(object, ...) {
   outside <- data.frame(x = object$points[[1]], y = object$points[[2]],
                         part = fence)[where == "outside", ]
   median <- data.frame(x = object$median[[1]], y = object$median[[2]])
-  parts <- c(bag = paste0("bag (depth \u2265 ", signif(object$level, 3), ")"), loop = "loop")
+  parts <- c(bag = paste("bag", bag_caption(object, "\u2265")), loop = "loop")
   point_style <- utils::modifyList(ggplot_sample_style(nrow(object$points),
                                                        bag_colours[["bag_points"]]), list(...))
   ggplot2::ggplot(mapping = aesthetics(x = "x", y = "y")) +

@@ -4,10 +4,10 @@
 # |u . z - med| <= (1 / level - 1) mad: a convex polygon, which the library
 # finds from the depth map.
 
-# The depth levels asked for, as depths in (0, 1], or from coverages: the
-# level of coverage p is the depth of the ceiling(p n)-th deepest sample
-# point, so that the region holds at least that share of the sample (more
-# where depths tie).
+# The depth levels asked for, as depths in (0, 1], or from coverages
+# through the library (tolvane_exact_coverage): each level with the
+# coverage asked (NA for a level given as such).  A coverage that only
+# points of depth 0 can meet has level 0, which no region takes.
 region_levels <- function(fit, levels, coverage, levels_arg = "levels") {
   if (!is.null(levels) && !is.null(coverage))
     fail("give '", levels_arg, "' or 'coverage', not both")
@@ -15,21 +15,44 @@ region_levels <- function(fit, levels, coverage, levels_arg = "levels") {
     if (!is.numeric(coverage) || !length(coverage) || any(!is.finite(coverage)) ||
         any(coverage <= 0 | coverage > 1))
       fail("'coverage' must be fractions of the sample above 0 and at most 1")
-    deepest_first <- sort(fit$depth, decreasing = TRUE)
-    # rounded first: 0.1 * 30 is 3 + 4e-16, whose ceiling would be 4
-    return(deepest_first[pmax(1, ceiling(round(coverage * fit$n, 9)))])
+    out <- .C(C_tolvane_exact_coverage$address, depth = fit$depth, n = fit$n,
+                      coverage = as.double(coverage), count = length(coverage),
+                      levels = double(length(coverage)), achieved = double(length(coverage)),
+                      status = integer(1))
+    check_exact_status(out$status, "fit")
+    return(data.frame(level = out$levels, coverage = as.double(coverage)))
   }
   if (!is.numeric(levels) || !length(levels) || any(!is.finite(levels)) ||
       any(levels <= 0 | levels > 1))
     fail("'", levels_arg, "' must be depths above 0 and at most 1")
-  as.double(levels)
+  data.frame(level = as.double(levels), coverage = NA_real_)
+}
+
+# The levels of positive depth: coverages whose level is 0 need sample
+# points of depth 0, and are dropped with a warning that says why (an error
+# when none is left).
+positive_levels <- function(fit, asked) {
+  zero <- asked$level == 0
+  if (!any(zero)) return(asked)
+  shown <- paste(signif(asked$coverage[zero], 6), collapse = ", ")
+  why <- if (all(fit$depth == 0))
+    paste("every point of 'fit' has depth 0 (as for three points in general position), and",
+          "a region needs a level above 0")
+  else sprintf(paste0("%d of the %d points of 'fit' have depth 0 (off the line or the point ",
+                      "that holds more than half of the sample), and a region needs a level ",
+                      "above 0: coverages up to %s can be given"),
+               sum(fit$depth == 0), fit$n, signif(mean(fit$depth > 0), 6))
+  if (all(zero))
+    fail("'coverage' ", shown, " cannot be given: ", why)
+  warning("'coverage' ", shown, " not given: ", why, call. = FALSE)
+  asked[!zero, , drop = FALSE]
 }
 
 depth_region <- function(fit, levels = NULL, coverage = NULL) {
   require_exact(fit, "fit", "depth_region()")
   if (is.null(levels) && is.null(coverage)) coverage <- 0.5
   # coverages can share a level, whose region is given once
-  levels <- unique(region_levels(fit, levels, coverage))
+  levels <- unique(positive_levels(fit, region_levels(fit, levels, coverage))$level)
   regions <- exact_regions_call(fit, levels)
   frame <- data.frame(level = rep(levels, regions$vertices),
                       vertex = sequence(regions$vertices), regions$x, regions$y)
@@ -69,34 +92,19 @@ exact_regions_call <- function(fit, levels) {
   list(x = out$vx[kept], y = out$vy[kept], vertices = out$vertices)
 }
 
-# Area of each level's region from its vertices in counterclockwise order
-# (the shoelace formula; 0 for a segment or a point).
-polygon_areas <- function(frame, levels) {
-  vapply(levels, function(level) {
-    ring <- frame[frame$level == level, 3:4]
-    if (nrow(ring) < 3) return(0)
-    x <- ring[[1]] - ring[[1]][1]
-    y <- ring[[2]] - ring[[2]][1]
-    # At the lowest levels the products would overflow: the ring is brought
-    # near 1 by a power of two, and the area back by its square.
-    top <- max(abs(c(x, y)))
-    k <- if (top > 2^500) floor(log2(top)) else 0
-    x <- x / 2^k
-    y <- y / 2^k
-    following <- c(seq_len(nrow(ring))[-1], 1)
-    sum(x * y[following] - x[following] * y) / 2 * 2^k * 2^k
-  }, double(1))
-}
-
 region_areas <- function(fit, levels = NULL, coverage = NULL) {
   require_exact(fit, "fit", "region_areas()")
   if (is.null(levels) && is.null(coverage)) coverage <- seq(0.1, 1, by = 0.1)
-  levels <- region_levels(fit, levels, coverage)
-  frame <- depth_region(fit, levels = unique(levels))
-  data.frame(level = levels,
-             coverage = vapply(levels, function(level) mean(fit$depth >= level), double(1)),
-             area = polygon_areas(frame, levels),
-             vertices = vapply(levels, function(level) sum(frame$level == level), integer(1)))
+  asked <- positive_levels(fit, region_levels(fit, levels, coverage))
+  map <- exact_rows(fit)
+  count <- nrow(asked)
+  out <- .C(C_tolvane_exact_region_areas$address, x = fit$sample[, 1], y = fit$sample[, 2],
+                    n = fit$n, map = as.vector(map), map_rows = nrow(map), depth = fit$depth,
+                    levels = asked$level, level_count = count, area = double(count),
+                    achieved = double(count), vertices = integer(count), status = integer(1))
+  check_exact_status(out$status, "fit")
+  data.frame(level = asked$level, coverage = asked$coverage, achieved = out$achieved,
+             area = out$area, vertices = out$vertices, row.names = NULL)
 }
 
 scale_curve <- function(fit, coverage = seq(0.05, 1, by = 0.05)) {

@@ -51,7 +51,16 @@ scale_curve(fit, coverage = seq(0.05, 1, by = 0.05))
   The scale curve (Liu, Parelius and Singh, 1999) plots the area of the
   central region against the share of the sample it holds: a measure of
   spread that does not assume a shape. Areas come from the vertices (the
-  shoelace formula; 0 for a segment or a point).
+  shoelace formula; 0 for a segment or a point), computed by the library
+  (\code{tolvane_exact_region_areas}) as are the coverages' levels
+  (\code{tolvane_exact_coverage}), so the Python package gives the same bits.
+
+  A coverage whose level would be 0 needs sample points of depth 0 (off a
+  line that holds more than half of the sample, as on tied data), and no
+  region has level 0: \code{region_areas} and \code{scale_curve} give the
+  coverages that can be given, with a warning that names the rest and
+  says why, and \code{depth_region} does the same, or stops with that
+  reason when none can be given.
 
   A fit over the critical directions is refused with an error that names
   \code{directions = "all"}: its further points are rated over other
@@ -65,8 +74,9 @@ scale_curve(fit, coverage = seq(0.05, 1, by = 0.05))
 
   \code{region_areas} and \code{scale_curve}: a data frame with one row per
   level (in the order asked for) and columns \code{level}, \code{coverage}
-  (the share of the sample points whose depth is at least the level),
-  \code{area} and \code{vertices} (their number).
+  (the coverage asked; \code{NA} for levels given as such),
+  \code{achieved} (the share of the sample points whose depth is at least
+  the level), \code{area} and \code{vertices} (their number).
 }
 \references{
   Zuo, Y. and Serfling, R. (2000). Structural properties and convergence
@@ -90,7 +100,7 @@ for (level in c(0.3, 0.5, 0.7))
 depth_region(fit, coverage = 0.5)[1:3, ]   # the region of the deeper half
 region_areas(fit, levels = c(0.3, 0.5, 0.7))
 curve <- scale_curve(fit)
-plot(area ~ coverage, data = curve, type = "b", main = "Scale curve")
+plot(area ~ achieved, data = curve, type = "b", main = "Scale curve")
 }
 \keyword{multivariate}
 \keyword{nonparametric}

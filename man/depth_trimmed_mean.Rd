@@ -22,8 +22,14 @@ depth_trimmed_mean(fit, level = NULL, coverage = NULL)
 \details{
   A fit over the critical directions is refused with an error that names
   \code{directions = "all"}. A level above every depth of the sample is an
-  error that gives the largest depth. The mean is affine equivariant, as
-  the exact depth is affine invariant.
+  error that gives the largest depth. A coverage whose level would be 0
+  needs points of depth 0 (off a line that holds more than half of the
+  sample): the mean is then that of the points of positive depth, with a
+  warning that says so, and where every depth is 0 there is none. The
+  library computes the level and the mean (\code{tolvane_exact_coverage},
+  \code{tolvane_exact_trimmed_mean}), summed in sample order, so the Python
+  package gives the same bits. The mean is affine equivariant, as the exact
+  depth is affine invariant.
 }
 \value{
   The mean, a numeric vector named as the sample's coordinates, with

@@ -1,6 +1,9 @@
 \name{stahel_donoho}
 \alias{stahel_donoho}
 \alias{print.stahel_donoho}
+\alias{summary.stahel_donoho}
+\alias{print.summary.stahel_donoho}
+\alias{plot.stahel_donoho}
 \title{Stahel-Donoho Estimate of Location and Scatter from the Exact Outlyingness}
 \description{
   The weighted mean and covariance of the sample, each point weighted by
@@ -12,6 +15,11 @@
 stahel_donoho(fit, weight = c("sde", "depth"), tune = 0.95, k = 3)
 
 \method{print}{stahel_donoho}(x, digits = getOption("digits") - 3, \dots)
+
+\method{summary}{stahel_donoho}(object, \dots)
+
+\method{plot}{stahel_donoho}(x, which = "dd", main = "Distance-Distance Plot",
+     xlab = "Mahalanobis distance", ylab = "Robust distance", id.n = NULL, \dots)
 }
 \arguments{
   \item{fit}{an exact fit from \code{\link{tolvane}} (the default,
@@ -23,9 +31,14 @@ stahel_donoho(fit, weight = c("sde", "depth"), tune = 0.95, k = 3)
     \eqn{c = \sqrt{\chi^2_{2; tune}}}{c = sqrt(qchisq(tune, 2))}, as
     \code{CovSde}'s argument of that name.}
   \item{k}{for \code{weight = "depth"}: the steepness \eqn{K} of the weight.}
-  \item{x}{an object of class \code{"stahel_donoho"}.}
+  \item{x, object}{an object of class \code{"stahel_donoho"}.}
   \item{digits}{significant digits to print.}
-  \item{\dots}{unused.}
+  \item{which}{the plot: \code{"dd"}, the distance-distance plot.}
+  \item{main, xlab, ylab}{its title and axis labels.}
+  \item{id.n}{how many of the points of largest robust distance to label;
+    by default those beyond the cutoff.}
+  \item{\dots}{for \code{plot}, graphical parameters of the points;
+    otherwise unused.}
 }
 \details{
   The outlyingness of each sample point is its exact outlyingness over all
@@ -37,8 +50,11 @@ stahel_donoho(fit, weight = c("sde", "depth"), tune = 0.95, k = 3)
 
   With \code{weight = "sde"} (the default), the weight of \code{CovSde}:
   \eqn{w_i = 1} for \eqn{r_i \le 0.8 c}, \eqn{w_i = 0} for \eqn{r_i \ge c},
-  and \eqn{w_i = (1 - x^2)^2} with \eqn{x = (r_i - 0.8 c) / (0.2 c)}
-  between, where \eqn{c = \sqrt{\chi^2_{2; 0.95}}}{c = sqrt(qchisq(0.95, 2))}
+  and \eqn{w_i = 1 - 3 v^2 + 2 v^3} with
+  \eqn{v = ((r_i / c)^2 - 0.64) / 0.36}{v = ((r_i / c)^2 - 0.64) / 0.36}
+  between, a cubic in \eqn{(r_i / c)^2} that meets 1 and 0 smoothly at both
+  ends, as \code{CovSde} weighs (its weights match this form to 7e-14 on
+  its own outlyingness), where \eqn{c = \sqrt{\chi^2_{2; 0.95}}}{c = sqrt(qchisq(0.95, 2))}
   = 2.448 by default. The location is
   \eqn{\sum w_i z_i / \sum w_i}; the scatter is
   \eqn{\sum w_i^2 (z_i - m)(z_i - m)^T / \sum w_i^2}, with the weights
@@ -62,9 +78,22 @@ stahel_donoho(fit, weight = c("sde", "depth"), tune = 0.95, k = 3)
   points (\code{nsamp = 0}: all pairs) and takes the MAD at ranks one above
   the usual ones (137 and 138 of 272 for \code{faithful}). Measured on
   \code{faithful}: \code{CovSde(nsamp = 0)} differs from this estimate by
-  0.07 percent in location and about 1 percent in scatter, and takes about
+  0.2 percent of a standard deviation in location and about 2 percent in
+  scatter, and takes about
   1.25 s, where the exact outlyingness of the sample comes with the fit
   (about 0.03 s) and the estimate from it in a millisecond.
+
+  The library computes the weights, the estimate and the distances
+  (\code{tolvane_exact_stahel_donoho}), so the Python package gives the same
+  bits. The robust distance of a point is the square root of its
+  Mahalanobis distance from the estimate; \code{summary} adds the
+  correlation, the scatter's eigenvalues, the distances' quartiles and the
+  points beyond \eqn{\sqrt{\chi^2_{2; 0.975}}}{sqrt(qchisq(0.975, 2))} =
+  2.716; \code{plot} draws the distance-distance plot of Rousseeuw and van
+  Zomeren (1990) as \pkg{rrcov} draws it: each point's robust distance
+  against its classical Mahalanobis distance (from the sample mean and
+  covariance), lines at that cutoff, the identity dotted, and the points
+  beyond the cutoff labelled by their row names.
 
   Points of depth 0 (off a line that holds more than half of the sample)
   have infinite outlyingness and weight 0. When the points of positive
@@ -80,10 +109,15 @@ stahel_donoho(fit, weight = c("sde", "depth"), tune = 0.95, k = 3)
   \item{weights}{the weight of each sample point.}
   \item{outlyingness}{each point's outlyingness \eqn{r_i} with the
     consistent MAD.}
+  \item{distances}{each point's robust distance.}
+  \item{classical}{each point's Mahalanobis distance from the sample mean
+    and covariance (\code{NA} where that covariance is singular).}
   \item{weight}{\code{"sde"} or \code{"depth"}.}
   \item{cutoff}{\eqn{c} for \code{"sde"}, the median depth \eqn{C} for
     \code{"depth"}.}
+  \item{singular}{whether the scatter is singular (and not rescaled).}
   \item{n}{the sample size.}
+  \item{row.names}{the sample's row names, which label the plot.}
 }
 \references{
   Stahel, W. A. (1981). \emph{Robuste Schätzungen: infinitesimale
@@ -104,6 +138,10 @@ stahel_donoho(fit, weight = c("sde", "depth"), tune = 0.95, k = 3)
   Zuo, Y. and Cui, H. (2005). Depth weighted scatter estimators.
   \emph{The Annals of Statistics}, \bold{33}(1), 381--413.
 
+  Rousseeuw, P. J. and van Zomeren, B. C. (1990). Unmasking multivariate
+  outliers and leverage points. \emph{Journal of the American Statistical
+  Association}, \bold{85}(411), 633--639.
+
   Todorov, V. and Filzmoser, P. (2009). An object-oriented framework for
   robust multivariate analysis. \emph{Journal of Statistical Software},
   \bold{32}(3), 1--47. (The \pkg{rrcov} package and its \code{CovSde}.)
@@ -117,6 +155,8 @@ sde
 stahel_donoho(fit, weight = "depth")$center
 # the points it leaves out
 head(faithful[sde$weights == 0, ])
+summary(sde)
+plot(sde)
 }
 \keyword{multivariate}
 \keyword{robust}

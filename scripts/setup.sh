@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(cmake g++ make binutils libgtest-dev libbenchmark-dev valgrind clang libclang-rt-dev
           r-base-core r-base-dev r-cran-testthat r-cran-ggplot2 r-cran-cli
-          r-cran-knitr r-cran-rmarkdown r-cran-future r-cran-ddalpha pandoc
+          r-cran-knitr r-cran-rmarkdown r-cran-future r-cran-ddalpha r-cran-rrcov pandoc
           python3-venv python3-dev python3-setuptools python3-wheel python3-build
           python3-numpy pybind11-dev
           python3-pytest python3-matplotlib python3-pandas python3-sklearn python3-shapely

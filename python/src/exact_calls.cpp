@@ -266,4 +266,123 @@ py::tuple exact_median(const Column& x, const Column& y, const FortranTable& map
                         py::make_tuple(active[0], active[1], active[2]));
 }
 
+namespace {
+
+// Points of two coordinate arrays as an (k, 2) array.
+py::array_t<double> points_of(const Buffer<double>& x, const Buffer<double>& y, std::size_t k) {
+  Buffer<double> points(2 * k);
+  for (std::size_t j = 0; j < k; ++j) {
+    points.data()[2 * j] = x.data()[j];
+    points.data()[2 * j + 1] = y.data()[j];
+  }
+  const py::ssize_t step = sizeof(double);
+  return points.release_as({static_cast<py::ssize_t>(k), 2}, {2 * step, step});
+}
+
+}  // namespace
+
+py::tuple exact_coverage(const Column& depth, const Column& coverage) {
+  const std::int32_t n = size_of(depth), count = size_of(coverage);
+  const std::size_t total = static_cast<std::size_t>(count);
+  Buffer<double> levels(total), achieved(total);
+  std::int32_t status = TOLVANE_EXACT_OK;
+  tolvane_exact_coverage(depth.data(), &n, coverage.data(), &count, levels.data(),
+                         achieved.data(), &status);
+  raise_for(status, "tolvane_exact_coverage");
+  return py::make_tuple(levels.release_as_vector(total), achieved.release_as_vector(total));
+}
+
+py::tuple exact_trimmed_mean(const Column& x, const Column& y, const Column& depth,
+                             double level) {
+  const std::int32_t n = size_of(x);
+  double mean[2];
+  std::int32_t held = 0, status = TOLVANE_EXACT_OK;
+  tolvane_exact_trimmed_mean(x.data(), y.data(), &n, depth.data(), &level, mean, &held, &status);
+  raise_for(status, "tolvane_exact_trimmed_mean");
+  return py::make_tuple(mean[0], mean[1], held);
+}
+
+py::dict exact_stahel_donoho(const Column& x, const Column& y, const Column& outlyingness,
+                             const Column& depth, std::int32_t weight, double tune, double k) {
+  const std::int32_t n = size_of(x);
+  const std::size_t count = static_cast<std::size_t>(n);
+  Buffer<double> center(2), cov(4), weights(count), scaled(count), distances(count),
+      classical(count);
+  double cutoff = 0.0;
+  std::int32_t positive = 0, singular = 0, status = TOLVANE_EXACT_OK;
+  {
+    py::gil_scoped_release unlocked;
+    tolvane_exact_stahel_donoho(x.data(), y.data(), &n, outlyingness.data(), depth.data(),
+                                &weight, &tune, &k, center.data(), cov.data(), &cutoff,
+                                weights.data(), scaled.data(), distances.data(),
+                                classical.data(), &positive, &singular, &status);
+  }
+  raise_for(status, "tolvane_exact_stahel_donoho");
+  const py::ssize_t step = sizeof(double);
+  py::dict out;
+  out["center"] = center.release_as_vector(2);
+  out["cov"] = cov.release_as({2, 2}, {step, 2 * step});
+  out["cutoff"] = cutoff;
+  out["weights"] = weights.release_as_vector(count);
+  out["scaled"] = scaled.release_as_vector(count);
+  out["distances"] = distances.release_as_vector(count);
+  out["classical"] = classical.release_as_vector(count);
+  out["positive"] = positive;
+  out["singular"] = singular != 0;
+  return out;
+}
+
+py::tuple exact_region_areas(const Column& x, const Column& y, const FortranTable& map,
+                             const Column& depth, const Column& levels) {
+  const std::int32_t n = size_of(x);
+  const std::int32_t rows = static_cast<std::int32_t>(map.shape(0));
+  const std::int32_t count = size_of(levels);
+  const std::size_t total = static_cast<std::size_t>(count);
+  Buffer<double> area(total), achieved(total);
+  Buffer<std::int32_t> vertices(total);
+  std::int32_t status = TOLVANE_EXACT_OK;
+  {
+    py::gil_scoped_release unlocked;
+    tolvane_exact_region_areas(x.data(), y.data(), &n, map.data(), &rows, depth.data(),
+                               levels.data(), &count, area.data(), achieved.data(),
+                               vertices.data(), &status);
+  }
+  raise_for(status, "tolvane_exact_region_areas");
+  return py::make_tuple(area.release_as_vector(total), achieved.release_as_vector(total),
+                        vertices.release_as_vector(total));
+}
+
+py::dict exact_bagplot(const Column& x, const Column& y, const FortranTable& map,
+                       const Column& depth, double factor, std::int32_t bag_form,
+                       std::int32_t loop_form) {
+  const std::int32_t n = size_of(x);
+  const std::int32_t rows = static_cast<std::int32_t>(map.shape(0));
+  // The room the library says always suffices.
+  const std::int32_t room = n + 4 * rows + 4;
+  const std::size_t r = static_cast<std::size_t>(room);
+  Buffer<double> bag_x(r), bag_y(r), fence_x(r), fence_y(r), loop_x(r), loop_y(r);
+  Buffer<std::int32_t> where(static_cast<std::size_t>(n));
+  double median[2], levels[3];
+  std::int32_t bag_vertices = 0, loop_vertices = 0, held = 0, status = TOLVANE_EXACT_OK;
+  {
+    py::gil_scoped_release unlocked;
+    tolvane_exact_bagplot(x.data(), y.data(), &n, map.data(), &rows, depth.data(), &factor,
+                          &bag_form, &loop_form, &room, median, levels, bag_x.data(),
+                          bag_y.data(), &bag_vertices, fence_x.data(), fence_y.data(),
+                          loop_x.data(), loop_y.data(), &loop_vertices, where.data(), &held,
+                          &status);
+  }
+  raise_for(status, "tolvane_exact_bagplot");
+  const std::size_t bag = static_cast<std::size_t>(bag_vertices);
+  py::dict out;
+  out["median"] = py::make_tuple(median[0], median[1]);
+  out["levels"] = py::make_tuple(levels[0], levels[1], levels[2]);
+  out["bag"] = points_of(bag_x, bag_y, bag);
+  out["fence"] = points_of(fence_x, fence_y, bag);
+  out["loop"] = points_of(loop_x, loop_y, static_cast<std::size_t>(loop_vertices));
+  out["where"] = where.release_as_vector(static_cast<std::size_t>(n));
+  out["held"] = held;
+  return out;
+}
+
 }  // namespace tolvane_python

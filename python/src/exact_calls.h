@@ -90,6 +90,31 @@ std::string exact_note(std::int32_t picture, bool line);
 // and the three signed map rows (from 1) of its certificate.
 py::tuple exact_median(const Column& x, const Column& y, const FortranTable& map);
 
+// The depth level of each coverage and the share of the sample it holds.
+py::tuple exact_coverage(const Column& depth, const Column& coverage);
+
+// The depth-trimmed mean at the level: its two coordinates and the points
+// averaged.
+py::tuple exact_trimmed_mean(const Column& x, const Column& y, const Column& depth,
+                             double level);
+
+// The Stahel-Donoho estimate: center, cov, cutoff, weights, scaled
+// outlyingness, robust and classical distances, positive, singular.
+py::dict exact_stahel_donoho(const Column& x, const Column& y, const Column& outlyingness,
+                             const Column& depth, std::int32_t weight, double tune, double k);
+
+// The areas of the regions of the levels, the share of the sample at or
+// above each, and their vertex counts.
+py::tuple exact_region_areas(const Column& x, const Column& y, const FortranTable& map,
+                             const Column& depth, const Column& levels);
+
+// The bagplot: median, levels (inner, outer, lambda), bag, fence and loop as
+// (k, 2) arrays, each point's place (1 bag, 2 loop, 3 outside) and the
+// points in the bag.
+py::dict exact_bagplot(const Column& x, const Column& y, const FortranTable& map,
+                       const Column& depth, double factor, std::int32_t bag_form,
+                       std::int32_t loop_form);
+
 }  // namespace tolvane_python
 
 #endif

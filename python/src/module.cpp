@@ -82,6 +82,26 @@ PYBIND11_MODULE(_native, module) {
              py::arg("classes"), py::arg("classes_count"), py::arg("px"), py::arg("py"),
              py::arg("k"), py::arg("threads"),
              "tolvane_exact_dd_predict: classes and depths of further points.");
+  module.def("exact_coverage", &exact_coverage, py::arg("depth"), py::arg("coverage"),
+             "tolvane_exact_coverage: the depth level of each coverage.");
+  module.def("exact_trimmed_mean", &exact_trimmed_mean, py::arg("x"), py::arg("y"),
+             py::arg("depth"), py::arg("level"),
+             "tolvane_exact_trimmed_mean: the depth-trimmed mean.");
+  module.def("exact_stahel_donoho", &exact_stahel_donoho, py::arg("x"), py::arg("y"),
+             py::arg("outlyingness"), py::arg("depth"), py::arg("weight"), py::arg("tune"),
+             py::arg("k"), "tolvane_exact_stahel_donoho: the Stahel-Donoho estimate.");
+  module.def("exact_region_areas", &exact_region_areas, py::arg("x"), py::arg("y"),
+             py::arg("map"), py::arg("depth"), py::arg("levels"),
+             "tolvane_exact_region_areas: the depth regions' areas.");
+  module.def("exact_bagplot", &exact_bagplot, py::arg("x"), py::arg("y"), py::arg("map"),
+             py::arg("depth"), py::arg("factor"), py::arg("bag_form"), py::arg("loop_form"),
+             "tolvane_exact_bagplot: the bag, the fence, the loop and each point's place.");
+  module.attr("WEIGHT_SDE") = static_cast<int>(TOLVANE_EXACT_WEIGHT_SDE);
+  module.attr("WEIGHT_DEPTH") = static_cast<int>(TOLVANE_EXACT_WEIGHT_DEPTH);
+  module.attr("BAG_INTERPOLATED") = static_cast<int>(TOLVANE_EXACT_BAG_INTERPOLATED);
+  module.attr("BAG_REGION") = static_cast<int>(TOLVANE_EXACT_BAG_REGION);
+  module.attr("LOOP_POINTS") = static_cast<int>(TOLVANE_EXACT_LOOP_POINTS);
+  module.attr("LOOP_WITH_BAG") = static_cast<int>(TOLVANE_EXACT_LOOP_WITH_BAG);
   module.def("critical_sample", &critical_sample, py::arg("x"), py::arg("y"), py::arg("waits"),
              "pdsample_: the sample points' depths and the critical direction table.");
   module.def("critical_points", &critical_points, py::arg("px"), py::arg("py"), py::arg("x"),

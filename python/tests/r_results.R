@@ -33,10 +33,12 @@ for (case in commandArgs(trailingOnly = TRUE)) {
     estimate <- tryCatch(suppressWarnings(Tolvane::stahel_donoho(fit, weight = weight)),
                          error = function(e) NULL)
     if (!is.null(estimate))
-      writeBin(c(estimate$center, estimate$cov, estimate$weights),
+      writeBin(c(estimate$center, estimate$cov, estimate$weights, estimate$distances,
+                 estimate$classical),
                file.path(case, paste0("sd-", weight, ".bin")))
   }
-  writeBin(as.double(Tolvane::depth_trimmed_mean(fit)), file.path(case, "trimmed-mean.bin"))
+  mean <- tryCatch(suppressWarnings(Tolvane::depth_trimmed_mean(fit)), error = function(e) NULL)
+  if (!is.null(mean)) writeBin(as.double(mean), file.path(case, "trimmed-mean.bin"))
   region <- tryCatch(suppressWarnings(Tolvane::depth_region(fit, coverage = c(0.25, 0.5, 0.9))),
                      error = function(e) NULL)
   if (!is.null(region))

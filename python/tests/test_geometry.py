@@ -79,8 +79,23 @@ def test_three_points_in_general_position_have_no_median():
         median = fit.median()
     assert np.all(np.isnan(median.location)) and median.depth == 0
     assert median.active_rows.size == 0
-    with pytest.raises(ValueError, match="gives the depth level 0"):
+    with pytest.raises(ValueError, match="cannot be given: every point has depth 0"):
         fit.regions()
+
+
+def test_coverages_that_need_points_of_depth_0_give_what_can_be_given_and_say_why():
+    # 8 of 14 points exactly on a line: the other 6 have depth 0
+    fit = tolvane.fit(make("line_majority", 14, 21))
+    assert np.count_nonzero(fit.depth == 0) == 6
+    with pytest.warns(RuntimeWarning, match="coverage 0.9 not given: 6 of the 14 points have "
+                                            "depth 0 .* coverages up to 0.571429 can be given"):
+        regions = fit.regions(coverage=[0.5, 0.9])
+    assert len(regions) == 1
+    with pytest.raises(ValueError, match="coverage 0.9, 1 cannot be given"):
+        fit.regions(coverage=[0.9, 1])
+    with pytest.warns(RuntimeWarning, match="the mean is that of the 8 points of positive"):
+        mean, level, points = fit.depth_trimmed_mean(coverage=1)
+    assert points == 8 and level == fit.depth[fit.depth > 0].min()
 
 
 def test_the_geometry_needs_the_exact_depth_and_good_levels():
@@ -207,17 +222,27 @@ def test_bagplot_parts_and_drawings():
     holes = np.vstack(([np.nan, 0.0], sample))
     fit = tolvane.fit(holes, nan_policy="omit")
     bag = fit.bagplot()
-    assert np.count_nonzero(bag.where == "bag") >= fit.n / 2
+    inner, outer = bag.levels
+    held = [np.count_nonzero(fit.depth >= level) for level in bag.levels]
+    assert held[0] <= fit.n // 2 < held[1]
+    assert held[0] <= np.count_nonzero(bag.where == "bag") <= held[1]
     assert bag.outliers.tolist() == (np.flatnonzero(bag.where == "outside") + 1).tolist()
-    assert np.all(fit.predict(bag.bag) >= bag.level * (1 - 1e-9))
+    depth = fit.predict(bag.bag)
+    assert np.all((depth >= outer * (1 - 1e-9)) & (depth <= inner * (1 + 1e-9)))
+    region = fit.bagplot(bag="region", loop="with_bag")
+    assert np.array_equal(region.bag, fit.regions(coverage=0.5)[0])
+    assert np.array_equal(region.where == "bag", fit.depth >= region.level)
     scale = np.abs(sample).max()
     edges = np.roll(bag.loop, -1, axis=0) - bag.loop
     inner = sample[bag.where != "outside"]
     cross = (edges[:, None, 0] * (inner[None, :, 1] - bag.loop[:, None, 1])
              - edges[:, None, 1] * (inner[None, :, 0] - bag.loop[:, None, 0]))
     assert np.all(cross >= -1e-9 * scale ** 2)
-    with pytest.raises(ValueError, match="factor must be a single number of at least 1"):
-        fit.bagplot(factor=0.5)
+    for kwargs, words in [({"factor": 0.5}, "factor must be a single number of at least 1"),
+                          ({"bag": "hull"}, "bag must be \"interpolated\" or \"region\""),
+                          ({"loop": "bag"}, "loop must be \"points\" or \"with_bag\"")]:
+        with pytest.raises(ValueError, match=words):
+            fit.bagplot(**kwargs)
     figure, (left, right) = plt.subplots(1, 2, figsize=(10, 4))
     left.set_title("mine")
     assert bag.plot(ax=left) is left and left.get_title() == "mine"
@@ -234,8 +259,8 @@ def test_bagplot_parts_and_drawings():
 def test_areas_and_the_scale_curve_grow_with_the_coverage():
     fit = tolvane.fit(make("gaussian", 29, 7))
     curve = fit.scale_curve()
-    assert curve.dtype.names == ("level", "coverage", "area", "vertices")
-    assert np.all(np.diff(curve["area"]) >= 0) and np.all(curve["coverage"] >= 0.05 - 1e-12)
+    assert curve.dtype.names == ("level", "coverage", "achieved", "area", "vertices")
+    assert np.all(np.diff(curve["area"]) >= 0) and np.all(curve["achieved"] >= curve["coverage"])
     # the area of a region is that of its polygon, whichever vertex it starts from
     region = fit.regions(levels=curve["level"][-1])[0]
     x, y = region[:, 0], region[:, 1]

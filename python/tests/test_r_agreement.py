@@ -13,8 +13,7 @@ import pytest
 
 import tolvane
 from tolvane import _plot
-from tolvane._bagplot import in_convex
-from tolvane._robust import region_levels
+from tolvane._robust import positive_levels, region_levels
 from samples import CASES, SETOSA_PETALS, further_points, make
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -84,9 +83,8 @@ def test_one_version_in_both_packages_and_the_library(r_results):
     assert tolvane.__version__ == r_results["version"] == tolvane._native.library_version
 
 
-def test_estimators_equal_the_r_package_to_rounding(r_results):
-    """The same definitions; the sums and the 2 x 2 solve round in another
-    order than R's BLAS and LAPACK, so to a few units of roundoff."""
+def test_estimators_equal_the_r_package_bit_for_bit(r_results):
+    """Both hosts take them from the library."""
     assert np.array_equal(bits([tolvane.DEFAULT_CUTOFF]), bits(r_results["cutoff"]))
     compared = 0
     for sample, _, r in r_results["cases"]:
@@ -100,21 +98,19 @@ def test_estimators_equal_the_r_package_to_rounding(r_results):
             with warnings.catch_warnings():
                 warnings.simplefilter("ignore", RuntimeWarning)
                 estimate = fit.stahel_donoho(weight)
-            if estimate.singular:
-                # Points on one line: whether the rounded scatter is singular
-                # is rounding noise, on either side.
-                continue
-            scale = np.abs(sample).max() + 1
-            assert np.allclose(estimate.center, expected[:2], rtol=1e-12, atol=1e-13 * scale)
-            # The rescaling solves with the scatter: its rounding grows with
-            # the condition number (1e14 for the nearly collinear samples).
-            rounding = 1e-13 * max(1.0, np.linalg.cond(estimate.cov))
-            assert np.allclose(estimate.cov.ravel(order="F"), expected[2:6], rtol=rounding,
-                               atol=1e-13 * scale ** 2)
-            assert np.allclose(estimate.weights, expected[6:], rtol=1e-12, atol=1e-14)
+            ours = np.concatenate([estimate.center, estimate.cov.ravel(order="F"),
+                                   estimate.weights, estimate.distances, estimate.classical])
+            assert np.array_equal(bits(ours), bits(expected))
             compared += 1
-        mean, _, _ = fit.depth_trimmed_mean()
-        assert np.allclose(mean, r("trimmed-mean"), rtol=1e-14, atol=1e-15)
+        expected = r("trimmed-mean")
+        if expected is None:
+            with pytest.raises(ValueError, match="every point has depth 0"):
+                fit.depth_trimmed_mean()
+            continue
+        with warnings.catch_warnings():
+            warnings.simplefilter("ignore", RuntimeWarning)
+            mean, _, _ = fit.depth_trimmed_mean()
+        assert np.array_equal(bits(mean), bits(expected))
     assert compared >= len(r_results["cases"])
 
 
@@ -129,12 +125,15 @@ def test_regions_and_median_equal_the_r_package_bit_for_bit(r_results):
                               bits(expected[:4]))
         assert (median.active_sides * (median.active_rows + 1)).tolist() == expected[4:].tolist()
         # R gives a level that several coverages share once
-        levels = list(dict.fromkeys(region_levels(fit.depth, None, [0.25, 0.5, 0.9])))
         expected = r("regions")
         if expected is None:
             with pytest.raises(ValueError, match="depth 0"):
                 fit.regions(coverage=[0.25, 0.5, 0.9])
             continue
+        with warnings.catch_warnings():
+            warnings.simplefilter("ignore", RuntimeWarning)
+            levels = positive_levels(fit, *region_levels(fit, None, [0.25, 0.5, 0.9]))[0]
+        levels = list(dict.fromkeys(levels))
         regions = fit.regions(levels=levels)
         expected = expected.reshape(3, -1)
         assert np.array_equal(bits(np.repeat(levels, [len(v) for v in regions])),
@@ -151,10 +150,12 @@ def test_areas_contours_grid_and_deepest_equal_the_r_package_bit_for_bit(r_resul
                            ("contours", fit.depth_contours)):
             expected = r(name)
             if expected is None:  # where every depth is 0, as R
-                with pytest.raises(ValueError, match="depth level 0|depths above 0"):
+                with pytest.raises(ValueError, match="cannot be given|depths above 0"):
                     call()
                 continue
-            table = call()
+            with warnings.catch_warnings():
+                warnings.simplefilter("ignore", RuntimeWarning)
+                table = call()
             assert np.array_equal(bits(np.concatenate([table[c].astype(np.float64) for c in
                                                        table.dtype.names])), bits(expected))
         grid = fit.depth_grid((7, 5))
@@ -164,8 +165,8 @@ def test_areas_contours_grid_and_deepest_equal_the_r_package_bit_for_bit(r_resul
 
 
 def test_bagplot_and_ddplot_equal_the_r_package(r_results):
-    """The bag, the fence, the flags and the DD-plot's depths bit for bit; the
-    loop the same hull."""
+    """The bag, the fence, the loop, the flags and the DD-plot's depths bit
+    for bit."""
     for sample, _, r in r_results["cases"]:
         fit = tolvane.fit(sample)
         expected = r("bagplot")
@@ -179,12 +180,7 @@ def test_bagplot_and_ddplot_equal_the_r_package(r_results):
         assert bits([bag.level]) == bits(expected[:1])
         assert np.array_equal(bits(bag.bag.ravel(order="F")), bits(parts[0]))
         assert np.array_equal(bits(bag.fence.ravel(order="F")), bits(parts[1]))
-        # The same hull: R's chull() keeps or leaves out a vertex collinear
-        # with its neighbours as its rounding falls, so the loops may differ
-        # by such a vertex, each lying on the other's boundary.
-        loop = parts[2].reshape(2, -1).T
-        assert abs(len(loop) - len(bag.loop)) <= 1
-        assert in_convex(bag.loop, loop).all() and in_convex(loop, bag.loop).all()
+        assert np.array_equal(bits(bag.loop.ravel(order="F")), bits(parts[2]))
         flags = expected[4 + 2 * counts.sum():]
         codes = np.searchsorted(["bag", "loop", "outside"], bag.where) + 1
         assert codes.tolist() == flags[:fit.n].tolist()

@@ -34,6 +34,23 @@ def test_planted_outliers_get_weight_zero_and_leave_the_estimate_near_the_bulk()
                           tolvane.fit(np.vstack([bulk, planted])).outlyingness * 0.6744897501960817)
 
 
+def test_the_sde_weight_is_covsdes_cubic_and_the_distances_are_mahalanobis():
+    bulk = make("gaussian", 60, 42)
+    fit = tolvane.fit(np.vstack([bulk, [[4.0, -4.0], [-5.0, 5.0]]]))
+    estimate = fit.stahel_donoho()
+    ratio = estimate.outlyingness / estimate.cutoff
+    between = (ratio > 0.8) & (ratio < 1)
+    assert between.sum() >= 2
+    v = (ratio[between] ** 2 - 0.64) / 0.36
+    assert np.allclose(estimate.weights[between], 1 - 3 * v ** 2 + 2 * v ** 3, rtol=1e-14)
+    deviations = fit.sample - estimate.center
+    squared = (deviations @ np.linalg.inv(estimate.cov) * deviations).sum(axis=1)
+    assert np.allclose(estimate.distances, np.sqrt(squared), rtol=1e-12)
+    plain = fit.sample - fit.sample.mean(axis=0)
+    squared = (plain @ np.linalg.inv(np.cov(fit.sample.T)) * plain).sum(axis=1)
+    assert np.allclose(estimate.classical, np.sqrt(squared), rtol=1e-12)
+
+
 def test_points_on_one_line_give_a_singular_scatter_with_a_warning():
     sample = make("collinear", 12, 19)
     with pytest.warns(RuntimeWarning, match="lie on one line"):

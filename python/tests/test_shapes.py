@@ -51,5 +51,8 @@ def test_the_median_and_the_bagplot_are_geojson():
     assert ring[0] == ring[-1] and np.array_equal(np.array(ring[:-1]), bag.bag)
     shapely = pytest.importorskip("shapely")
     parts = bag.to_shapely()
-    assert parts["loop"].covers(parts["bag"]) and parts["fence"].covers(parts["bag"])
+    assert parts["fence"].covers(parts["bag"])
+    # the paper's loop holds the points inside the fence; the bag may reach past them
+    assert parts["loop"].covers(shapely.geometry.MultiPoint(fit.sample[bag.where != "outside"]))
+    assert fit.bagplot(loop="with_bag").to_shapely()["loop"].covers(parts["bag"])
     assert isinstance(parts["bag"], shapely.geometry.Polygon)

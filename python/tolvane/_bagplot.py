@@ -1,17 +1,23 @@
-"""The bagplot of Rousseeuw, Ruts and Tukey from the exact depth, with the R
-package's definitions (R/bagplot.R): the bag is the exact region holding
-half of the sample, the fence the bag inflated about the median, the loop
-the convex hull of the points inside the fence and of the bag; the points
-outside the fence are flagged."""
+"""The bagplot of Rousseeuw, Ruts and Tukey from the exact depth, as the
+library draws it up (tolvane_exact_bagplot): the bag holds half of the
+sample, interpolated between the two depth regions around that count (or
+the region of the ceil(n / 2)-th deepest point), the fence is the bag
+inflated about the median, the loop the convex hull of the points inside
+the fence (or of those and the bag); the points outside the fence are
+flagged."""
 
 import numbers
 
 import numpy as np
 
-from . import _geometry, _plot, _robust, _shapes
+from . import _geometry, _native, _plot, _shapes
+from ._status import worded
 
 #: Where each sample point lies, as the codes of ``Bagplot.where``.
 PARTS = ("bag", "loop", "outside")
+
+_BAGS = {"interpolated": _native.BAG_INTERPOLATED, "region": _native.BAG_REGION}
+_LOOPS = {"points": _native.LOOP_POINTS, "with_bag": _native.LOOP_WITH_BAG}
 
 
 class Bagplot:
@@ -19,8 +25,15 @@ class Bagplot:
 
     Attributes
     ----------
+    form : str
+        ``"interpolated"`` or ``"region"``, the bag's form.
+    levels : tuple of float
+        The depth levels of the inner and the outer region the bag lies
+        between (the region form's level twice).
     level : float
-        The bag's depth level: that of the ceil(n / 2)-th deepest point.
+        The inner level, the bag's depth level for the region form.
+    lambda_ : float
+        How far the bag lies from the inner region towards the outer one.
     factor : float
         How many times the fence inflates the bag about the median.
     median : Median
@@ -34,11 +47,15 @@ class Bagplot:
         outside the fence.
     """
 
-    def __init__(self, level, factor, median, bag, fence, loop, where, outliers, names):
-        self.level, self.factor, self.median = level, factor, median
-        self.bag, self.fence, self.loop = bag, fence, loop
-        self.where, self.outliers, self._names = where, outliers, names
-        self._sample = self._picture = None
+    def __init__(self, parts, form, factor, median, positions, names, sample):
+        self.form, self.factor, self.median = form, factor, median
+        inner, outer, self.lambda_ = parts["levels"]
+        self.levels, self.level = (inner, outer), inner
+        self.bag, self.fence, self.loop = parts["bag"], parts["fence"], parts["loop"]
+        self.where = np.array(PARTS)[parts["where"] - 1]
+        self.outliers = positions[self.where == "outside"]
+        self._names, self._sample = names, sample
+        self._picture = None
 
     def plot(self, ax=None):
         """Draws the bagplot with matplotlib, as the R package's ``bagplot()``:
@@ -78,9 +95,11 @@ class Bagplot:
 
     def __repr__(self):
         counts = [int(np.count_nonzero(self.where == part)) for part in PARTS]
-        return ("<tolvane.Bagplot of %d points: %d in the bag (depth at least %.4g), %d in the "
-                "loop, %d outside the fence (the bag inflated %g times about the median)>"
-                % (self.where.size, counts[0], self.level, counts[1], counts[2], self.factor))
+        held = ("depth at least %.4g" % self.level if self.form == "region" else
+                "between the depth regions at %.4g and %.4g" % self.levels)
+        return ("<tolvane.Bagplot of %d points: %d in the bag (%s), %d in the loop, %d outside "
+                "the fence (the bag inflated %g times about the median)>"
+                % (self.where.size, counts[0], held, counts[1], counts[2], self.factor))
 
 
 def check_factor(factor):
@@ -90,73 +109,19 @@ def check_factor(factor):
     return float(factor)
 
 
-def bagplot(fit, factor):
+def bagplot(fit, factor, bag, loop):
     factor = check_factor(factor)
-    level = float(_robust.region_levels(fit.depth, None, 0.5)[0])
-    median = _geometry.median(fit, quiet=True)
-    if median.depth == 0:
+    if bag not in _BAGS:
+        raise ValueError("bag must be \"interpolated\" or \"region\", not %r" % (bag,))
+    if loop not in _LOOPS:
+        raise ValueError("loop must be \"points\" or \"with_bag\", not %r" % (loop,))
+    if not fit.depth.any():
         raise ValueError("every depth of fit is 0 (as for three points in general position): "
                          "there is no median, and no bag")
-    if level == 0:
-        raise ValueError("half of the sample of fit has depth 0: the bag's level would be 0, "
-                         "and there is no bag")
-    bag = _geometry.regions(fit, np.array([level]), None)[0]
-    centre = median.location
-    fence = (bag - centre) * factor + centre
-    sample = fit.sample
-    inside = in_convex(sample, fence)
-    in_bag = fit.depth >= level
-    loop = convex_hull(np.vstack((sample[inside], bag)))
-    where = np.where(in_bag, "bag", np.where(inside, "loop", "outside"))
-    result = Bagplot(level, factor, median, bag, fence, loop, where,
-                     fit.positions[~inside], fit.variables or ("x", "y"))
-    result._sample = sample
+    with worded("fit"):
+        parts = _native.exact_bagplot(fit._x, fit._y, fit._map, fit.depth, factor, _BAGS[bag],
+                                      _LOOPS[loop])
+    result = Bagplot(parts, bag, factor, _geometry.median(fit, quiet=True), fit.positions,
+                     fit.variables or ("x", "y"), fit.sample)
     result._picture = _plot.degenerate(fit, "bagplot")
     return result
-
-
-def in_convex(points, ring):
-    """Whether each point lies in the convex polygon of counterclockwise
-    vertices, its boundary included (to rounding of the polygon's size); a
-    polygon of two vertices is a segment, of one a point."""
-    count = len(ring)
-    size = max(np.abs(ring).max(initial=1.0), np.abs(points).max(initial=1.0))
-    slack = 1e-12 * size
-    px, py = points[:, 0], points[:, 1]
-    if count == 1:
-        return (np.abs(px - ring[0, 0]) <= slack) & (np.abs(py - ring[0, 1]) <= slack)
-    inside = np.ones(len(points), dtype=bool)
-    for i in range(1 if count == 2 else count):
-        edge = ring[(i + 1) % count] - ring[i]
-        cross = edge[0] * (py - ring[i, 1]) - edge[1] * (px - ring[i, 0])
-        squared = float(np.longdouble(edge[0] ** 2) + np.longdouble(edge[1] ** 2))
-        length = np.sqrt(squared)
-        inside &= (np.abs(cross) <= slack * length) if count == 2 else \
-            (cross >= -slack * length)
-    if count == 2:
-        along = (px - ring[0, 0]) * edge[0] + (py - ring[0, 1]) * edge[1]
-        inside &= (along >= -slack * length) & (along <= squared + slack * length)
-    return inside
-
-
-def convex_hull(points):
-    """The convex hull's vertices counterclockwise, without points on its
-    edges (Andrew's monotone chain)."""
-    unique = np.unique(points, axis=0)
-    if len(unique) <= 2:
-        return unique
-
-    def half(rows):
-        chain = []
-        for p in rows:
-            while len(chain) >= 2 and _turn(chain[-2], chain[-1], p) <= 0:
-                chain.pop()
-            chain.append(p)
-        return chain
-
-    lower, upper = half(unique), half(unique[::-1])
-    return np.array(lower[:-1] + upper[:-1])
-
-
-def _turn(a, b, c):
-    return (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0])

@@ -377,9 +377,10 @@ class Fit:
         ----------
         weight : {"sde", "depth"}
             ``"sde"``: the weights of rrcov's CovSde, 1 up to 0.8 of the
-            cutoff sqrt(qchisq(tune, 2)) of the outlyingness over the MAD
-            scaled to consistency at the normal, 0 from the cutoff on, a
-            biweight taper between, the scatter weighted by their squares.
+            cutoff c = sqrt(qchisq(tune, 2)) of the outlyingness r over the
+            MAD scaled to consistency at the normal, 0 from the cutoff on,
+            and 1 - 3v^2 + 2v^3 with v = ((r / c)^2 - 0.64) / 0.36 between,
+            the scatter weighted by their squares.
             ``"depth"``: the weights of Zuo, Cui and He (2004), 1 from the
             median depth on, falling smoothly to 0 at depth 0 (``k`` sets how
             fast).
@@ -390,11 +391,12 @@ class Fit:
         -------
         StahelDonoho
             With ``center``, ``cov`` (rescaled so that the median squared
-            distance is a normal sample's), ``weights``, ``outlyingness``.
+            distance is a normal sample's), ``weights``, ``outlyingness``,
+            the robust ``distances`` and the ``classical`` ones.
             A RuntimeWarning says when the scatter is singular.
         """
         self._require_exact("stahel_donoho()")
-        return _robust.stahel_donoho(self.sample, self.depth, self.outlyingness, weight, tune, k)
+        return _robust.stahel_donoho(self, weight, tune, k)
 
     def depth_trimmed_mean(self, level=None, coverage=None):
         """The mean of the sample points of depth at least ``level``, or of the
@@ -412,7 +414,7 @@ class Fit:
             The mean, the depth level used and the number of points averaged.
         """
         self._require_exact("depth_trimmed_mean()")
-        return _robust.depth_trimmed_mean(self.sample, self.depth, level, coverage)
+        return _robust.depth_trimmed_mean(self, level, coverage)
 
     def regions(self, levels=None, coverage=None, as_shapely=False):
         """The depth regions {z : depth(z) >= level} (exact fits only).
@@ -468,8 +470,11 @@ class Fit:
         -------
         ndarray
             A structured array, one record a level as given: ``level``,
-            ``coverage`` (the share of the sample at least that deep),
+            ``coverage`` (the coverage asked, NaN for a level given),
+            ``achieved`` (the share of the sample at least that deep),
             ``area`` (0 for a segment or a point) and ``vertices``.
+            Coverages that only points of depth 0 can meet are left out
+            with a RuntimeWarning that says why.
             ``pandas.DataFrame(...)`` makes it a frame.
         """
         self._require_exact("region_areas()")
@@ -559,7 +564,7 @@ class Fit:
         """
         return _summary.Summary(self, DEFAULT_CUTOFF)
 
-    def bagplot(self, factor=3):
+    def bagplot(self, factor=3, bag="interpolated", loop="points"):
         """The bagplot of Rousseeuw, Ruts and Tukey from the exact depth
         (exact fits only), as the R package's ``bagplot``.
 
@@ -568,6 +573,16 @@ class Fit:
         factor : float
             How many times the fence inflates the bag about the median (at
             least 1).
+        bag : {"interpolated", "region"}
+            ``"interpolated"``: as the paper, the bag holds half of the
+            sample, interpolated along each ray from the median between the
+            depth regions around n / 2 points.  ``"region"``: the depth
+            region of the ceil(n / 2)-th deepest point, which holds more
+            than half where depths tie.
+        loop : {"points", "with_bag"}
+            ``"points"``: the convex hull of the points inside the fence, as
+            the paper; ``"with_bag"``: of those and of the bag's vertices,
+            which holds the whole bag.
 
         Returns
         -------
@@ -580,7 +595,7 @@ class Fit:
             Every depth is 0, so that there is no median and no bag.
         """
         self._require_exact("bagplot()")
-        return _bagplot.bagplot(self, factor)
+        return _bagplot.bagplot(self, factor, bag, loop)
 
     def median_region(self, level=0.95, B=1000, seed=1, threads=None):
         """The bootstrap confidence region of the projection median (Yeh and

@@ -44,19 +44,11 @@ class Median:
                 % (self.location[0], self.location[1], self.depth, self.active_rows.tolist()))
 
 
-def _levels_above_0(fit, levels, coverage):
-    wanted = _robust.region_levels(fit.depth, levels, coverage)
-    if not wanted.all():
-        raise ValueError("coverage %s gives the depth level 0: the sample points it must hold "
-                         "have depth 0, and a region needs a level above 0"
-                         % np.asarray(coverage).tolist())
-    return wanted
-
-
 def regions(fit, levels, coverage):
     if levels is None and coverage is None:
         coverage = 0.5
-    wanted = _levels_above_0(fit, levels, coverage)
+    wanted, asked = _robust.region_levels(fit, levels, coverage)
+    wanted, _ = _robust.positive_levels(fit, wanted, asked)
     with worded("fit"):
         return _native.exact_regions(fit._x, fit._y, fit._map, wanted)
 
@@ -97,37 +89,21 @@ def resolve_levels(levels, top):
     return np.unique(values)
 
 
-def polygon_area(vertices):
-    """The shoelace area of a region's counterclockwise vertices, about its
-    first vertex (0 for a segment or a point), summed in long double in
-    order as R's sum() does, so that both give the same bits."""
-    if len(vertices) < 3:
-        return 0.0
-    x, y = vertices[:, 0] - vertices[0, 0], vertices[:, 1] - vertices[0, 1]
-    # At the lowest levels the products would overflow: the ring is brought
-    # near 1 by a power of two, and the area back by its square.
-    top = max(np.max(np.abs(x)), np.max(np.abs(y)))
-    k = int(np.floor(np.log2(top))) if top > 2.0**500 else 0
-    x, y = np.ldexp(x, -k), np.ldexp(y, -k)
-    following = np.roll(np.arange(len(x)), -1)
-    terms = x * y[following] - x[following] * y
-    area = float(np.cumsum(terms.astype(np.longdouble))[-1]) / 2
-    return area * 2.0**k * 2.0**k
-
-
 def region_areas(fit, levels, coverage):
-    """Each level's (or coverage's) region: its level, the share of the
-    sample it holds, its area and its vertex count, as a structured array."""
-    wanted = _levels_above_0(fit, levels, coverage)
-    distinct = np.array(list(dict.fromkeys(wanted.tolist())))
-    found = dict(zip(distinct.tolist(), regions(fit, distinct, None)))
+    """Each level's (or coverage's) region: its level, the coverage asked
+    (NaN for a level given as such), the share of the sample it holds, its
+    area and its vertex count, as a structured array."""
+    wanted, asked = _robust.region_levels(fit, levels, coverage)
+    wanted, asked = _robust.positive_levels(fit, wanted, asked)
+    with worded("fit"):
+        area, achieved, vertices = _native.exact_region_areas(fit._x, fit._y, fit._map,
+                                                              fit.depth, wanted)
     table = np.empty(wanted.size, dtype=[("level", np.float64), ("coverage", np.float64),
-                                         ("area", np.float64), ("vertices", np.int64)])
-    for k, level in enumerate(wanted.tolist()):
-        vertices = found[level]
-        # the share as R's mean() of the flags takes it: one division in long double
-        held = np.longdouble(np.count_nonzero(fit.depth >= level)) / fit.n
-        table[k] = (level, float(held), polygon_area(vertices), len(vertices))
+                                         ("achieved", np.float64), ("area", np.float64),
+                                         ("vertices", np.int64)])
+    table["level"], table["achieved"] = wanted, achieved
+    table["coverage"] = np.nan if asked is None else asked
+    table["area"], table["vertices"] = area, vertices
     return table
 
 

@@ -103,7 +103,7 @@ def median_region(fit, level, B, seed, threads):
     # The medians' own exact depth orders them; the region of the level is
     # that of the deepest share of them.
     spread = fit_sample(medians[defined], threads=threads)
-    depth = float(_robust.region_levels(spread.depth, None, level)[0])
+    depth = float(_robust.region_levels(spread, None, level)[0][0])
     region = spread.regions(depth)[0]
     return MedianRegion(region, float(level), depth, B, seed, medians,
                         int((~defined).sum()), fit.median().location, fit.sample)

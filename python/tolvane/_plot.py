@@ -108,7 +108,7 @@ def plot(fit, ax, levels, coverage, points, palette, key, grid):
         deepest = _summary.deepest(fit)
         centre = (deepest.points, "deepest (depth %.3g)" % deepest.depth)
     if coverage is not None:
-        wanted = np.unique(_robust.region_levels(fit.depth, None, coverage))
+        wanted = np.unique(_robust.region_levels(fit, None, coverage)[0])
         wanted = wanted[wanted > 0]
     else:
         wanted = _geometry.resolve_levels(DEFAULT_LEVELS if levels is None else levels, top)
@@ -264,7 +264,8 @@ def bagplot(bag, ax):
     collapsed = picture is not None and picture.ends is not None
     for part, width, zorder in (("loop", 0.8, 1), ("bag", 1.2, 2)):
         ring = getattr(bag, part)
-        label = ("bag (depth \u2265 %.3g)" % bag.level) if part == "bag" else "loop"
+        label = "loop" if part == "loop" else "bag (half of the points)" \
+            if bag.form == "interpolated" else "bag (depth \u2265 %.3g)" % bag.level
         if collapsed:
             # a stretch of the line, in the part's colour
             handles.append(ax.plot(ring[:, 0], ring[:, 1], color=BAG_COLOURS[part],

@@ -1,13 +1,14 @@
 """Robust location and scatter from the exact depth of the sample points:
 the Stahel-Donoho estimator, weighted by their outlyingness, and the
-depth-trimmed mean, with the R package's definitions (R/robust.R)."""
+depth-trimmed mean, both computed by the library, and the depth levels of
+coverages."""
 
-import math
 import warnings
 
 import numpy as np
 
-from ._normal import NORMAL_QUARTILE, chi2_2_quantile
+from . import _native
+from ._status import worded
 
 
 class StahelDonoho:
@@ -25,6 +26,12 @@ class StahelDonoho:
     outlyingness : ndarray of shape (n,)
         The exact outlyingness over the MAD scaled to consistency at the
         normal (the library's, times qnorm(0.75)).
+    distances : ndarray of shape (n,)
+        Each point's robust distance, the square root of its Mahalanobis
+        distance from ``center`` in ``cov`` (NaN when singular).
+    classical : ndarray of shape (n,)
+        The same from the sample mean and covariance, for a
+        distance-distance plot (NaN when that covariance is singular).
     weight : str
         ``"sde"`` or ``"depth"``.
     cutoff : float
@@ -34,10 +41,12 @@ class StahelDonoho:
         The points of positive weight lie on one line.
     """
 
-    def __init__(self, center, cov, weights, outlyingness, weight, cutoff, singular):
-        self.center, self.cov, self.weights = center, cov, weights
-        self.outlyingness, self.weight, self.cutoff = outlyingness, weight, cutoff
-        self.singular = singular
+    def __init__(self, estimate, weight):
+        self.center, self.cov = estimate["center"], estimate["cov"]
+        self.weights, self.outlyingness = estimate["weights"], estimate["scaled"]
+        self.distances, self.classical = estimate["distances"], estimate["classical"]
+        self.weight, self.cutoff = weight, estimate["cutoff"]
+        self.singular = estimate["singular"]
 
     def __repr__(self):
         return ("<tolvane.StahelDonoho (%s weights) center=%s, %d of %d points of weight 1, "
@@ -46,72 +55,38 @@ class StahelDonoho:
                                      np.count_nonzero(self.weights == 0)))
 
 
-def sde_weight(outlyingness, cutoff):
-    """The weight of rrcov's CovSde: 1 up to 0.8 of the cutoff, 0 from the
-    cutoff on, and a biweight taper between."""
-    taper = (outlyingness - 0.8 * cutoff) / (0.2 * cutoff)
-    return np.where(outlyingness <= 0.8 * cutoff, 1.0,
-                    np.where(outlyingness >= cutoff, 0.0, (1 - taper ** 2) ** 2))
+_WEIGHTS = {"sde": _native.WEIGHT_SDE, "depth": _native.WEIGHT_DEPTH}
 
 
-def depth_weight(depth, cutoff, k):
-    """The weight of Zuo, Cui and He (2004): 1 from the cutoff depth on,
-    falling smoothly to 0 at depth 0 below it."""
-    return np.where(depth >= cutoff, 1.0,
-                    (np.exp(-k * (1 - depth / cutoff) ** 2) - math.exp(-k)) / (1 - math.exp(-k)))
-
-
-def _singular(matrix):
-    """Whether R's solve() refuses the matrix: exactly singular, or a
-    reciprocal condition number (1-norm) below the unit roundoff."""
-    with np.errstate(all="ignore"):
-        condition = np.linalg.cond(matrix, 1)
-    return not np.isfinite(condition) or 1 / condition < np.finfo(np.float64).eps
-
-
-def stahel_donoho(sample, depth, outlyingness, weight, tune, k):
-    if weight not in ("sde", "depth"):
+def stahel_donoho(fit, weight, tune, k):
+    if weight not in _WEIGHTS:
         raise ValueError("weight must be \"sde\" or \"depth\", not %r" % (weight,))
     if isinstance(tune, bool) or not isinstance(tune, (int, float, np.number)) \
             or not 0 < tune < 1:
         raise ValueError("tune must be a single fraction strictly between 0 and 1, not %r"
                          % (tune,))
     if isinstance(k, bool) or not isinstance(k, (int, float, np.number)) \
-            or not (math.isfinite(k) and k > 0):
+            or not (np.isfinite(k) and k > 0):
         raise ValueError("k must be a single positive number, not %r" % (k,))
-    scaled = outlyingness * NORMAL_QUARTILE
-    if weight == "sde":
-        cutoff = math.sqrt(chi2_2_quantile(tune))
-        weights = sde_weight(scaled, cutoff)
-        # the covariance takes the weights squared, as CovSde does
-        spread = weights ** 2
-    else:
-        cutoff = float(np.median(depth))
-        weights = depth_weight(depth, cutoff, k)
-        spread = weights
-    if not np.any(weights > 0):
+    with worded("fit"):
+        estimate = _native.exact_stahel_donoho(fit._x, fit._y, fit.outlyingness, fit.depth,
+                                               _WEIGHTS[weight], float(tune), float(k))
+    if estimate["positive"] == 0:
         raise ValueError("every point has weight 0 (every depth is 0, or the cutoff is below "
                          "every outlyingness): there is no Stahel-Donoho estimate")
-    center = (weights[:, None] * sample).sum(axis=0) / weights.sum()
-    deviations = sample - center
-    weighted = deviations * np.sqrt(spread)[:, None]
-    raw = weighted.T @ weighted / spread.sum()
-    singular = _singular(raw)
-    if singular:
+    if estimate["singular"]:
         warnings.warn("the points of positive weight lie on one line: the scatter is singular "
                       "and is not rescaled", RuntimeWarning, stacklevel=3)
-        cov = raw
-    else:
-        distances = ((deviations @ np.linalg.inv(raw)) * deviations).sum(axis=1)
-        cov = raw * np.median(distances) / chi2_2_quantile(0.5)
-    return StahelDonoho(center, cov, weights, scaled, weight, cutoff, singular)
+    return StahelDonoho(estimate, weight)
 
 
-def region_levels(depth, levels, coverage, levels_arg="levels"):
-    """The depth levels asked for, as depths in (0, 1], or from coverages:
-    the level of coverage p is the depth of the ceil(p n)-th deepest sample
-    point, so that the region holds at least that share of the sample (more
-    where depths tie)."""
+def region_levels(fit, levels, coverage, levels_arg="levels"):
+    """The depth levels asked for, as depths in (0, 1], or from coverages
+    through the library: the level of coverage p is the depth of the
+    ceil(p n)-th deepest sample point, so that the region holds at least
+    that share of the sample (more where depths tie); a coverage that only
+    points of depth 0 can meet has level 0.  Returns the levels and the
+    coverages (None for levels given as such)."""
     if levels is not None and coverage is not None:
         raise ValueError("give %s or coverage, not both" % levels_arg)
     if coverage is not None:
@@ -119,25 +94,58 @@ def region_levels(depth, levels, coverage, levels_arg="levels"):
         if coverage.size == 0 or not np.all(np.isfinite(coverage)) or \
                 np.any((coverage <= 0) | (coverage > 1)):
             raise ValueError("coverage must be fractions of the sample above 0 and at most 1")
-        deepest_first = np.sort(depth)[::-1]
-        # rounded first: 0.1 * 30 is 3 + 4e-16, whose ceiling would be 4
-        rank = np.maximum(1, np.ceil(np.round(coverage * depth.size, 9))).astype(np.int64)
-        return deepest_first[rank - 1]
+        with worded("fit"):
+            found, _ = _native.exact_coverage(fit.depth, coverage)
+        return found, coverage
     values = np.asarray(levels, dtype=np.float64).reshape(-1)
     # NaN fails both comparisons
     if values.size == 0 or not ((values > 0) & (values <= 1)).all():
         raise ValueError("%s must be depths above 0 and at most 1" % levels_arg)
-    return values
+    return values, None
 
 
-def depth_trimmed_mean(sample, depth, level, coverage):
+def positive_levels(fit, levels, coverage):
+    """The levels above 0, and their coverages: coverages whose level is 0
+    need sample points of depth 0 and are dropped with a warning that says
+    why, or refused when none is left."""
+    zero = levels == 0
+    if not zero.any():
+        return levels, coverage
+    shown = ", ".join("%.6g" % p for p in coverage[zero])
+    if not fit.depth.any():
+        why = ("every point has depth 0 (as for three points in general position), and a "
+               "region needs a level above 0")
+    else:
+        why = ("%d of the %d points have depth 0 (off the line or the point that holds more "
+               "than half of the sample), and a region needs a level above 0: coverages up "
+               "to %.6g can be given" % (np.count_nonzero(fit.depth == 0), fit.n,
+                                         np.count_nonzero(fit.depth > 0) / fit.n))
+    if zero.all():
+        raise ValueError("coverage %s cannot be given: %s" % (shown, why))
+    warnings.warn("coverage %s not given: %s" % (shown, why), RuntimeWarning, stacklevel=4)
+    return levels[~zero], coverage[~zero]
+
+
+def depth_trimmed_mean(fit, level, coverage):
     if level is None and coverage is None:
         coverage = 0.5
-    levels = region_levels(depth, level, coverage, "level")
+    levels, asked = region_levels(fit, level, coverage, "level")
     if levels.size != 1:
         raise ValueError("give one level or one coverage, not %d" % levels.size)
-    kept = depth >= levels[0]
-    if not kept.any():
+    level = float(levels[0])
+    if level == 0:
+        positive = fit.depth[fit.depth > 0]
+        if positive.size == 0:
+            raise ValueError("every point has depth 0 (as for three points in general "
+                             "position): there is no depth-trimmed mean")
+        level = float(positive.min())
+        warnings.warn("coverage %.6g needs points of depth 0 (%d of %d points): the mean is "
+                      "that of the %d points of positive depth"
+                      % (asked[0], fit.n - positive.size, fit.n, positive.size),
+                      RuntimeWarning, stacklevel=3)
+    with worded("fit"):
+        mx, my, held = _native.exact_trimmed_mean(fit._x, fit._y, fit.depth, level)
+    if held == 0:
         raise ValueError("no sample point is as deep as the level %g (the largest depth is %g)"
-                         % (levels[0], depth.max()))
-    return sample[kept].mean(axis=0), float(levels[0]), int(kept.sum())
+                         % (level, fit.depth.max()))
+    return np.array([mx, my]), level, int(held)

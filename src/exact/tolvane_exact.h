@@ -331,7 +331,10 @@ TOLVANE_EXACT_API void tolvane_exact_regions(const double *x, const double *y, c
  * trusted (32u (|z| + G) / m above 2^-30: points on a line in decimals but
  * not in binary, points 2^-100 apart beside points near 1), every sample
  * point is rated too, and the deepest taken when it beats the program's
- * solution, with no certificate (active all 0).
+ * solution (as also the nearest sample point, where it is rated a rounding
+ * deeper), with the certificate found at it among the rows within a
+ * relative 2^-30 of its largest ratio in the rounded columns (active all 0
+ * where none is: in a steep sample their rounding can pass that).
  * TOLVANE_EXACT_MAP_RANGE and TOLVANE_EXACT_BAD_TABLE as for the regions.
  *   median        2 doubles, written: the location, NaN when every depth is 0
  *   outlyingness  written: its outlyingness (+infinity when every depth is 0)
@@ -380,6 +383,166 @@ TOLVANE_EXACT_API void tolvane_exact_costs(const int32_t *n, const int32_t *dist
                                            const int32_t *threads, double *fit_seconds,
                                            double *fit_bytes, double *rating_seconds,
                                            double *rating_bytes);
+
+/*
+ * The estimators below read a fit's depths (and outlyingness): depth
+ * holds n doubles in [0, 1], those of tolvane_exact_sample (or join) for
+ * the sample; TOLVANE_EXACT_BAD_VALUE otherwise.
+ */
+
+/*
+ * The depth level of each coverage: the level of coverage p, 0 < p <= 1,
+ * is the depth of the ceil(p n)-th deepest sample point (p n within 1e-9
+ * of a whole number taken as that number), so that the region at that
+ * level holds at least that share of the sample, more where depths tie.
+ * A level may be 0 (a coverage that needs points of depth 0), which no
+ * region entry takes.
+ *   coverage      count doubles in (0, 1], read
+ *   levels        count doubles, written
+ *   achieved      count doubles, written: the share of the sample at or
+ *                 above each level
+ */
+TOLVANE_EXACT_API void tolvane_exact_coverage(const double *depth, const int32_t *n,
+                                              const double *coverage, const int32_t *count,
+                                              double *levels, double *achieved,
+                                              int32_t *status);
+
+/*
+ * The depth-trimmed mean: the mean of the sample points of depth at least
+ * level, summed in sample order.
+ *   level         in (0, 1]
+ *   mean          2 doubles, written: NaN when no point is that deep
+ *   held          written: the number of points averaged
+ */
+TOLVANE_EXACT_API void tolvane_exact_trimmed_mean(const double *x, const double *y,
+                                                  const int32_t *n, const double *depth,
+                                                  const double *level, double *mean,
+                                                  int32_t *held, int32_t *status);
+
+/* Weight functions of tolvane_exact_stahel_donoho. */
+enum {
+  /* rrcov's CovSde: with r the outlyingness over the MAD scaled to
+   * consistency at the normal (the library's times qnorm(0.75)) and the
+   * cutoff c = sqrt(qchisq(tune, 2)), 1 for r <= 0.8 c, 0 for r >= c and
+   * 1 - 3v^2 + 2v^3 between, v = ((r / c)^2 - 0.64) / 0.36; the scatter
+   * takes the weights squared. */
+  TOLVANE_EXACT_WEIGHT_SDE = 1,
+  /* Zuo, Cui and He (2004): with c the median depth of the sample, 1 for a
+   * depth d >= c, (exp(-k (1 - d / c)^2) - exp(-k)) / (1 - exp(-k)) below;
+   * the scatter takes the weights. */
+  TOLVANE_EXACT_WEIGHT_DEPTH = 2
+};
+
+/*
+ * The Stahel-Donoho estimate: the mean of the sample weighted by each
+ * point's weight, and their scatter about it (weights as the weight
+ * function says), rescaled so that the median squared robust distance is
+ * qchisq(0.5, 2) = 2 log 2, that of a normal sample.  Where the weighted
+ * scatter's reciprocal condition number (1-norm) is below the double
+ * epsilon (the points of positive weight on one line) it is not rescaled.
+ *   outlyingness  n doubles, read: the library's (over the raw MAD), as
+ *                 tolvane_exact_sample gives them (+infinity allowed)
+ *   weight        TOLVANE_EXACT_WEIGHT_SDE or TOLVANE_EXACT_WEIGHT_DEPTH
+ *   tune          in (0, 1): the cutoff's quantile (sde)
+ *   k             positive: the depth weight's steepness (depth)
+ *   center        2 doubles, written (NaN when no point has positive weight)
+ *   cov           4 doubles, written: the scatter, column by column
+ *   cutoff        written: c of the weight function
+ *   weights       n doubles, written
+ *   scaled        n doubles, written: the outlyingness times qnorm(0.75)
+ *   distances     n doubles, written: each point's robust distance, the
+ *                 square root of its Mahalanobis distance from center in
+ *                 cov (NaN where the scatter is singular)
+ *   classical     n doubles, written: the same from the sample mean and
+ *                 covariance (denominator n - 1; NaN where singular, n < 2)
+ *   positive      written: the points of positive weight (0: no estimate)
+ *   singular      written: 1 where the scatter is singular, else 0
+ */
+TOLVANE_EXACT_API void tolvane_exact_stahel_donoho(
+    const double *x, const double *y, const int32_t *n, const double *outlyingness,
+    const double *depth, const int32_t *weight, const double *tune, const double *k,
+    double *center, double *cov, double *cutoff, double *weights, double *scaled,
+    double *distances, double *classical, int32_t *positive, int32_t *singular,
+    int32_t *status);
+
+/*
+ * The area of the depth region of each level in (0, 1] (the regions of
+ * tolvane_exact_regions, by the shoelace formula from their first vertex;
+ * 0 for a segment, a point or an empty region), the share of the sample
+ * at or above the level, and the region's vertex count.
+ *   area, achieved   level_count doubles each, written
+ *   vertices      level_count int32, written
+ */
+TOLVANE_EXACT_API void tolvane_exact_region_areas(const double *x, const double *y,
+                                                  const int32_t *n, const double *map,
+                                                  const int32_t *map_rows, const double *depth,
+                                                  const double *levels,
+                                                  const int32_t *level_count, double *area,
+                                                  double *achieved, int32_t *vertices,
+                                                  int32_t *status);
+
+/* Forms of the bagplot's bag and loop. */
+enum {
+  /* As Rousseeuw, Ruts and Tukey (1999): between the depth regions around
+   * n / 2 points, the inner one holding at most floor(n / 2) sample points
+   * and the outer one more, interpolated along each ray from the median,
+   * r = (1 - lambda) r_inner + lambda r_outer with
+   * lambda = (n / 2 - inner count) / (outer count - inner count), at the
+   * directions of both regions' vertices; the inner region is the median
+   * alone when the deepest points hold more than floor(n / 2), and the bag
+   * is that point where it holds more itself (more than half of the
+   * sample coincides there). */
+  TOLVANE_EXACT_BAG_INTERPOLATED = 0,
+  /* The depth region at the level of coverage 1/2 (tolvane_exact_coverage),
+   * which holds at least half of the sample, more where depths tie. */
+  TOLVANE_EXACT_BAG_REGION = 1,
+  /* The loop: the convex hull of the sample points inside the fence. */
+  TOLVANE_EXACT_LOOP_POINTS = 0,
+  /* The hull of those points and of the bag's vertices, which holds the
+   * whole bag (the bag can reach past the points). */
+  TOLVANE_EXACT_LOOP_WITH_BAG = 1
+};
+
+/*
+ * The bagplot: the bag (bag_form), the fence (the bag inflated `factor`
+ * times about the projection median), the loop (loop_form) and where each
+ * sample point lies.  A point is in the bag when its depth is at least the
+ * inner level, or at least the outer level and it lies in the bag's
+ * polygon; it is outside when it lies outside the fence's polygon, decided
+ * exactly on its vertices (a point on the fence is inside, as the paper
+ * flags only the points outside), and always when its depth is 0.  Where
+ * the regions are segments of a line that holds more than half of the
+ * sample, so are the bag and the fence, and a point is placed along it.
+ * Where a depth is positive more than half of the sample is (a line or a
+ * point holds the points of positive depth, and more than half of the
+ * sample), so both regions exist; where every depth is 0 there is no bag
+ * (no vertices, every point outside, median NaN).  The bag's vertices are constructions:
+ * each is within a few units in the last place of its ray's interpolation;
+ * decisions are exact on them.
+ *   factor        at least 1
+ *   bag_form      TOLVANE_EXACT_BAG_INTERPOLATED or TOLVANE_EXACT_BAG_REGION
+ *   loop_form     TOLVANE_EXACT_LOOP_POINTS or TOLVANE_EXACT_LOOP_WITH_BAG
+ *   capacity      vertices the caller has room for in each of the bag, the
+ *                 fence and the loop; n + 4 * map_rows + 4 always suffices
+ *   median        2 doubles, written
+ *   levels        3 doubles, written: the inner and the outer level (0 for
+ *                 none) and lambda; the region form gives its level twice
+ *                 and lambda 0
+ *   bag_x, bag_y, fence_x, fence_y   written: *bag_vertices each,
+ *                 counterclockwise
+ *   loop_x, loop_y   written: *loop_vertices, counterclockwise
+ *   bag_vertices, loop_vertices   written (also on TOLVANE_EXACT_TABLE_FULL)
+ *   where         n int32, written: 1 in the bag, 2 in the loop (inside the
+ *                 fence, outside the bag), 3 outside the fence
+ *   held          written: the points in the bag
+ */
+TOLVANE_EXACT_API void tolvane_exact_bagplot(
+    const double *x, const double *y, const int32_t *n, const double *map,
+    const int32_t *map_rows, const double *depth, const double *factor,
+    const int32_t *bag_form, const int32_t *loop_form, const int32_t *capacity,
+    double *median, double *levels, double *bag_x, double *bag_y, int32_t *bag_vertices,
+    double *fence_x, double *fence_y, double *loop_x, double *loop_y, int32_t *loop_vertices,
+    int32_t *where, int32_t *held, int32_t *status);
 
 /*
  * The half-turn split into arcs of about equal work, for sweeping them

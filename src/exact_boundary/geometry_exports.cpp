@@ -11,13 +11,12 @@
 #include "exact/geometry_frame.h"
 #include "exact_boundary/admission.h"
 #include "exact_boundary/guard.h"
+#include "exact_boundary/region_call.h"
 #include "exact/scaled_sample.h"
 #include "exact/table_check.h"
 #include "exact/tolvane_exact.h"
 #include "geometry/depth_map.h"
 #include "geometry/dominant_lines.h"
-#include "geometry/median.h"
-#include "geometry/regions.h"
 
 namespace {
 
@@ -59,29 +58,12 @@ void tolvane_exact_regions(const double* x, const double* y, const int32_t* n, c
   guarded(status, [&]() -> std::int32_t {
     if (*n < 1 || *map_rows < 1 || *level_count < 0 || *capacity < 0)
       return TOLVANE_EXACT_BAD_SIZE;
-    for (int32_t l = 0; l < *level_count; ++l)
-      if (!(levels[l] > 0.0 && levels[l] <= 1.0)) return TOLVANE_EXACT_BAD_VALUE;
-    const TableView view{map, *map_rows};
-    // The map is in the sample's scaled frame, the regions are found in
-    // the geometry's; the vertices go back to the caller's.
-    const ScaledSample scaled(x, y, *n);
-    const std::int32_t admitted = admission(scaled, view);
-    if (admitted != TOLVANE_EXACT_OK) return admitted;
-    const GeometryFrame frame(x, y, scaled, view);
-    const std::int32_t exponent = frame.scaled().exponent();
-    const tolvane::geometry::DepthRegions family(frame.sample(), frame.table());
-    if (family.foreign()) return TOLVANE_EXACT_BAD_TABLE;
-    if (!family.computable()) return TOLVANE_EXACT_MAP_RANGE;
-    const std::vector<std::vector<tolvane::geometry::Vertex>> regions =
-        family.at(std::vector<double>(levels, levels + *level_count), exponent);
-    // In the caller's frame a vertex far out (a low level, or a sample near
-    // the largest doubles) may have no double.
+    std::vector<std::vector<tolvane::geometry::Vertex>> regions;
+    const std::int32_t found = tolvane::exact_boundary::caller_regions(
+        x, y, *n, {map, *map_rows}, std::vector<double>(levels, levels + *level_count), regions);
+    if (found != TOLVANE_EXACT_OK) return found;
     std::size_t sum = 0;
-    for (const auto& region : regions) {
-      sum += region.size();
-      for (const tolvane::geometry::Vertex& v : region)
-        if (!std::isfinite(v.x) || !std::isfinite(v.y)) return TOLVANE_EXACT_MAP_RANGE;
-    }
+    for (const auto& region : regions) sum += region.size();
     if (sum > static_cast<std::size_t>(std::numeric_limits<int32_t>::max()))
       return TOLVANE_EXACT_BAD_SIZE;
     *total = static_cast<int32_t>(sum);
@@ -104,19 +86,13 @@ void tolvane_exact_median(const double* x, const double* y, const int32_t* n, co
                           double* depth, int32_t* active, int32_t* status) {
   guarded(status, [&]() -> std::int32_t {
     if (*n < 1 || *map_rows < 1) return TOLVANE_EXACT_BAD_SIZE;
-    const TableView view{map, *map_rows};
-    const ScaledSample scaled(x, y, *n);
-    const std::int32_t admitted = admission(scaled, view);
-    if (admitted != TOLVANE_EXACT_OK) return admitted;
-    const GeometryFrame frame(x, y, scaled, view);
-    const std::int32_t exponent = frame.scaled().exponent();
-    const tolvane::geometry::Median m =
-        tolvane::geometry::projection_median(frame.sample(), frame.table());
-    if (m.foreign) return TOLVANE_EXACT_BAD_TABLE;
-    if (!m.computed) return TOLVANE_EXACT_MAP_RANGE;
+    tolvane::geometry::Median m;
+    const std::int32_t found =
+        tolvane::exact_boundary::caller_median(x, y, *n, {map, *map_rows}, m);
+    if (found != TOLVANE_EXACT_OK) return found;
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    median[0] = m.exists ? std::ldexp(m.x, -exponent) : nan;
-    median[1] = m.exists ? std::ldexp(m.y, -exponent) : nan;
+    median[0] = m.exists ? m.x : nan;
+    median[1] = m.exists ? m.y : nan;
     *outlyingness = m.exists ? m.outlyingness : std::numeric_limits<double>::infinity();
     *depth = 1.0 / (1.0 + *outlyingness);
     for (int i = 0; i < 3; ++i) active[i] = m.active[i];

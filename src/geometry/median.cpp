@@ -149,16 +149,75 @@ bool is_steep(const Median& m, const sweep::Sample& sample, const exact::TableVi
   return 32.0 * kUnitRoundoff * spread > kSteepError;
 }
 
+// Rows whose ratio at a point taken without its program's facet comes
+// within this of the largest (in the rounded columns) are taken as tight
+// there: far above the columns' rounding, far below any gap between rows.
+constexpr double kTight = 0x1p-30;
+// The certificate is sought among this many of the largest ratios.
+constexpr std::size_t kCandidates = 32;
+
+// The certificate of a sample point taken for the median: two or three
+// rows tight at it whose signed directions over their MADs surround the
+// origin, decided exactly on those rounded vectors; along a line (`line`
+// not null) one rising and one falling along it.  None where no such rows
+// are found.
+std::array<std::int32_t, 3> certificate(const Median& m, const exact::TableView& table,
+                                        const FiniteSet* line) {
+  struct Tight {
+    double ratio, gx, gy;
+    std::int32_t row;
+  };
+  std::vector<Tight> rows;
+  for (std::ptrdiff_t r = 0; r < table.rows; ++r) {
+    const double mad = table.at(TOLVANE_EXACT_MAD, r);
+    if (!(mad > 0.0)) continue;
+    const double ux = table.at(TOLVANE_EXACT_COS, r), uy = table.at(TOLVANE_EXACT_SIN, r);
+    const double s = (ux * m.x + uy * m.y - table.at(TOLVANE_EXACT_MED, r)) / mad;
+    const double side = s < 0.0 ? -1.0 : 1.0;
+    rows.push_back({std::fabs(s), side * ux / mad, side * uy / mad, signed_row(r, s < 0.0)});
+  }
+  std::sort(rows.begin(), rows.end(),
+            [](const Tight& a, const Tight& b) { return a.ratio > b.ratio; });
+  std::size_t k = 0;
+  while (k < rows.size() && k < kCandidates && rows[k].ratio >= rows[0].ratio * (1.0 - kTight))
+    ++k;
+  auto cross = [&](std::size_t i, std::size_t j) {
+    return product_difference_sign(rows[i].gx, rows[j].gy, rows[i].gy, rows[j].gx);
+  };
+  if (line) {
+    for (std::size_t i = 0; i < k; ++i)
+      for (std::size_t j = 0; j < k; ++j) {
+        const double along_i = rows[i].gx * line->dx + rows[i].gy * line->dy;
+        const double along_j = rows[j].gx * line->dx + rows[j].gy * line->dy;
+        if (along_i > 0.0 && along_j < 0.0) return {rows[i].row, rows[j].row, 0};
+      }
+    return {0, 0, 0};
+  }
+  for (std::size_t i = 0; i < k; ++i)
+    for (std::size_t j = i + 1; j < k; ++j)
+      if (cross(i, j) == 0 && rows[i].gx * rows[j].gx + rows[i].gy * rows[j].gy < 0.0)
+        return {rows[i].row, rows[j].row, 0};
+  for (std::size_t i = 0; i < k; ++i)
+    for (std::size_t j = i + 1; j < k; ++j)
+      for (std::size_t l = j + 1; l < k; ++l) {
+        const int a = cross(i, j), b = cross(j, l), c = cross(l, i);
+        const bool flat = a == 0 && b == 0 && c == 0;
+        if (!flat && ((a >= 0 && b >= 0 && c >= 0) || (a <= 0 && b <= 0 && c <= 0)))
+          return {rows[i].row, rows[j].row, rows[l].row};
+      }
+  return {0, 0, 0};
+}
+
 // Where the depth is steep (a MAD tiny beside the coordinates, three
 // points nearly on a line, a sample spanning many orders of magnitude) the
 // optimum of the rounded constraints can miss the median by more than a
 // rounding and lose depth: the sample point nearest to it is rated too,
 // and where the program's bound is loose every sample point, and the
-// deepest is taken when it beats the optimum (with no certificate, since
-// its tight rows need not surround it).
+// deepest is taken when it beats the optimum, with the certificate found
+// at it (its program's facet is another point's).
 void prefer_deeper_sample_point(Median& m, const sweep::Sample& sample,
                                 const exact::TableView& table, const exact::Rater& rater,
-                                bool every_point = false) {
+                                const FiniteSet* line, bool every_point = false) {
   // Ties go to the least (x, y), so that the order of the sample changes
   // no bit.
   auto before = [&sample](std::ptrdiff_t i, std::ptrdiff_t j) {
@@ -183,7 +242,7 @@ void prefer_deeper_sample_point(Median& m, const sweep::Sample& sample,
     m.x = sample.x[deepest];
     m.y = sample.y[deepest];
     m.outlyingness = least;
-    m.active = {0, 0, 0};
+    m.active = certificate(m, table, line);
   }
 }
 
@@ -218,7 +277,7 @@ Median projection_median(const sweep::Sample& sample, const exact::TableView& ta
         // the deepest sample point then.
         if (!m.exists) {
           m.outlyingness = std::numeric_limits<double>::infinity();
-          prefer_deeper_sample_point(m, sample, table, rater, true);
+          prefer_deeper_sample_point(m, sample, table, rater, &set, true);
           return m;
         }
         rate(m, rater);
@@ -229,7 +288,7 @@ Median projection_median(const sweep::Sample& sample, const exact::TableView& ta
           for (const LineRatio& r : ratios)
             m.outlyingness = std::max(m.outlyingness, std::fabs(r.a * s + r.b));
         }
-        prefer_deeper_sample_point(m, sample, table, rater);
+        prefer_deeper_sample_point(m, sample, table, rater, &set);
         return m;
       }
     case FiniteSet::Kind::plane:
@@ -256,7 +315,7 @@ Median plane_median(const sweep::Sample& sample, const exact::TableView& table,
   if (!m.exists) return m;
   const exact::Rater rater(sample, table, sample.n);  // may rate the sample
   rate(m, rater);
-  prefer_deeper_sample_point(m, sample, table, rater);
+  prefer_deeper_sample_point(m, sample, table, rater, nullptr);
   return m;
 }
 

@@ -47,6 +47,14 @@ std::vector<Case> cases() {
   for (const auto& d : drawn)
     table.push_back({exact_samples::name(d.family) + " n=" + std::to_string(d.n),
                      exact_samples::make(d.family, d.n, 70 + d.n)});
+  // The median at a sample point that rates a rounding deeper than the
+  // program's solution: its certificate is found at it.
+  table.push_back({"four points, the median at (0.6, 0.4)",
+                   Points{{0.0, 1.0, 0.3, 0.6}, {0.0, 0.2, 1.0, 0.4}}});
+  for (int seed = 1; seed <= 40; ++seed)
+    table.push_back({"gaussian n=" + std::to_string(4 + seed % 3) + " seed " +
+                         std::to_string(seed),
+                     exact_samples::make(Family::gaussian, 4 + seed % 3, 300 + seed)});
   return table;
 }
 

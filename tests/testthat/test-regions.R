@@ -69,7 +69,7 @@ test_that("region vertices lie on the level set and the regions are the strips' 
       expect_gt(areas$area[k], 0)
       expect_equal(areas$area[k], shoelace(brute_region(fit, levels[k])), tolerance = 1e-10,
                    label = label)
-      expect_identical(areas$coverage[k], mean(fitted(fit) >= levels[k]))
+      expect_identical(areas$achieved[k], mean(fitted(fit) >= levels[k]))
       if (k > 1) {
         # nested: the deeper region inside the one before
         expect_true(all(predict(fit, ring) >= levels[k - 1]), label = label)
@@ -92,8 +92,9 @@ test_that("a coverage gives the level of the ceiling(p n)-th deepest point", {
   half <- depth_region(fit, coverage = 0.5)
   expect_identical(unique(half$level), sort(fitted(fit), decreasing = TRUE)[136])
   curve <- scale_curve(fit, coverage = c(0.25, 0.5, 0.75, 1))
-  expect_identical(names(curve), c("level", "coverage", "area", "vertices"))
-  expect_true(all(curve$coverage >= c(0.25, 0.5, 0.75, 1)))
+  expect_identical(names(curve), c("level", "coverage", "achieved", "area", "vertices"))
+  expect_identical(curve$coverage, c(0.25, 0.5, 0.75, 1))
+  expect_true(all(curve$achieved >= curve$coverage))
   expect_true(all(diff(curve$area) > 0))
   # the region of coverage 1 holds every sample point
   expect_true(all(fitted(fit) >= curve$level[4]))
@@ -160,6 +161,11 @@ test_that("the median is at least as deep as every sample and grid point, and it
     expect_false(is.null(weights), label = name)
     expect_true(all(weights >= -1e-9), label = name)
   }
+  # a median at a sample point rated a rounding deeper than the program's
+  # solution carries the certificate found there
+  four <- depth_median(tolvane(cbind(c(0, 1, 0.3, 0.6), c(0, 0.2, 1, 0.4))))
+  expect_identical(unlist(four[1, 1:2], use.names = FALSE), c(0.6, 0.4))
+  expect_gte(length(attr(four, "active")), 2)
 })
 
 test_that("degenerate samples give a point, a segment or nothing, and the median says so", {
@@ -227,4 +233,26 @@ test_that("many levels: memory checked before the call, a short first room made 
   expect_gt(nrow(regions), Tolvane:::first_region_room)
   expect_identical(regions[regions$level == levels[777], ],
                    depth_region(fit, levels = levels[777]), ignore_attr = TRUE)
+})
+
+test_that("coverages that need points of depth 0 give what can be given, and say why", {
+  # setosa's petals: 29 of 50 widths are 0.2, the other 21 points have depth 0
+  setosa <- suppressWarnings(tolvane(iris[iris$Species == "setosa", 3:4]))
+  expect_warning(areas <- region_areas(setosa),
+                 paste("^'coverage' 0.6, 0.7, 0.8, 0.9, 1 not given: 21 of the 50 points of",
+                       "'fit' have depth 0 .* coverages up to 0.58 can be given"))
+  expect_identical(areas$coverage, seq(0.1, 0.5, by = 0.1))
+  expect_true(all(areas$area == 0 & areas$vertices == 2))
+  expect_warning(curve <- scale_curve(setosa), "^'coverage' 0.6, 0.65, ")
+  expect_identical(nrow(curve), 11L)
+  expect_error(depth_region(setosa, coverage = 0.9),
+               "^'coverage' 0.9 cannot be given: 21 of the 50 points of 'fit' have depth 0")
+  expect_warning(mean <- depth_trimmed_mean(setosa, coverage = 1),
+                 "'coverage' 1 needs points of depth 0 .* that of the 29 points of positive depth")
+  expect_identical(attr(mean, "points"), 29L)
+  expect_equal(as.vector(mean), unname(colMeans(setosa$sample[fitted(setosa) > 0, ])),
+               tolerance = 1e-14)
+  three <- suppressWarnings(tolvane(cbind(c(0, 1, 0), c(0, 0, 1))))
+  expect_error(region_areas(three), "every point of 'fit' has depth 0")
+  expect_error(depth_trimmed_mean(three), "every point of 'fit' has depth 0")
 })

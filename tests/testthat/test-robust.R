@@ -48,7 +48,8 @@ direct_estimate <- function(fit, weight) {
   if (weight == "sde") {
     c0 <- sqrt(qchisq(0.95, 2))
     w <- vapply(r, function(ri) {
-      if (ri <= 0.8 * c0) 1 else if (ri >= c0) 0 else (1 - ((ri - 0.8 * c0) / (0.2 * c0))^2)^2
+      v <- ((ri / c0)^2 - 0.64) / 0.36
+      if (ri <= 0.8 * c0) 1 else if (ri >= c0) 0 else 1 - 3 * v^2 + 2 * v^3
     }, double(1))
     spread <- w^2
   } else {
@@ -108,7 +109,8 @@ test_that("the depth-trimmed mean averages the points at least as deep as its le
   depth <- fitted(fit)
   half <- depth_trimmed_mean(fit)
   expect_identical(attr(half, "level"), sort(depth, decreasing = TRUE)[136])
-  expect_identical(as.vector(half), unname(colMeans(faithful[depth >= attr(half, "level"), ])))
+  expect_equal(as.vector(half), unname(colMeans(faithful[depth >= attr(half, "level"), ])),
+               tolerance = 1e-14)
   expect_identical(names(half), c("eruptions", "waiting"))
   expect_identical(attr(depth_trimmed_mean(fit, level = 0.6), "points"), sum(depth >= 0.6))
   # 0.1 * 30 rounds to just above 3: the level is still the third deepest
@@ -148,4 +150,38 @@ test_that("degenerate samples and bad arguments get a defined result or a clear 
     list(quote(depth_trimmed_mean(fit, level = 0)), "'level' must be depths above 0"),
     list(quote(depth_trimmed_mean(fit, coverage = 1.5)), "'coverage' must be fractions"))
   for (case in cases) expect_error(eval(case[[1]]), case[[2]], label = deparse(case[[1]]))
+})
+
+test_that("the sde weight is CovSde's cubic, and the estimate gives robust distances", {
+  fit <- tolvane(robust_samples$planted)
+  estimate <- stahel_donoho(fit)
+  ratio <- estimate$outlyingness / sqrt(qchisq(0.95, 2))
+  between <- ratio > 0.8 & ratio < 1
+  expect_gt(sum(between), 2)
+  v <- (ratio[between]^2 - 0.64) / 0.36
+  expect_equal(estimate$weights[between], 1 - 3 * v^2 + 2 * v^3, tolerance = 1e-14)
+  expect_equal(estimate$distances, sqrt(mahalanobis(fit$sample, estimate$center, estimate$cov)),
+               tolerance = 1e-12)
+  expect_equal(median(estimate$distances^2), qchisq(0.5, 2), tolerance = 1e-12)
+  expect_equal(estimate$classical,
+               sqrt(mahalanobis(fit$sample, colMeans(fit$sample), cov(fit$sample))),
+               tolerance = 1e-12)
+  expect_output(print(summary(estimate)),
+                "Robust distances:.*points beyond the robust distance 2.716")
+  pdf(NULL)
+  on.exit(dev.off())
+  expect_identical(plot(estimate), estimate)
+  expect_error(plot(estimate, which = "qq"), "'which' must be \"dd\"")
+  expect_warning(on_line <- stahel_donoho(suppressWarnings(tolvane(cbind(1:6, 2 * (1:6))))),
+                 "singular")
+  expect_error(plot(on_line), "singular scatter")
+  # beside rrcov's own estimate, whose outlyingness is a maximum over the
+  # normals of the pairs of points, with other ranks for the MAD
+  skip_if_not_installed("rrcov")
+  fit <- tolvane(faithful[1:100, ])
+  estimate <- stahel_donoho(fit)
+  theirs <- rrcov::CovSde(fit$sample, nsamp = 0)
+  scale <- sqrt(diag(theirs@cov))
+  expect_lt(max(abs(estimate$center - theirs@center) / scale), 0.05)
+  expect_lt(max(abs(estimate$cov - theirs@cov) / (scale %o% scale)), 0.03)
 })
