@@ -279,10 +279,26 @@ py::array_t<double> points_of(const Buffer<double>& x, const Buffer<double>& y, 
   return points.release_as({static_cast<py::ssize_t>(k), 2}, {2 * step, step});
 }
 
+// One value for each sample point (its depth, its outlyingness).
+void require_per_point(const py::array& values, std::int32_t n) {
+  if (values.ndim() != 1 || values.size() != n)
+    throw py::value_error("the depths and outlyingness must be one value a sample point");
+}
+
+// A column of levels or coverages.
+std::int32_t column_size(const py::array& values) {
+  if (values.ndim() != 1 || values.size() > kLargestCount)
+    throw py::value_error("the levels must be one column of at most 2^31 - 1 values");
+  return static_cast<std::int32_t>(values.size());
+}
+
 }  // namespace
 
 py::tuple exact_coverage(const Column& depth, const Column& coverage) {
-  const std::int32_t n = size_of(depth), count = size_of(coverage);
+  if (depth.ndim() != 1 || depth.size() < 1 || depth.size() > kLargestCount)
+    throw py::value_error("the depths must be one column of the sample's");
+  const std::int32_t n = static_cast<std::int32_t>(depth.size());
+  const std::int32_t count = column_size(coverage);
   const std::size_t total = static_cast<std::size_t>(count);
   Buffer<double> levels(total), achieved(total);
   std::int32_t status = TOLVANE_EXACT_OK;
@@ -294,7 +310,8 @@ py::tuple exact_coverage(const Column& depth, const Column& coverage) {
 
 py::tuple exact_trimmed_mean(const Column& x, const Column& y, const Column& depth,
                              double level) {
-  const std::int32_t n = size_of(x);
+  const std::int32_t n = sample_size(x, y);
+  require_per_point(depth, n);
   double mean[2];
   std::int32_t held = 0, status = TOLVANE_EXACT_OK;
   tolvane_exact_trimmed_mean(x.data(), y.data(), &n, depth.data(), &level, mean, &held, &status);
@@ -304,7 +321,9 @@ py::tuple exact_trimmed_mean(const Column& x, const Column& y, const Column& dep
 
 py::dict exact_stahel_donoho(const Column& x, const Column& y, const Column& outlyingness,
                              const Column& depth, std::int32_t weight, double tune, double k) {
-  const std::int32_t n = size_of(x);
+  const std::int32_t n = sample_size(x, y);
+  require_per_point(outlyingness, n);
+  require_per_point(depth, n);
   const std::size_t count = static_cast<std::size_t>(n);
   Buffer<double> center(2), cov(4), weights(count), scaled(count), distances(count),
       classical(count);
@@ -334,9 +353,10 @@ py::dict exact_stahel_donoho(const Column& x, const Column& y, const Column& out
 
 py::tuple exact_region_areas(const Column& x, const Column& y, const FortranTable& map,
                              const Column& depth, const Column& levels) {
-  const std::int32_t n = size_of(x);
-  const std::int32_t rows = static_cast<std::int32_t>(map.shape(0));
-  const std::int32_t count = size_of(levels);
+  const std::int32_t n = sample_size(x, y);
+  require_per_point(depth, n);
+  const std::int32_t rows = table_rows(map);
+  const std::int32_t count = column_size(levels);
   const std::size_t total = static_cast<std::size_t>(count);
   Buffer<double> area(total), achieved(total);
   Buffer<std::int32_t> vertices(total);
@@ -355,8 +375,9 @@ py::tuple exact_region_areas(const Column& x, const Column& y, const FortranTabl
 py::dict exact_bagplot(const Column& x, const Column& y, const FortranTable& map,
                        const Column& depth, double factor, std::int32_t bag_form,
                        std::int32_t loop_form) {
-  const std::int32_t n = size_of(x);
-  const std::int32_t rows = static_cast<std::int32_t>(map.shape(0));
+  const std::int32_t n = sample_size(x, y);
+  require_per_point(depth, n);
+  const std::int32_t rows = table_rows(map);
   // The room the library says always suffices.
   const std::int32_t room = n + 4 * rows + 4;
   const std::size_t r = static_cast<std::size_t>(room);
