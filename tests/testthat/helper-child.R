@@ -49,20 +49,37 @@ lasting_work <- function(make, size, seconds = 1) {
 # Stops `lasting` work by Ctrl-C (how = "interrupt": SIGINT from a
 # background shell) or by setTimeLimit() ("limit") at a quarter of its
 # measured time, and prints how it ended and whether it was cut short:
-# ended before three quarters of that time, one call or task after the stop.
-stop_work <- function(how, lasting) {
+# some pieces of the work (native calls, tasks, looks at a forked child)
+# ended before the stop and at most `late` after it, however long each
+# piece took on this machine under its load; or, where the pieces are few,
+# it ended before three quarters of the work's measured time.
+stop_work <- function(how, lasting, late = 3) {
   at <- lasting$seconds / 4
+  seen <- new.env()
+  seen$ends <- numeric()
+  suppressMessages(trace("progress_step", where = asNamespace("Tolvane"), print = FALSE,
+    tracer = bquote(assign("ends", c(get("ends", envir = .(seen)), as.numeric(Sys.time())),
+                           envir = .(seen)))))
+  on.exit(suppressMessages(untrace("progress_step", where = asNamespace("Tolvane"))))
   started <- proc.time()[["elapsed"]]
-  outcome <- if (how == "interrupt") {
-    system(sprintf("(sleep %.3f; kill -INT %d) >/dev/null 2>&1 &", at, Sys.getpid()))
-    tryCatch({ lasting$work(); "done" }, interrupt = function(e) "interrupted")
+  if (how == "interrupt") {
+    sent <- tempfile()
+    system(sprintf("(sleep %.3f; date +%%s.%%N > %s; kill -INT %d) >/dev/null 2>&1 &",
+                   at, sent, Sys.getpid()))
+    outcome <- tryCatch({ lasting$work(); "done" }, interrupt = function(e) "interrupted")
+    stop_time <- if (file.exists(sent)) as.numeric(readLines(sent)) else Inf
   } else {
+    stop_time <- as.numeric(Sys.time()) + at
     setTimeLimit(elapsed = at, transient = TRUE)
-    tryCatch({ lasting$work(); "done" }, error = conditionMessage)
+    outcome <- tryCatch({ lasting$work(); "done" }, error = conditionMessage)
   }
   elapsed <- proc.time()[["elapsed"]] - started
-  cat(outcome, if (elapsed < 3 * at) "cut short" else
-    sprintf("after %.2f s of work measured at %.2f s", elapsed, lasting$seconds), "\n")
+  before <- sum(seen$ends <= stop_time)
+  after <- sum(seen$ends > stop_time)
+  cut_short <- (before >= 1 && after <= late) || elapsed < 3 * at
+  cat(outcome, if (cut_short) "cut short" else
+    sprintf("after %.2f s of work measured at %.2f s, %d pieces after the stop", elapsed,
+            lasting$seconds, after), "\n")
 }
 
 # Lines of R that define the named functions in a child session.
