@@ -1,5 +1,8 @@
 """The DD-classifier against the rule applied by hand to separate exact
-fits, fold by fold, and in scikit-learn's model selection."""
+fits, fold by fold; in a Pipeline and a GridSearchCV; and, on two columns,
+the properties of scikit-learn's checks that run on more."""
+
+import pickle
 
 import numpy as np
 import pytest
@@ -7,7 +10,10 @@ import pytest
 pytest.importorskip("sklearn")
 
 from sklearn.base import clone  # noqa: E402
-from sklearn.model_selection import cross_val_score  # noqa: E402
+from sklearn.exceptions import DataConversionWarning  # noqa: E402
+from sklearn.model_selection import GridSearchCV, cross_val_score  # noqa: E402
+from sklearn.pipeline import make_pipeline  # noqa: E402
+from sklearn.preprocessing import StandardScaler  # noqa: E402
 
 import tolvane  # noqa: E402
 from tolvane.sklearn import DDClassifier  # noqa: E402
@@ -57,11 +63,56 @@ def test_predictions_follow_the_rule_and_model_selection_takes_it():
 @pytest.mark.parametrize("params, y, words", [
     ({"method": "svm"}, None, "method must be"),
     ({"cv": 1}, None, "cv must be \"loo\" or a number of folds"),
-    ({}, np.repeat("a", 13), "at least two classes"),
-    ({}, np.repeat("a", 12), "y must give each of the 13 points"),
+    ({}, np.repeat("a", 13), "y has only one class ('a')"),
+    ({}, np.repeat("a", 12), "inconsistent numbers of samples: [13, 12]"),
+    ({}, np.linspace(0, 1, 13), "Unknown label type: 'continuous'"),
+    ({"X": np.zeros((13, 3))}, None, "X must have exactly two columns (the depth is bivariate)"),
+    ({"X": np.r_[[[np.nan, 0.0]], np.zeros((12, 2))]}, None, "Input X contains NaN"),
+    ({"X": np.r_[[[np.inf, 0.0]], np.zeros((12, 2))]}, None, "Input X contains infinity"),
 ])
-def test_bad_parameters_are_refused(params, y, words):
+def test_bad_parameters_and_data_are_refused(params, y, words):
     X, labels = two_classes()
+    X = params.pop("X", X)
     with pytest.raises(ValueError) as caught:
         DDClassifier(**params).fit(X, labels if y is None else y)
     assert words in str(caught.value)
+
+
+def test_two_columns_keep_the_properties_of_the_checks_of_more():
+    X, y = two_classes()
+    model = DDClassifier(cv=3)
+    params = model.get_params()
+    model.fit(X, y)
+    assert model.get_params() == params
+    state = pickle.dumps(model.__dict__)
+    expected = model.predict(X)
+    assert pickle.dumps(model.__dict__) == state
+    order = np.random.default_rng(2).permutation(len(X))
+    assert np.array_equal(model.predict(X[order]), expected[order])
+    assert np.array_equal(np.concatenate([model.predict(X[i:i + 1]) for i in range(len(X))]),
+                          expected)
+    assert np.array_equal(pickle.loads(pickle.dumps(model)).predict(X), expected)
+    assert 0 <= model.score(X, y) <= 1
+    for dtype in (np.float32, np.int64, object):
+        points = np.round(X * 100).astype(dtype)
+        assert np.array_equal(clone(model).fit(points, y).predict(points),
+                              clone(model).fit(points.astype(float), y).predict(points))
+    with pytest.warns(DataConversionWarning):
+        column = clone(model).fit(X, y[:, None])
+    assert np.array_equal(column.predict(X), expected)
+    for bad in (X[0], np.r_[[[np.nan, 0.0]], X]):
+        with pytest.raises(ValueError):
+            model.predict(bad)
+
+
+def test_in_a_pipeline_and_a_grid_search():
+    X, y = two_classes()
+    scaled = StandardScaler().fit_transform(X)
+    pipe = make_pipeline(StandardScaler(), DDClassifier(cv=3))
+    assert np.array_equal(pipe.fit(X, y).predict(X),
+                          DDClassifier(cv=3).fit(scaled, y).predict(scaled))
+    search = GridSearchCV(pipe, {"ddclassifier__method": ["knn", "maxdepth"],
+                                 "ddclassifier__cv": [2, "loo"]}, cv=2,
+                          error_score="raise").fit(X, y)
+    assert search.best_params_["ddclassifier__method"] in ("knn", "maxdepth")
+    assert search.predict(X).shape == (len(X),)

@@ -1,6 +1,7 @@
-"""The scikit-learn estimator: scikit-learn's own checks (but those that
-need more than two columns, each named with its reason), its place in a
-Pipeline and a GridSearchCV, and its scores and flags against the fit's."""
+"""The scikit-learn estimators: scikit-learn's own checks (but those that
+need more than two columns, each named with its reason); the outlier
+detector's place in a Pipeline and a GridSearchCV, and its scores and flags
+against the fit's."""
 
 import warnings
 
@@ -15,8 +16,8 @@ from sklearn.preprocessing import StandardScaler  # noqa: E402
 from sklearn.utils.estimator_checks import check_estimator  # noqa: E402
 
 import tolvane  # noqa: E402
-from tolvane.sklearn import ProjectionDepthOutlierDetector  # noqa: E402
-from tolvane.sklearn._outliers import TWO_COLUMN_CHECKS  # noqa: E402
+from tolvane.sklearn import DDClassifier, ProjectionDepthOutlierDetector  # noqa: E402
+from tolvane.sklearn import _classifier, _outliers  # noqa: E402
 from samples import make  # noqa: E402
 
 
@@ -26,13 +27,17 @@ def planted():
     return np.vstack((sample, outliers)), np.r_[np.ones(60), -np.ones(6)]
 
 
-def test_check_estimator_passes_but_the_checks_of_more_columns():
+@pytest.mark.parametrize("estimator, checks", [
+    (ProjectionDepthOutlierDetector(), _outliers.TWO_COLUMN_CHECKS),
+    (DDClassifier(), _classifier.TWO_COLUMN_CHECKS),
+])
+def test_check_estimator_passes_but_the_checks_of_more_columns(estimator, checks):
     with warnings.catch_warnings(record=True) as caught:
         warnings.simplefilter("always")
-        check_estimator(ProjectionDepthOutlierDetector())
+        check_estimator(estimator)
     skipped = {str(w.message).split(" ")[1] for w in caught
                if type(w.message).__name__ == "SkipTestWarning"}
-    assert skipped == set(TWO_COLUMN_CHECKS)
+    assert skipped == set(checks)
 
 
 def test_scores_flags_and_the_stahel_donoho_attributes_are_the_fits():
@@ -79,6 +84,5 @@ def test_in_a_pipeline_and_a_grid_search():
 
 def test_the_examples_of_the_docstrings_run():
     import doctest
-    import tolvane.sklearn._outliers
-    for module in (tolvane.sklearn, tolvane.sklearn._outliers):
+    for module in (tolvane.sklearn, _outliers, _classifier):
         assert doctest.testmod(module).failed == 0

@@ -9,11 +9,13 @@ import numbers
 
 import numpy as np
 from sklearn.base import BaseEstimator, ClassifierMixin
+from sklearn.utils.multiclass import check_classification_targets
 from sklearn.utils.validation import check_is_fitted
 
 from .. import _input, _native
 from .._inference import check_seed
 from .._status import worded
+from ._bivariate import MORE_COLUMNS, bivariate, two_columns
 
 #: Neighbour counts tried by cross-validation, at most (as the R package's).
 MOST_NEIGHBOURS = 25
@@ -55,6 +57,8 @@ class DDClassifier(ClassifierMixin, BaseEstimator):
         Each training point's fold, from 1.
     n_features_in_ : int
         Always 2.
+    feature_names_in_ : ndarray of str
+        The columns' names, when the training data had them.
 
     Examples
     --------
@@ -74,17 +78,29 @@ class DDClassifier(ClassifierMixin, BaseEstimator):
         self.threads = threads
 
     def fit(self, X, y):
-        """Cross-validates the rule on (X, y) and keeps the training sample."""
+        """Cross-validates the rule on (X, y) and keeps the training sample.
+
+        Parameters
+        ----------
+        X : array_like of shape (n, 2)
+        y : array_like of shape (n,)
+            The class of each point, of at least two classes.
+
+        Returns
+        -------
+        self
+        """
         if self.method not in ("knn", "maxdepth"):
             raise ValueError("method must be \"knn\" or \"maxdepth\", not %r" % (self.method,))
-        points = _input.as_points(X, "X")
-        n = len(points)
-        labels = np.asarray(y)
-        if labels.ndim != 1 or labels.shape[0] != n:
-            raise ValueError("y must give each of the %d points of X its class" % n)
-        self.classes_, codes = np.unique(labels, return_inverse=True)
+        X, y = self._validate_data(X, y, dtype=np.float64)
+        check_classification_targets(y)
+        self.classes_, codes = np.unique(y, return_inverse=True)
         if self.classes_.size < 2:
-            raise ValueError("y must have at least two classes, not %d" % self.classes_.size)
+            # before the columns, so that a single class is said as such
+            raise ValueError("y has only one class (%r); the DD-classifier needs at least two"
+                             % (self.classes_[0],))
+        X = two_columns(X)
+        n = len(X)
         if isinstance(self.cv, str) and self.cv == "loo":
             folds = 0
         elif isinstance(self.cv, numbers.Integral) and not isinstance(self.cv, bool) \
@@ -95,8 +111,8 @@ class DDClassifier(ClassifierMixin, BaseEstimator):
                              % (n, self.cv))
         seed = check_seed(self.seed)
         threads = _input.check_threads(self.threads)
-        self._x = np.ascontiguousarray(points.x, dtype=np.float64)
-        self._y = np.ascontiguousarray(points.y, dtype=np.float64)
+        self._x = np.ascontiguousarray(X[:, 0])
+        self._y = np.ascontiguousarray(X[:, 1])
         self._codes = (codes + 1).astype(np.int32)
         most = min(n - 1, MOST_NEIGHBOURS) if self.method == "knn" else 0
         with worded("X"):
@@ -106,28 +122,56 @@ class DDClassifier(ClassifierMixin, BaseEstimator):
         # the fewest errors, the smallest k on ties
         self.k_ = int(np.argmin(self.errors_[1:]) + 1) if most else 0
         self.cv_error_ = self.errors_[self.k_] / n
-        self.n_features_in_ = 2
-        if points.names is not None:
-            self.feature_names_in_ = np.asarray(points.names, dtype=object)
         return self
 
     def _rated(self, X):
         check_is_fitted(self, "classes_")
-        names = getattr(self, "feature_names_in_", None)
-        points = _input.as_points(X, "X", single_point=True,
-                                  variables=None if names is None else tuple(names))
+        X = bivariate(self, X, reset=False)
         with worded("X"):
             return _native.exact_dd_predict(self._x, self._y, self._codes, self.classes_.size,
-                                            np.ascontiguousarray(points.x, dtype=np.float64),
-                                            np.ascontiguousarray(points.y, dtype=np.float64),
+                                            np.ascontiguousarray(X[:, 0]),
+                                            np.ascontiguousarray(X[:, 1]),
                                             self.k_, _input.check_threads(self.threads))
 
     def predict(self, X):
-        """The class of each point by the rule."""
+        """The class of each point by the rule.
+
+        Parameters
+        ----------
+        X : array_like of shape (m, 2)
+
+        Returns
+        -------
+        ndarray of shape (m,)
+            Labels of ``classes_``.
+        """
         predicted, _ = self._rated(X)
         return self.classes_[predicted - 1]
 
     def depth(self, X):
-        """Each point's exact depth with respect to each class, an (m, classes) array."""
+        """Each point's exact depth with respect to each class.
+
+        Parameters
+        ----------
+        X : array_like of shape (m, 2)
+
+        Returns
+        -------
+        ndarray of shape (m, classes)
+            Columns in the order of ``classes_``.
+        """
         _, depth = self._rated(X)
         return depth
+
+    def _more_tags(self):
+        return {"_xfail_checks": TWO_COLUMN_CHECKS}
+
+
+#: The checks of scikit-learn's check_estimator that a bivariate classifier
+#: cannot meet, each with its reason.
+TWO_COLUMN_CHECKS = {name: MORE_COLUMNS for name in (
+    "check_estimators_dtypes", "check_fit_score_takes_y", "check_dtype_object",
+    "check_pipeline_consistency", "check_estimators_nan_inf", "check_estimators_pickle",
+    "check_supervised_y_2d", "check_methods_sample_order_invariance",
+    "check_methods_subset_invariance", "check_dict_unchanged",
+    "check_dont_overwrite_parameters", "check_fit2d_predict1d")}

@@ -9,6 +9,7 @@ from sklearn.base import BaseEstimator, OutlierMixin
 from sklearn.utils.validation import check_is_fitted
 
 from .._fit import DEFAULT_CUTOFF, fit
+from ._bivariate import MORE_COLUMNS, bivariate
 
 
 class ProjectionDepthOutlierDetector(OutlierMixin, BaseEstimator):
@@ -84,7 +85,7 @@ class ProjectionDepthOutlierDetector(OutlierMixin, BaseEstimator):
         self
         """
         self._check_parameters()
-        X = self._points(X, reset=True)
+        X = bivariate(self, X, reset=True)
         self.fit_ = fit(X, threads=self.threads)
         with warnings.catch_warnings():
             # a singular scatter is said by its attributes, not by a warning
@@ -116,7 +117,7 @@ class ProjectionDepthOutlierDetector(OutlierMixin, BaseEstimator):
             The lower, the more abnormal.
         """
         check_is_fitted(self)
-        return self.fit_.predict(self._points(X, reset=False), threads=self.threads)
+        return self.fit_.predict(bivariate(self, X, reset=False), threads=self.threads)
 
     def decision_function(self, X):
         """Depth minus the threshold: negative for outliers.
@@ -157,25 +158,13 @@ class ProjectionDepthOutlierDetector(OutlierMixin, BaseEstimator):
                 raise ValueError("contamination must be \"auto\" or a share in (0, 0.5], not %r"
                                  % (self.contamination,))
 
-    def _points(self, X, reset):
-        """X as scikit-learn validates it (finite floats, the columns' names
-        and count as at fit), and two columns."""
-        X = self._validate_data(X, reset=reset, dtype=np.float64)
-        if X.shape[1] != 2:
-            raise ValueError("X must have exactly two columns (the depth is bivariate): "
-                             "n_features = %d" % X.shape[1])
-        return X
-
     def _more_tags(self):
         return {"_xfail_checks": TWO_COLUMN_CHECKS}
 
 
-_MORE_COLUMNS = ("its data have 3 to 10 columns, and the projection depth here is bivariate; "
-                 "the same property is tested with two columns in tolvane's own tests")
-
 #: The checks of scikit-learn's check_estimator that a bivariate estimator
 #: cannot meet, each with its reason.
-TWO_COLUMN_CHECKS = {name: _MORE_COLUMNS for name in (
+TWO_COLUMN_CHECKS = {name: MORE_COLUMNS for name in (
     "check_estimators_dtypes", "check_fit_score_takes_y", "check_dtype_object",
     "check_pipeline_consistency", "check_estimators_nan_inf", "check_estimators_pickle",
     "check_methods_sample_order_invariance", "check_methods_subset_invariance",
