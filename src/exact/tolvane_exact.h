@@ -333,8 +333,11 @@ TOLVANE_EXACT_API void tolvane_exact_regions(const double *x, const double *y, c
  * point is rated too, and the deepest taken when it beats the program's
  * solution (as also the nearest sample point, where it is rated a rounding
  * deeper), with the certificate found at it among the rows within a
- * relative 2^-30 of its largest ratio in the rounded columns (active all 0
- * where none is: in a steep sample their rounding can pass that).
+ * relative 2^-30 of its largest ratio in the rounded columns or, where
+ * none is (in a steep sample their rounding can pass that), within
+ * 32u (c + (|z| + G) / mad) of its outlyingness.  At outlyingness 0 every
+ * row is tight on both sides of its strip, and the certificate is three
+ * rows of distinct directions, their sides chosen to surround the origin.
  * TOLVANE_EXACT_MAP_RANGE and TOLVANE_EXACT_BAD_TABLE as for the regions.
  *   median        2 doubles, written: the location, NaN when every depth is 0
  *   outlyingness  written: its outlyingness (+infinity when every depth is 0)
@@ -343,9 +346,13 @@ TOLVANE_EXACT_API void tolvane_exact_regions(const double *x, const double *y, c
  *                 (from 1; - for the lower side of the row's strip) whose
  *                 constraints are tight at the median, 0 for none: each
  *                 signed ratio (u . z - med) / mad there is the
- *                 outlyingness, and the origin lies in the triangle (or on
- *                 the segment) of their signed u / mad, so no move of the
- *                 point lowers them all
+ *                 outlyingness (within the rounded columns' bound above),
+ *                 and the origin lies in the triangle (or on the segment)
+ *                 of their signed u / mad, so no move of the point lowers
+ *                 them all; on a line of zero MAD one rising and one
+ *                 falling along it; where the point is pinned by zero MADs,
+ *                 those rows.  All 0 where every depth is 0 (and, not
+ *                 met on any sample tried, where no such rows are found)
  */
 TOLVANE_EXACT_API void tolvane_exact_median(const double *x, const double *y, const int32_t *n,
                                             const double *map, const int32_t *map_rows,

@@ -137,15 +137,22 @@ Median along_line(const std::vector<LineRatio>& ratios, const FiniteSet& line) {
 // beside a sample point of 125), and the sample points are rated instead.
 constexpr double kSteepError = 0x1p-30;
 
-bool is_steep(const Median& m, const sweep::Sample& sample, const exact::TableView& table) {
-  double magnitude = 0.0, smallest_mad = std::numeric_limits<double>::infinity();
+// G = max |x_i| + |y_i|.
+double magnitude(const sweep::Sample& sample) {
+  double g = 0.0;
   for (std::ptrdiff_t i = 0; i < sample.n; ++i)
-    magnitude = std::max(magnitude, std::fabs(sample.x[i]) + std::fabs(sample.y[i]));
+    g = std::max(g, std::fabs(sample.x[i]) + std::fabs(sample.y[i]));
+  return g;
+}
+
+bool is_steep(const Median& m, const sweep::Sample& sample, const exact::TableView& table) {
+  const double g = magnitude(sample);
+  double smallest_mad = std::numeric_limits<double>::infinity();
   for (std::ptrdiff_t r = 0; r < table.rows; ++r) {
     const double mad = table.at(TOLVANE_EXACT_MAD, r);
     if (mad > 0.0) smallest_mad = std::min(smallest_mad, mad);
   }
-  const double spread = (std::fabs(m.x) + std::fabs(m.y) + magnitude) / smallest_mad;
+  const double spread = (std::fabs(m.x) + std::fabs(m.y) + g) / smallest_mad;
   return 32.0 * kUnitRoundoff * spread > kSteepError;
 }
 
@@ -159,12 +166,13 @@ constexpr std::size_t kCandidates = 32;
 // The certificate of a sample point taken for the median: two or three
 // rows tight at it whose signed directions over their MADs surround the
 // origin, decided exactly on those rounded vectors; along a line (`line`
-// not null) one rising and one falling along it.  None where no such rows
-// are found.
+// not null) one rising and one falling along it.  Tight: within a relative
+// 2^-30 of the largest ratio, or (magnitude G given) within the columns'
+// rounding of the outlyingness.  None where no such rows are found.
 std::array<std::int32_t, 3> certificate(const Median& m, const exact::TableView& table,
-                                        const FiniteSet* line) {
+                                        const FiniteSet* line, double magnitude = -1.0) {
   struct Tight {
-    double ratio, gx, gy;
+    double ratio, gx, gy, mad;
     std::int32_t row;
   };
   std::vector<Tight> rows;
@@ -173,39 +181,77 @@ std::array<std::int32_t, 3> certificate(const Median& m, const exact::TableView&
     if (!(mad > 0.0)) continue;
     const double ux = table.at(TOLVANE_EXACT_COS, r), uy = table.at(TOLVANE_EXACT_SIN, r);
     const double s = (ux * m.x + uy * m.y - table.at(TOLVANE_EXACT_MED, r)) / mad;
+    if (m.outlyingness == 0.0) {
+      // Outlyingness 0: every row is tight, on both sides of its strip (its
+      // rounded ratio is rounding about 0), and any three rows of distinct
+      // directions, their sides chosen, surround the origin.
+      rows.push_back({0.0, ux / mad, uy / mad, mad, signed_row(r, false)});
+      rows.push_back({0.0, -ux / mad, -uy / mad, mad, signed_row(r, true)});
+      continue;
+    }
     const double side = s < 0.0 ? -1.0 : 1.0;
-    rows.push_back({std::fabs(s), side * ux / mad, side * uy / mad, signed_row(r, s < 0.0)});
+    rows.push_back({std::fabs(s), side * ux / mad, side * uy / mad, mad, signed_row(r, s < 0.0)});
   }
-  std::sort(rows.begin(), rows.end(),
-            [](const Tight& a, const Tight& b) { return a.ratio > b.ratio; });
+  // Stable: equal ratios keep the table's order, both sides of a row together.
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const Tight& a, const Tight& b) { return a.ratio > b.ratio; });
   std::size_t k = 0;
-  while (k < rows.size() && k < kCandidates && rows[k].ratio >= rows[0].ratio * (1.0 - kTight))
-    ++k;
+  if (magnitude < 0.0) {
+    while (k < rows.size() && k < kCandidates && rows[k].ratio >= rows[0].ratio * (1.0 - kTight))
+      ++k;
+  } else {
+    // Within the rounded columns' own error of the rated outlyingness
+    // (32u (c + (|z| + G) / mad)): where a MAD is tiny that error passes
+    // the relative 2^-30.
+    std::vector<Tight> near;
+    for (const Tight& t : rows) {
+      const double error = 32.0 * kUnitRoundoff *
+                           (m.outlyingness + (std::fabs(m.x) + std::fabs(m.y) + magnitude) / t.mad);
+      if (std::fabs(t.ratio - m.outlyingness) <= error && near.size() < kCandidates)
+        near.push_back(t);
+    }
+    rows = near;
+    k = rows.size();
+  }
   auto cross = [&](std::size_t i, std::size_t j) {
     return product_difference_sign(rows[i].gx, rows[j].gy, rows[i].gy, rows[j].gx);
   };
+  // The two sides of one row are no certificate of two rows.
+  auto distinct = [&](std::size_t i, std::size_t j) { return rows[i].row != -rows[j].row; };
   if (line) {
     for (std::size_t i = 0; i < k; ++i)
       for (std::size_t j = 0; j < k; ++j) {
         const double along_i = rows[i].gx * line->dx + rows[i].gy * line->dy;
         const double along_j = rows[j].gx * line->dx + rows[j].gy * line->dy;
-        if (along_i > 0.0 && along_j < 0.0) return {rows[i].row, rows[j].row, 0};
+        if (distinct(i, j) && along_i > 0.0 && along_j < 0.0)
+          return {rows[i].row, rows[j].row, 0};
       }
     return {0, 0, 0};
   }
   for (std::size_t i = 0; i < k; ++i)
     for (std::size_t j = i + 1; j < k; ++j)
-      if (cross(i, j) == 0 && rows[i].gx * rows[j].gx + rows[i].gy * rows[j].gy < 0.0)
+      if (distinct(i, j) && cross(i, j) == 0 &&
+          rows[i].gx * rows[j].gx + rows[i].gy * rows[j].gy < 0.0)
         return {rows[i].row, rows[j].row, 0};
   for (std::size_t i = 0; i < k; ++i)
     for (std::size_t j = i + 1; j < k; ++j)
       for (std::size_t l = j + 1; l < k; ++l) {
+        if (!distinct(i, j) || !distinct(j, l) || !distinct(l, i)) continue;
         const int a = cross(i, j), b = cross(j, l), c = cross(l, i);
         const bool flat = a == 0 && b == 0 && c == 0;
         if (!flat && ((a >= 0 && b >= 0 && c >= 0) || (a <= 0 && b <= 0 && c <= 0)))
           return {rows[i].row, rows[j].row, rows[l].row};
       }
   return {0, 0, 0};
+}
+
+// Among the rows tight within 2^-30, else within the columns' rounding.
+std::array<std::int32_t, 3> find_certificate(const Median& m, const sweep::Sample& sample,
+                                             const exact::TableView& table,
+                                             const FiniteSet* line) {
+  const std::array<std::int32_t, 3> rows = certificate(m, table, line);
+  if (rows != std::array<std::int32_t, 3>{}) return rows;
+  return certificate(m, table, line, magnitude(sample));
 }
 
 // Where the depth is steep (a MAD tiny beside the coordinates, three
@@ -242,8 +288,19 @@ void prefer_deeper_sample_point(Median& m, const sweep::Sample& sample,
     m.x = sample.x[deepest];
     m.y = sample.y[deepest];
     m.outlyingness = least;
-    m.active = certificate(m, table, line);
+    m.active = find_certificate(m, sample, table, line);
   }
+}
+
+// Outlyingness 0: every row is tight on both sides, and a certificate of
+// rows of distinct directions replaces the program's, whose sides were
+// chosen by rounding.
+void certify_at_zero(Median& m, const sweep::Sample& sample, const exact::TableView& table,
+                     const FiniteSet* line) {
+  if (!m.exists || m.outlyingness != 0.0) return;
+  const std::array<std::int32_t, 3> rows = find_certificate(m, sample, table, line);
+  // A sample on one line has no rows of positive MAD: its own rows stay.
+  if (rows != std::array<std::int32_t, 3>{}) m.active = rows;
 }
 
 }  // namespace
@@ -289,6 +346,7 @@ Median projection_median(const sweep::Sample& sample, const exact::TableView& ta
             m.outlyingness = std::max(m.outlyingness, std::fabs(r.a * s + r.b));
         }
         prefer_deeper_sample_point(m, sample, table, rater, &set);
+        certify_at_zero(m, sample, table, &set);
         return m;
       }
     case FiniteSet::Kind::plane:
@@ -316,6 +374,7 @@ Median plane_median(const sweep::Sample& sample, const exact::TableView& table,
   const exact::Rater rater(sample, table, sample.n);  // may rate the sample
   rate(m, rater);
   prefer_deeper_sample_point(m, sample, table, rater, nullptr);
+  certify_at_zero(m, sample, table, nullptr);
   return m;
 }
 

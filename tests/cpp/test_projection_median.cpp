@@ -103,48 +103,128 @@ TEST(ProjectionMedian, SteepSamplesGiveNoLessThanTheirDeepestPoint) {
 }
 
 // The active rows are tight at the median, and the origin lies in the
-// triangle of their signed directions over their MADs: no move of the
-// point lowers all of them.
+// hull of their signed directions over their MADs: no move of the point
+// lowers all of them.  The hull is decided exactly on those rounded
+// vectors (their products are exact in __float128, and a correctly rounded
+// difference keeps its sign).  Empty of every row: a failure.
+::testing::AssertionResult certified(const Points& s, const exact_fit::Table& map,
+                                     const exact_fit::Median& m) {
+  const double g = 1 + std::fabs(m.x) + std::fabs(m.y);
+  double G = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) G = std::max(G, std::fabs(s.x[i]) + std::fabs(s.y[i]));
+  double smallest = std::numeric_limits<double>::infinity();
+  for (std::int32_t r = 0; r < map.rows; ++r) {
+    const double mad = geometry_checks::column(map, TOLVANE_EXACT_MAD, r);
+    if (mad > 0) smallest = std::min(smallest, mad);
+  }
+  std::vector<Quad> px, py;
+  int vanishing = 0;
+  for (std::int32_t code : m.active) {
+    if (code == 0) continue;
+    const std::int32_t r = std::abs(code) - 1;
+    if (r >= map.rows) return ::testing::AssertionFailure() << "row " << code << " past the map";
+    const double sign = code > 0 ? 1.0 : -1.0;
+    const double ux = geometry_checks::column(map, TOLVANE_EXACT_COS, r);
+    const double uy = geometry_checks::column(map, TOLVANE_EXACT_SIN, r);
+    const double med = geometry_checks::column(map, TOLVANE_EXACT_MED, r);
+    const double mad = geometry_checks::column(map, TOLVANE_EXACT_MAD, r);
+    if (mad == 0) {  // the median is on the line where the MAD vanishes
+      ++vanishing;
+      if (std::fabs(ux * m.x + uy * m.y - med) > 1e-14 * g)
+        return ::testing::AssertionFailure() << "row " << code << " of zero MAD misses it";
+      continue;
+    }
+    // The rounded ratio of the map's columns, within the header's bound on
+    // the rounded columns' outlyingness (the sample's magnitude over the
+    // smallest MAD) or the relative 2^-30 it states for a sample point taken.
+    const double ratio = sign * (ux * m.x + uy * m.y - med) / mad;
+    const double bound = std::max(
+        32 * std::numeric_limits<double>::epsilon() * (m.outlyingness + (g + G) / smallest),
+        0x1p-30 * m.outlyingness);
+    if (!(std::fabs(ratio - m.outlyingness) <= bound))
+      return ::testing::AssertionFailure()
+             << "row " << code << " at " << ratio << ", not " << m.outlyingness;
+    px.push_back(sign * (ux / mad));
+    py.push_back(sign * (uy / mad));
+  }
+  if (vanishing > 0) {
+    // One row alone: its MAD vanishes on a whole arc of directions, which
+    // takes half of the sample at the median itself, or the whole sample
+    // is on its line (the ratios along it are the line's own).
+    std::size_t at = 0, on = 0;
+    const std::int32_t r = std::abs(m.active[0]) - 1;
+    const double ux = geometry_checks::column(map, TOLVANE_EXACT_COS, r);
+    const double uy = geometry_checks::column(map, TOLVANE_EXACT_SIN, r);
+    const double med = geometry_checks::column(map, TOLVANE_EXACT_MED, r);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      at += s.x[i] == m.x && s.y[i] == m.y;
+      on += std::fabs(ux * s.x[i] + uy * s.y[i] - med) <= 1e-14 * (1 + G);
+    }
+    if (vanishing + px.size() >= 2 || 2 * at >= s.size() || on == s.size())
+      return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "one row of zero MAD alone";
+  }
+  const std::size_t k = px.size();
+  if (k < 2) return ::testing::AssertionFailure() << k << " rows: no certificate";
+  auto cross = [&](std::size_t i, std::size_t j) { return px[i] * py[j] - py[i] * px[j]; };
+  auto opposite = [&](std::size_t i, std::size_t j) {
+    return cross(i, j) == 0 && px[i] * px[j] + py[i] * py[j] < 0;
+  };
+  // On a line of zero MAD through the median (more than half of the
+  // sample on it) the certificate is one row rising and one falling along it.
+  for (std::int32_t r = 0; r < map.rows; ++r) {
+    if (geometry_checks::column(map, TOLVANE_EXACT_MAD, r) != 0) continue;
+    const double ux = geometry_checks::column(map, TOLVANE_EXACT_COS, r);
+    const double uy = geometry_checks::column(map, TOLVANE_EXACT_SIN, r);
+    if (std::fabs(ux * m.x + uy * m.y - geometry_checks::column(map, TOLVANE_EXACT_MED, r)) >
+        1e-14 * g)
+      continue;
+    if (k != 2) return ::testing::AssertionFailure() << k << " rows along a line";
+    const Quad first = py[0] * ux - px[0] * uy, second = py[1] * ux - px[1] * uy;
+    if ((first > 0 && second < 0) || (first < 0 && second > 0))
+      return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "not one rising and one falling along the line";
+  }
+  bool surrounds = false;
+  if (k == 2) {
+    surrounds = opposite(0, 1);
+  } else {
+    int positive = 0, negative = 0;
+    for (std::size_t i = 0; i < k; ++i) {
+      positive += cross(i, (i + 1) % k) > 0;
+      negative += cross(i, (i + 1) % k) < 0;
+    }
+    surrounds = positive + negative > 0 ? positive == 0 || negative == 0
+                                        : opposite(0, 1) || opposite(1, 2) || opposite(0, 2);
+  }
+  if (!surrounds) return ::testing::AssertionFailure() << "the origin outside their hull";
+  return ::testing::AssertionSuccess();
+}
+
 TEST(ProjectionMedian, CertificateHolds) {
   for (const Case& c : cases()) {
     SCOPED_TRACE(c.what);
     const exact_fit::Fit f = exact_fit::fit(c.sample);
     const exact_fit::Median m = exact_fit::median(c.sample, f.map);
-    const double g = 1 + std::fabs(m.x) + std::fabs(m.y);
-    std::vector<Quad> px, py;
-    bool vanishing = false;
-    for (std::int32_t code : m.active) {
-      if (code == 0) continue;
-      const std::int32_t r = std::abs(code) - 1;
-      ASSERT_LT(r, f.map.rows);
-      const double sign = code > 0 ? 1.0 : -1.0;
-      const double ux = geometry_checks::column(f.map, TOLVANE_EXACT_COS, r);
-      const double uy = geometry_checks::column(f.map, TOLVANE_EXACT_SIN, r);
-      const double med = geometry_checks::column(f.map, TOLVANE_EXACT_MED, r);
-      const double mad = geometry_checks::column(f.map, TOLVANE_EXACT_MAD, r);
-      if (mad == 0) {  // the median is on the line where the MAD vanishes
-        vanishing = true;
-        EXPECT_NEAR(ux * m.x + uy * m.y, med, 1e-14 * g) << "row " << code;
-        continue;
-      }
-      // The rounded ratio of the map's columns, within the rating's bound.
-      const double ratio = sign * (ux * m.x + uy * m.y - med) / mad;
-      const double bound = 32 * std::numeric_limits<double>::epsilon() * (m.outlyingness + g / mad);
-      EXPECT_NEAR(ratio, m.outlyingness, bound) << "row " << code;
-      px.push_back(sign * (ux / mad));
-      py.push_back(sign * (uy / mad));
-    }
-    if (vanishing) continue;
-    ASSERT_GE(px.size(), 2u);
-    int positive = 0, negative = 0;
-    for (std::size_t i = 0; i < px.size(); ++i) {
-      const std::size_t j = (i + 1) % px.size();
-      const Quad cross = px[i] * py[j] - py[i] * px[j];
-      positive += cross > 0;
-      negative += cross < 0;
-    }
-    EXPECT_TRUE(positive == 0 || negative == 0) << "the origin in their hull";
+    EXPECT_TRUE(certified(c.sample, f.map, m));
   }
+}
+
+// Every median of positive depth over small samples of every family
+// carries a certificate the check above accepts.
+TEST(ProjectionMedian, EveryMedianOfPositiveDepthIsCertified) {
+  for (int family = 0; family <= static_cast<int>(Family::coincident_third); ++family)
+    for (int n = 4; n <= 14; ++n)
+      for (int seed = 0; seed < 12; ++seed) {
+        const Family fam = static_cast<Family>(family);
+        const Points s = exact_samples::make(fam, n, 1000 * n + seed);
+        const exact_fit::Fit f = exact_fit::fit(s);
+        const exact_fit::Median m = exact_fit::median(s, f.map);
+        if (!(m.depth > 0)) continue;
+        const auto verdict = certified(s, f.map, m);
+        EXPECT_TRUE(verdict) << exact_samples::name(fam) << " n=" << n << " seed " << seed
+                             << " depth " << m.depth;
+      }
 }
 
 // Under z -> A z + b the median moves to A m + b.
