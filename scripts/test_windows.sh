@@ -32,6 +32,23 @@ cmake --build "$linux" -j "$jobs" --target Tolvane TolvaneExact tolvane_digest t
 prefixes=$(mktemp -d)
 trap 'rm -rf "$prefixes"' EXIT
 
+# The values a Windows program prints, into OUT.  Wine under load now and
+# then fails to start a program at all ("ShellExecuteEx failed: Internal
+# error"), which says nothing of the library: such a run is tried once more.
+#   wine_values OUT PROGRAM [ARGUMENTS]
+wine_values() {
+  local out=$1 attempt
+  shift
+  for attempt in 1 2; do
+    if tests/windows/wine.sh "$@" > "$out.raw"; then
+      tr -d '\r' < "$out.raw" > "$out"
+      return 0
+    fi
+    echo "note: Wine did not run $1 to its end (attempt $attempt): $(head -c 200 "$out.raw")"
+  done
+  return 1
+}
+
 for arch in x86_64 i686; do
   build=build/mingw-$arch
   export TOLVANE_WINEPREFIX=$prefixes/$arch
@@ -46,11 +63,10 @@ for arch in x86_64 i686; do
   fi
   ctest --test-dir "$build" --output-on-failure -j "$jobs"
   echo "== Windows $arch against Linux: exact values bit for bit, the rest within $bound"
-  tests/windows/wine.sh "$build/tolvane_digest.exe" --values Tolvane.dll | tr -d '\r' > "$build/values.txt"
+  wine_values "$build/values.txt" "$build/tolvane_digest.exe" --values Tolvane.dll
   "$linux/tests/digest/tolvane_compare" "$linux/values.txt" "$build/values.txt" "$bound"
   echo "== Windows $arch exact library against Linux: bit for bit but the angles, within $angle_bound"
-  tests/windows/wine.sh "$build/tolvane_exact_values.exe" TolvaneExact.dll | tr -d '\r' \
-    > "$build/exact_values.txt"
+  wine_values "$build/exact_values.txt" "$build/tolvane_exact_values.exe" TolvaneExact.dll
   "$linux/tests/digest/tolvane_compare" "$linux/exact_values.txt" "$build/exact_values.txt" \
     "$angle_bound"
   # The prefix's wineserver ends by itself shortly after its last program.
