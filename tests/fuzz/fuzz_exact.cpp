@@ -29,6 +29,7 @@
 #include "exact/tolvane_exact.h"
 #include "exact_oracle.h"
 #include "fuzz_input.h"
+#include "geometry/determinant.h"
 
 namespace {
 
@@ -261,6 +262,26 @@ void check_geometry(const Sample& s, const std::vector<double>& map, std::int32_
 // The median and the regions through the map: the median at least as deep
 // as the sample within the header's bound, regions finite, counterclockwise
 // and not empty below the median's depth.
+// Whether a polygon runs clockwise: the turn at its least vertex (least x,
+// then y), a corner of its hull, decided exactly, on the vertices scaled
+// by a power of two so that the orientation's products stay in range.  A
+// sum of the rounded cross products cannot tell: a needle of a region,
+// 2^-113 wide beside coordinates near 1, has an area below its rounding.
+bool clockwise(const double* x, const double* y, std::int32_t m) {
+  std::int32_t low = 0;
+  double top = 0.0;
+  for (std::int32_t v = 0; v < m; ++v) {
+    if (x[v] < x[low] || (x[v] == x[low] && y[v] < y[low])) low = v;
+    top = std::max({top, std::fabs(x[v]), std::fabs(y[v])});
+  }
+  const int shift = top > 0 ? -std::ilogb(top) : 0;
+  auto at = [&](std::int32_t v) {
+    return tolvane::geometry::Point3{std::ldexp(x[v], shift), std::ldexp(y[v], shift), 1.0};
+  };
+  return tolvane::geometry::determinant_sign(at((low + m - 1) % m), at(low), at((low + 1) % m)) <
+         0;
+}
+
 void check_geometry_properties(const Sample& s, const Fit& f,
                                const std::vector<double>& map_rows_data, std::int32_t map_rows) {
   const std::int32_t n = s.n();
@@ -319,17 +340,14 @@ void check_geometry_properties(const Sample& s, const Fit& f,
   for (int l = 0; l < 3; ++l) {
     if (l < 2 && !std::isnan(location[0]) && vertices[l] == 0 && levels[l] <= d[0])
       fail("a region empty below the median's depth", l);
-    exact_oracle::Quad twice = 0;
     for (std::int32_t v = 0; v < vertices[l]; ++v) {
       if (!std::isfinite(vx[k + v]) || !std::isfinite(vy[k + v])) {
         for (std::int32_t i = 0; i < n; ++i) std::fprintf(stderr, "  %a %a\n", s.x[i], s.y[i]);
         std::fprintf(stderr, "level %.17g: %.17g %.17g\n", levels[l], vx[k + v], vy[k + v]);
         fail("a finite vertex", l);
       }
-      const std::int32_t w = (v + 1) % vertices[l];
-      twice += exact_oracle::Quad(vx[k + v]) * vy[k + w] - exact_oracle::Quad(vy[k + v]) * vx[k + w];
     }
-    if (vertices[l] >= 3 && twice < 0) {
+    if (vertices[l] >= 3 && clockwise(&vx[k], &vy[k], vertices[l])) {
       for (std::int32_t i = 0; i < n; ++i) std::fprintf(stderr, "  %a %a\n", s.x[i], s.y[i]);
       for (std::int32_t v = 0; v < vertices[l]; ++v)
         std::fprintf(stderr, "vertex %a %a\n", vx[k + v], vy[k + v]);
