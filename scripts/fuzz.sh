@@ -2,13 +2,22 @@
 # Builds the libFuzzer targets (clang, AddressSanitizer + UndefinedBehavior-
 # Sanitizer) and fuzzes each of the four routines, the exact library's
 # entries, its geometry's invariances and its rank-following sweep against
-# the kinetic list for SECONDS (default 60), a few targets at once.  Every
+# the kinetic list for SECONDS (default 60), a few targets at once; or,
+# with --fixed, for a fixed number of inputs each from a fixed seed, about
+# a minute a target on two cores, so that the verdict of the test command's
+# bounded run depends neither on the machine's speed nor on chance.  Every
 # committed input (tests/fuzz/corpus and tests/fuzz/regressions) runs
 # first; new inputs go to build/fuzz/corpus/<target>, failing ones to
 # build/fuzz/crashes/.
+#   scripts/fuzz.sh [SECONDS | --fixed]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
+# Inputs of each target in the fixed run: four fifths of what a minute
+# gave each on two cores.
+declare -A fixed_runs=([select]=800000 [quicksort]=2000000 [sample_depth]=25000
+                       [point_depth]=25000 [exact]=24000 [sweep]=30000 [geometry]=18000
+                       [tables]=80000)
 build=build/fuzz
 targets=(select quicksort sample_depth point_depth exact sweep geometry tables)
 cores=$(nproc 2>/dev/null || echo 2)
@@ -26,7 +35,10 @@ fuzz_target() {
     [ -d "$committed" ] && inputs+=("$committed")
   done
   mkdir -p "$build/corpus/$target" "$build/crashes"
-  if "$build/tests/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len=2048 -timeout=20 \
+  local budget=(-max_total_time="$seconds")
+  # The time bound of the fixed run only ends one that hangs.
+  [ "$seconds" = --fixed ] && budget=(-runs="${fixed_runs[$target]}" -seed=1 -max_total_time=900)
+  if "$build/tests/fuzz/fuzz_$target" "${budget[@]}" -max_len=2048 -timeout=20 \
        -print_final_stats=1 -artifact_prefix="$build/crashes/$target-" "${inputs[@]}" \
        >"$build/$target.log" 2>&1; then
     echo "  $target: $(grep -o 'Done [0-9]* runs in [0-9]* second(s)' "$build/$target.log"), $(grep -o 'cov: [0-9]*' "$build/$target.log" | tail -1)"

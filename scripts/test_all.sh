@@ -20,8 +20,9 @@ usage: scripts/test_all.sh [PART...]   (no part: every part, in this order)
   memcheck  the release build's C++ tests under valgrind's memcheck
   threads   eight threads calling all four routines at once, and the exact
             fit's arcs on its own threads, under ThreadSanitizer
-  fuzz      a minute of libFuzzer for each routine (scripts/fuzz.sh SECONDS
-            fuzzes longer)
+  fuzz      libFuzzer for each routine, a fixed number of inputs from a fixed
+            seed, about a minute each on two cores (scripts/fuzz.sh SECONDS
+            fuzzes longer, from a new seed)
   windows   the Windows DLL cross-built for x86_64 and i686 and tested under
             Wine, and the R package's Makevars.win build
   r         the R package: R CMD check with its testthat tests, a soak of
@@ -98,7 +99,7 @@ run_part() {
     threads) threads ;;
     fuzz)
       echo "== fuzzing each routine (scripts/fuzz.sh SECONDS runs longer)"
-      scripts/fuzz.sh 60
+      scripts/fuzz.sh --fixed
       ;;
     windows) scripts/test_windows.sh build/release ;;
     r) scripts/r_check.sh ;;
