@@ -4,8 +4,9 @@
 # entries, its geometry's invariances and its rank-following sweep against
 # the kinetic list for SECONDS (default 60), a few targets at once; or,
 # with --fixed, for a fixed number of inputs each from a fixed seed, about
-# a minute a target on two cores, so that the verdict of the test command's
-# bounded run depends neither on the machine's speed nor on chance.  Every
+# a minute a target on two cores, so that what the test command's bounded
+# run tries does not depend on the machine's speed, and little on chance
+# (libFuzzer's own choices still move its coverage by about 1%).  Every
 # committed input (tests/fuzz/corpus and tests/fuzz/regressions) runs
 # first; new inputs go to build/fuzz/corpus/<target>, failing ones to
 # build/fuzz/crashes/.
