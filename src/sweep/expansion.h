@@ -19,6 +19,14 @@ class Expansion {
 
   Expansion() = default;
   explicit Expansion(double value) { add(value); }
+  // Copies only the meaningful components: most expansions hold a few of
+  // their room's 144.
+  Expansion(const Expansion& other) : size_(other.size_) { copy_components(other); }
+  Expansion& operator=(const Expansion& other) {
+    size_ = other.size_;
+    copy_components(other);
+    return *this;
+  }
 
   // Adds one double exactly.
   void add(double value);
@@ -39,6 +47,9 @@ class Expansion {
  private:
   void push(double component) {
     if (component != 0.0) component_[size_++] = component;
+  }
+  void copy_components(const Expansion& other) {
+    for (int i = 0; i < size_; ++i) component_[i] = other.component_[i];
   }
   // The expansion times one double, exactly.
   Expansion scaled(double factor) const;

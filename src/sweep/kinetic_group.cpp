@@ -31,14 +31,15 @@ void OrderAfter::set_direction(const Key& key, std::int32_t low, std::int32_t hi
   direction_ = resolve(key.combination, sample_);
 }
 
-bool OrderAfter::below(std::int32_t i, std::int32_t j) const {
-  if (rank_ != nullptr) return (*rank_)[i] < (*rank_)[j];
+bool OrderAfter::below(std::int32_t i, std::int32_t j, double& angle) const {
   const double* x = sample_.x;
   const double* y = sample_.y;
   if (x[i] == x[j]) return y[i] != y[j] ? y[i] < y[j] : i < j;  // they never cross inside
   const bool i_left = x[i] < x[j];
   const std::int32_t a = i_left ? i : j, b = i_left ? j : i;
   const double p = pseudo_angle(x[b] - x[a], y[b] - y[a]);
+  angle = p;
+  if (rank_ != nullptr) return (*rank_)[i] < (*rank_)[j];
   bool pending;  // the crossing comes after the current direction
   if (a == low_ && b == high_) {
     pending = false;
@@ -126,8 +127,18 @@ void KineticGroup::erase(std::int32_t p, const OrderAfter& order,
   for (const Side side : {kHighest, kLowest}) update(side, capacity_ + leaf, order);
 }
 
-void KineticGroup::update(Side side, std::ptrdiff_t node, const OrderAfter& order) {
-  for (node /= 2; node >= 1; node /= 2) refresh(side, node, order);
+// Above the first node whose winner stays, the children's winners are
+// unchanged, and so are the nodes' winners and certificates: a certificate
+// that fails at the current direction is replayed on its own.  Only the
+// first failing certificate of each subtree has to be found again.
+void KineticGroup::update(Side side, std::ptrdiff_t node, const OrderAfter& order,
+                          bool changed) {
+  for (node /= 2; node >= 1; node /= 2) {
+    if (changed)
+      changed = refresh(side, node, order);
+    else
+      settle_best(side, node);
+  }
 }
 
 Crossing KineticGroup::crossing_of(Side side, std::ptrdiff_t node) const {
@@ -142,30 +153,41 @@ Crossing KineticGroup::crossing_of(Side side, std::ptrdiff_t node) const {
 // An inner node's winner is the higher (or lower) of its children's just
 // after the direction; the pair's certificate is due while the one below
 // has the smaller x, as at t = 0+.
-void KineticGroup::refresh(Side side, std::ptrdiff_t node, const OrderAfter& order) {
+bool KineticGroup::refresh(Side side, std::ptrdiff_t node, const OrderAfter& order) {
   std::vector<Node>& tree = trees_[side];
   Node& v = tree[node];
+  const std::int32_t before = v.winner;
   const std::int32_t a = tree[2 * node].winner, b = tree[2 * node + 1].winner;
   v.angle = kNever;
   if (a < 0 || b < 0) {
     v.winner = a < 0 ? b : a;
   } else {
-    const bool a_below = order.below(a, b);
+    double angle = kNever;
+    const bool a_below = order.below(a, b, angle);
     const std::int32_t low = a_below ? a : b, high = a_below ? b : a;
     v.winner = side == kHighest ? high : low;
-    const double* x = sample_.x;
-    const double* y = sample_.y;
-    if (x[low] < x[high]) v.angle = pseudo_angle(x[high] - x[low], y[high] - y[low]);
+    if (sample_.x[low] < sample_.x[high]) v.angle = angle;
   }
+  settle_best(side, node);
+  return v.winner != before;
+}
+
+void KineticGroup::settle_best(Side side, std::ptrdiff_t node) {
+  std::vector<Node>& tree = trees_[side];
+  Node& v = tree[node];
   std::int32_t best = earlier(side, tree[2 * node].best, tree[2 * node + 1].best);
   if (v.angle != kNever) best = earlier(side, best, static_cast<std::int32_t>(node));
   v.best = best;
   v.best_angle = best >= 0 ? tree[best].angle : kNever;
 }
 
+// The rounded angles settle most pairs without the crossings' points.
 std::int32_t KineticGroup::earlier(Side side, std::int32_t a, std::int32_t b) const {
   if (a < 0) return b;
   if (b < 0) return a;
+  const double angle_a = trees_[side][a].angle, angle_b = trees_[side][b].angle;
+  if (surely_before(angle_a, angle_b)) return a;
+  if (surely_before(angle_b, angle_a)) return b;
   const int order = compare_crossings(sample_, crossing_of(side, a), crossing_of(side, b));
   if (order != 0) return order < 0 ? a : b;
   return std::min(a, b);
@@ -181,8 +203,7 @@ bool KineticGroup::next_crossing(Side side, Crossing& crossing) const {
 
 void KineticGroup::replay(Side side, const OrderAfter& order) {
   const std::ptrdiff_t node = trees_[side][1].best;
-  refresh(side, node, order);
-  update(side, node, order);
+  update(side, node, order, refresh(side, node, order));
 }
 
 }  // namespace tolvane::sweep

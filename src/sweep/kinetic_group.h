@@ -26,8 +26,10 @@ class OrderAfter {
   // The direction of `key`; when it is the crossing of points low and high
   // (x_low < x_high, else -1), their order after it needs no arithmetic.
   void set_direction(const Key& key, std::int32_t low, std::int32_t high);
-  // Whether i's projection lies below j's just after the direction.
-  bool below(std::int32_t i, std::int32_t j) const;
+  // Whether i's projection lies below j's just after the direction; where
+  // x_i != x_j, `angle` is set to the rounded pseudo-angle of their
+  // crossing's key, z_right - z_left.
+  bool below(std::int32_t i, std::int32_t j, double& angle) const;
 
  private:
   Sample sample_;
@@ -92,8 +94,13 @@ class KineticGroup {
 
   void rebuild(const OrderAfter& order, const std::vector<std::int32_t>& points,
                std::vector<std::int32_t>& leaf_of, std::ptrdiff_t capacity);
-  void update(Side side, std::ptrdiff_t node, const OrderAfter& order);
-  void refresh(Side side, std::ptrdiff_t node, const OrderAfter& order);
+  // Refreshes the ancestors of a node, whose winner `changed` or not.
+  void update(Side side, std::ptrdiff_t node, const OrderAfter& order, bool changed = true);
+  // A node's winner and certificate from its children's winners; returns
+  // whether the winner changed.
+  bool refresh(Side side, std::ptrdiff_t node, const OrderAfter& order);
+  // A node's first failing certificate from its own and its children's.
+  void settle_best(Side side, std::ptrdiff_t node);
   void set_leaf(std::ptrdiff_t leaf, std::int32_t p);
   // The node among a and b whose certificate fails first.
   std::int32_t earlier(Side side, std::int32_t a, std::int32_t b) const;

@@ -216,6 +216,13 @@ TEST(RankFollowingSweep, SameStopsKeysAndPointsAsTheKineticList) {
     for (std::uint64_t seed = 1; seed <= 6; ++seed)
       samples.emplace_back("grid n=" + std::to_string(n) + " seed " + std::to_string(seed),
                            grid(7, n, 100 * n + seed));
+  // Larger grids, whose groups hold deep tournaments with many certificates
+  // failing at one direction.
+  for (const auto& [side, n] : {std::pair{12, 140}, std::pair{20, 300}})
+    for (std::uint64_t seed = 1; seed <= 2; ++seed)
+      samples.emplace_back("grid " + std::to_string(side) + " n=" + std::to_string(n) + " seed " +
+                               std::to_string(seed),
+                           grid(side, n, 1000 * n + seed));
   // The same grids with every point two or three times over.
   for (int n : {7, 20, 33})
     for (std::uint64_t seed = 1; seed <= 4; ++seed) {
