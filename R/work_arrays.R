@@ -2,7 +2,7 @@
 # declare it: for each routine, the structs of work arrays it obtains at entry
 # (members in the order they are obtained), each array's element type and its
 # element count as the C++ expression in n.  The memory estimate is worked
-# out from this list alone, and a test reads the structs in src/depth/ and
+# out from this list alone, and a test reads the structs in src/critical/depth/ and
 # fails when the two differ: a change to a routine's work arrays is a change
 # here too.
 

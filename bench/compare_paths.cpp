@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "depth/depth.h"
+#include "critical/depth/depth.h"
 #include "faithful.h"
 #include "sample_families.h"
 

@@ -4,14 +4,14 @@
 enable_language(RC)
 
 set(TOLVANE_DEF_FILE ${CMAKE_CURRENT_BINARY_DIR}/Tolvane.def)
-tolvane_write_exports(def ${PROJECT_SOURCE_DIR}/src/boundary/exports.txt ${TOLVANE_DEF_FILE}
+tolvane_write_exports(def ${PROJECT_SOURCE_DIR}/src/critical/boundary/exports.txt ${TOLVANE_DEF_FILE}
                       Tolvane)
 
 # The resource takes its version from the project, which takes it from DESCRIPTION.
 set(TOLVANE_VERSION ${PROJECT_VERSION})
 set(TOLVANE_VERSION_NUMBERS
     "${PROJECT_VERSION_MAJOR},${PROJECT_VERSION_MINOR},${PROJECT_VERSION_PATCH},0")
-configure_file(src/boundary/version.rc.in ${CMAKE_CURRENT_BINARY_DIR}/version.rc @ONLY)
+configure_file(src/version.rc.in ${CMAKE_CURRENT_BINARY_DIR}/version.rc @ONLY)
 
 target_sources(Tolvane PRIVATE ${TOLVANE_DEF_FILE} ${CMAKE_CURRENT_BINARY_DIR}/version.rc)
 set_target_properties(Tolvane PROPERTIES PREFIX "" OUTPUT_NAME Tolvane)

@@ -47,7 +47,7 @@ def library_files():
     names = ["DESCRIPTION", *(f"src/{listing}" for listing in library_lists)]
     for listing in library_lists:
         names += listed_sources(listing)
-    for folder in ("inst/include", "src"):
+    for folder in ("include", "src"):
         names += [path.relative_to(root).as_posix() for path in (root / folder).rglob("*.h")]
     return sorted(set(names))
 
@@ -112,11 +112,11 @@ native = Extension(
     "tolvane._native",
     sources=binding + [os.path.relpath(root / name, here)
                        for listing in library_lists for name in listed_sources(listing)],
-    include_dirs=[str(root / "inst" / "include"), str(root / "src"), str(root / "src" / "exact")],
+    include_dirs=[str(root / "include"), str(root / "src")],
     define_macros=[("TOLVANE_VERSION", version)],
     extra_compile_args=["-std=c++17", "-O3", "-ffp-contract=off", "-fvisibility=hidden",
                         "-fvisibility-inlines-hidden"],
-    depends=[str(path) for path in (root / "src").rglob("*.h")] + [
+    depends=[str(path) for folder in ("include", "src") for path in (root / folder).rglob("*.h")] + [
         str(path) for path in (here / "src").glob("*.h")],
     language="c++",
 )

@@ -80,7 +80,7 @@ echo "== symbols of the installed shared objects"
 # Each exports its library's names and the entry where R registers its
 # routines, and calls of R only what registers them.
 registration='^(R_registerRoutines|R_useDynamicSymbols|R_forceSymbols)$'
-for library in Tolvane:src/boundary/exports.txt TolvaneExact:src/exact_boundary/exports.txt; do
+for library in Tolvane:src/critical/boundary/exports.txt TolvaneExact:src/exact/entries/exports.txt; do
   name=${library%%:*}
   object="$installed/Tolvane/libs/$name.so"
   exported=$(nm -D --defined-only "$object" | awk '{print $3}' | sort | tr '\n' ' ')

@@ -1,10 +1,10 @@
 // The exact library's entries registered with R, in the R package's build
 // only: every name of its export list (written into
-// exact_boundary/routines.inc by configure), with its count of arguments.
+// exact/entries/routines.inc by configure), with its count of arguments.
 #include <R_ext/Rdynload.h>
 #include <R_ext/Visibility.h>
 
-#include "exact/tolvane_exact.h"
+#include "tolvane_exact.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ constexpr int arguments(void (*)(Arguments...)) {
 
 #define TOLVANE_ROUTINE(name) {#name, reinterpret_cast<DL_FUNC>(&name), arguments(&name), nullptr},
 const R_CMethodDef routines[] = {
-#include "exact_boundary/routines.inc"
+#include "exact/entries/routines.inc"
     {nullptr, nullptr, 0, nullptr}};
 #undef TOLVANE_ROUTINE
 

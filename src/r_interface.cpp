@@ -12,7 +12,7 @@
 #include <limits>
 #include <type_traits>
 
-#include "base/storage_stop.h"
+#include "critical/base/storage_stop.h"
 #include "tolvane.h"
 
 static_assert(std::is_same<std::int32_t, int>::value,

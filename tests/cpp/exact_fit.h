@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "exact/tolvane_exact.h"
 #include "exact_oracle.h"
+#include "tolvane_exact.h"
 
 namespace exact_fit {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "depth/depth.h"
+#include "critical/depth/depth.h"
 #include "depth_samples.h"
 #include "sample_families.h"
 

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "exact/tolvane_exact.h"
 #include "exact_samples.h"
 #include "library_loader.h"
+#include "tolvane_exact.h"
 
 namespace {
 

@@ -26,10 +26,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "exact/tolvane_exact.h"
 #include "exact_oracle.h"
 #include "fuzz_input.h"
-#include "geometry/determinant.h"
+#include "kernel/determinant.h"
+#include "tolvane_exact.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "exact/tolvane_exact.h"
 #include "fuzz_input.h"
-#include "geometry/determinant.h"
+#include "kernel/determinant.h"
+#include "tolvane_exact.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "exact/scaled_sample.h"
+#include "exact/sweep/arc_split.h"
+#include "exact/sweep/kinetic_list_sweep.h"
+#include "exact/sweep/rank_following_sweep.h"
+#include "exact/table/scaled_sample.h"
 #include "fuzz_input.h"
-#include "sweep/arc_split.h"
-#include "sweep/kinetic_list_sweep.h"
-#include "sweep/rank_following_sweep.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "exact/tolvane_exact.h"
 #include "fuzz_input.h"
+#include "tolvane_exact.h"
 
 namespace {
 

@@ -40,7 +40,7 @@ test_that("the estimate's list of work arrays is the one the library's sources d
   structs <- read_work_structs(files)
   listed <- Tolvane:::work_arrays
   sync <- paste("(the work arrays of a depth routine changed: make the list in",
-                "R/work_arrays.R say what the struct in src/depth/ declares)")
+                "R/work_arrays.R say what the struct in src/critical/depth/ declares)")
   expect_setequal(names(structs), unique(listed$struct))
   for (name in names(structs)) {
     code <- structs[[name]]

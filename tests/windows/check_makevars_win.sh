@@ -17,8 +17,8 @@ trap 'rm -rf "$work"' EXIT
 
 # What R CMD build puts in the source package, as far as the library goes.
 mkdir -p "$work/Tolvane"
-cp -R "$root/DESCRIPTION" "$root/configure.win" "$root/inst" "$root/src" "$work/Tolvane/"
-rm -f "$work/Tolvane/src/Makevars" "$work/Tolvane/src/boundary/exports.map"
+cp -RL "$root/DESCRIPTION" "$root/configure.win" "$root/inst" "$root/src" "$work/Tolvane/"
+rm -f "$work/Tolvane/src/Makevars" "$work/Tolvane/src/critical/boundary/exports.map"
 find "$work/Tolvane/src" -name '*.o' -delete
 # R.dll's stand-in: built here, linked against (its import library named as
 # a static one, which the link's -static looks for), and beside the DLLs
@@ -48,9 +48,9 @@ tr '\n' ' ' < "$make_log" | grep -q -- '-o TolvaneExact.dll [^;]*TolvaneExact-wi
   { echo "the exact library's link did not use TolvaneExact-win.def" >&2; cat "$make_log"; exit 1; }
 
 bash "$here/check_dll.sh" Tolvane.dll "$target-objdump" "$target-windres" \
-  "$root/src/boundary/exports.txt" R_init_Tolvane
+  "$root/src/critical/boundary/exports.txt" R_init_Tolvane
 bash "$here/check_dll.sh" TolvaneExact.dll "$target-objdump" "$target-windres" \
-  "$root/src/exact_boundary/exports.txt" R_init_TolvaneExact
+  "$root/src/exact/entries/exports.txt" R_init_TolvaneExact
 
 mkdir -p "$work/run"
 cp "$work/R/R.dll" "$work/run/"

@@ -1,0 +1,253 @@
+// The C entry points of the exact depth: check the arguments, bring the
+// sample into its scaled frame and call the core, inside the guard.
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "exact/entries/admission.h"
+#include "exact/entries/guard.h"
+#include "exact/geometry/depth_map.h"
+#include "exact/sweep/arc_split.h"
+#include "exact/table/exact_table.h"
+#include "exact/table/fit_frame.h"
+#include "exact/table/geometry_frame.h"
+#include "exact/table/point_rating.h"
+#include "exact/table/rating.h"
+#include "exact/table/scaled_sample.h"
+#include "exact/table/table_check.h"
+#include "tolvane_exact.h"
+
+namespace {
+
+using tolvane::exact::FitFrame;
+using tolvane::exact::rate_points;
+using tolvane::exact::Rater;
+using tolvane::exact::ScaledSample;
+using tolvane::exact_boundary::admission;
+using tolvane::exact_boundary::guarded;
+using tolvane::exact::TableView;
+
+// Writes a row count that the table may need, capped at what int32 holds:
+// false when it exceeds the capacity.
+bool fits(std::ptrdiff_t count, std::int32_t capacity, std::int32_t* rows) {
+  *rows = static_cast<int32_t>(std::min<std::ptrdiff_t>(count, std::numeric_limits<int32_t>::max()));
+  return count <= capacity;
+}
+
+// The sample's points (in range by construction) are rated through the
+// depth map, the same bits as against the whole table; the attaining rows
+// are the table's.  Both in the geometry's frame, as the map entry finds
+// it.  Returns the map's rows (from 0) and the frame that rates further
+// points.
+struct SampleRating {
+  std::vector<std::ptrdiff_t> map;
+  FitFrame frame;
+};
+SampleRating rate_sample(const double* x, const double* y, const ScaledSample& scaled,
+                         const TableView& view, std::int32_t threads, double* outlyingness,
+                         double* depth, std::int32_t* argmax) {
+  const tolvane::exact::GeometryFrame geometry(x, y, scaled, view);
+  SampleRating out{tolvane::geometry::depth_map(geometry.sample(), geometry.table(), threads),
+                   {scaled.exponent(), geometry.scaled().range(),
+                    tolvane::exact::rating_centre(geometry.sample())}};
+  const std::vector<std::ptrdiff_t>& kept = out.map;
+  std::vector<double> map(kept.size() * TOLVANE_EXACT_COLUMNS);
+  tolvane::geometry::copy_rows(geometry.table(), kept, map.data());
+  const std::int32_t n = static_cast<std::int32_t>(scaled.sample().n);
+  const Rater rater(geometry.sample(),
+                    TableView{map.data(), static_cast<std::ptrdiff_t>(kept.size())}, n,
+                    out.frame.centre);
+  rate_points(x, y, n, geometry.scaled().range(), rater, threads, outlyingness, depth, argmax);
+  for (std::int32_t i = 0; i < n; ++i)
+    argmax[i] = static_cast<std::int32_t>(kept[argmax[i] - 1] + 1);
+  return out;
+}
+
+// The map's rows as the C interface numbers them, from 1, and the frame.
+void write_map(const SampleRating& rating, int32_t* map_rows, int32_t* index, double* frame) {
+  *map_rows = static_cast<int32_t>(rating.map.size());
+  for (std::size_t k = 0; k < rating.map.size(); ++k)
+    index[k] = static_cast<int32_t>(rating.map[k] + 1);
+  tolvane::exact::store(rating.frame, frame);
+}
+
+// The table and the sample's ratings, or the status that stops them.
+std::int32_t fit_sample(const double* x, const double* y, const int32_t* n,
+                        const int32_t* threads, const int32_t* capacity, double* table,
+                        int32_t* rows, int32_t* exponent, double* outlyingness, double* depth,
+                        int32_t* argmax, SampleRating& rating) {
+  if (*n < 1 || *threads < 1 || *capacity < 0) return TOLVANE_EXACT_BAD_SIZE;
+  const ScaledSample scaled(x, y, *n);
+  const std::int32_t scaling = tolvane::exact::status_of(scaled.scaling());
+  if (scaling != TOLVANE_EXACT_OK) return scaling;
+  const std::ptrdiff_t count =
+      tolvane::exact::build_table(scaled.sample(), *threads, table, *capacity);
+  if (!fits(count, *capacity, rows)) return TOLVANE_EXACT_TABLE_FULL;
+  rating = rate_sample(x, y, scaled, TableView{table, count}, *threads, outlyingness, depth,
+                       argmax);
+  *exponent = scaled.exponent();
+  return TOLVANE_EXACT_OK;
+}
+
+}  // namespace
+
+extern "C" {
+
+void tolvane_exact_sample(const double* x, const double* y, const int32_t* n,
+                          const int32_t* threads, const int32_t* capacity, double* table,
+                          int32_t* rows, int32_t* exponent, double* outlyingness,
+                          double* depth, int32_t* argmax, int32_t* status) {
+  guarded(status, [&] {
+    SampleRating rating;
+    return fit_sample(x, y, n, threads, capacity, table, rows, exponent, outlyingness, depth,
+                      argmax, rating);
+  });
+}
+
+void tolvane_exact_fit(const double* x, const double* y, const int32_t* n,
+                       const int32_t* threads, const int32_t* capacity, double* table,
+                       int32_t* rows, int32_t* map_rows, int32_t* index, double* frame,
+                       double* outlyingness, double* depth, int32_t* argmax, int32_t* status) {
+  guarded(status, [&] {
+    SampleRating rating;
+    std::int32_t exponent = 0;
+    const std::int32_t fitted = fit_sample(x, y, n, threads, capacity, table, rows, &exponent,
+                                           outlyingness, depth, argmax, rating);
+    if (fitted == TOLVANE_EXACT_OK) write_map(rating, map_rows, index, frame);
+    return fitted;
+  });
+}
+
+void tolvane_exact_frame(const double* x, const double* y, const int32_t* n, double* frame,
+                         int32_t* status) {
+  guarded(status, [&]() -> std::int32_t {
+    if (*n < 1) return TOLVANE_EXACT_BAD_SIZE;
+    const ScaledSample scaled(x, y, *n);
+    const std::int32_t scaling = tolvane::exact::status_of(scaled.scaling());
+    if (scaling != TOLVANE_EXACT_OK) return scaling;
+    tolvane::exact::store(tolvane::exact::fit_frame(x, y, scaled), frame);
+    return TOLVANE_EXACT_OK;
+  });
+}
+
+void tolvane_exact_rate(const double* px, const double* py, const int32_t* count,
+                        const double* x, const double* y, const int32_t* n, const double* frame,
+                        const double* table, const int32_t* rows, const int32_t* threads,
+                        double* outlyingness, double* depth, int32_t* argmax, int32_t* status) {
+  guarded(status, [&]() -> std::int32_t {
+    if (*n < 1 || *count < 0 || *threads < 1) return TOLVANE_EXACT_BAD_SIZE;
+    const TableView view{table, *rows};
+    FitFrame kept;
+    if (!tolvane::exact::load(frame, kept) || !tolvane::exact::readable(view, *n))
+      return TOLVANE_EXACT_BAD_TABLE;
+    const tolvane::exact::FrameRater rating(x, y, kept, view, *count);
+    return rate_points(px, py, *count, rating.range(), rating.rater(), *threads, outlyingness,
+                       depth, argmax)
+               ? TOLVANE_EXACT_OK
+               : TOLVANE_EXACT_POINT_RANGE;
+  });
+}
+
+void tolvane_exact_check(const double* x, const double* y, const int32_t* n,
+                         const double* table, const int32_t* rows, int32_t* status) {
+  guarded(status, [&]() -> std::int32_t {
+    if (*n < 1) return TOLVANE_EXACT_BAD_SIZE;
+    const ScaledSample scaled(x, y, *n);
+    const std::int32_t scaling = tolvane::exact::status_of(scaled.scaling());
+    if (scaling != TOLVANE_EXACT_OK) return scaling;
+    return tolvane::exact::is_exact_table_of(TableView{table, *rows}, scaled.sample())
+               ? TOLVANE_EXACT_OK
+               : TOLVANE_EXACT_BAD_TABLE;
+  });
+}
+
+void tolvane_exact_points(const double* px, const double* py, const int32_t* count,
+                          const double* x, const double* y, const int32_t* n,
+                          const double* table, const int32_t* rows, const int32_t* threads,
+                          double* outlyingness, double* depth, int32_t* argmax,
+                          int32_t* status) {
+  guarded(status, [&]() -> std::int32_t {
+    if (*n < 1 || *count < 0 || *threads < 1) return TOLVANE_EXACT_BAD_SIZE;
+    const ScaledSample scaled(x, y, *n);
+    const TableView view{table, *rows};
+    const std::int32_t admitted = admission(scaled, view);
+    if (admitted != TOLVANE_EXACT_OK) return admitted;
+    // Rated in the geometry's frame, whose points' range is the widest.
+    const tolvane::exact::GeometryFrame frame(x, y, scaled, view);
+    return rate_points(px, py, *count, frame.scaled(), frame.table(), *threads, outlyingness,
+                       depth, argmax)
+               ? TOLVANE_EXACT_OK
+               : TOLVANE_EXACT_POINT_RANGE;
+  });
+}
+
+void tolvane_exact_splits(const double* x, const double* y, const int32_t* n,
+                          const int32_t* arcs, double* splits, int32_t* status) {
+  guarded(status, [&]() -> std::int32_t {
+    if (*n < 1 || *arcs < 1) return TOLVANE_EXACT_BAD_SIZE;
+    const ScaledSample scaled(x, y, *n);
+    const std::int32_t scaling = tolvane::exact::status_of(scaled.scaling());
+    if (scaling != TOLVANE_EXACT_OK) return scaling;
+    const std::vector<tolvane::sweep::SplitDirection> directions =
+        tolvane::sweep::balanced_splits(scaled.sample(), *arcs, 1);
+    for (std::size_t j = 0; j < directions.size(); ++j) {
+      splits[2 * j] = directions[j].x;
+      splits[2 * j + 1] = directions[j].y;
+    }
+    return TOLVANE_EXACT_OK;
+  });
+}
+
+void tolvane_exact_arcs(const double* x, const double* y, const int32_t* n,
+                        const double* splits, const int32_t* arcs, const int32_t* first,
+                        const int32_t* count, const int32_t* threads, const int32_t* capacity,
+                        double* table, int32_t* rows, int32_t* status) {
+  guarded(status, [&]() -> std::int32_t {
+    if (*n < 1 || *arcs < 1 || *first < 1 || *count < 0 || *first - 1 > *arcs - *count ||
+        *threads < 1 || *capacity < 0)
+      return TOLVANE_EXACT_BAD_SIZE;
+    const ScaledSample scaled(x, y, *n);
+    const std::int32_t scaling = tolvane::exact::status_of(scaled.scaling());
+    if (scaling != TOLVANE_EXACT_OK) return scaling;
+    const tolvane::sweep::Sample& sample = scaled.sample();
+    std::vector<tolvane::sweep::SplitDirection> directions(*arcs - 1);
+    for (std::size_t j = 0; j < directions.size(); ++j)
+      directions[j] = {splits[2 * j], splits[2 * j + 1]};
+    // The splits that bound the arcs asked for, checked as given and then
+    // in the sweep's range.
+    const std::ptrdiff_t low = std::max(*first - 2, 0);
+    const std::ptrdiff_t high = std::min<std::ptrdiff_t>(*first - 1 + *count, *arcs - 1);
+    if (!tolvane::sweep::increasing_splits({directions.begin() + low,
+                                            directions.begin() + std::max(low, high)}))
+      return TOLVANE_EXACT_BAD_VALUE;
+    const tolvane::sweep::SampleItems points(sample);
+    for (std::ptrdiff_t j = low; j < high; ++j) {
+      directions[j] = tolvane::exact::split_in_range(directions[j]);
+      if (tolvane::sweep::is_event(sample, points, directions[j])) return TOLVANE_EXACT_BAD_VALUE;
+    }
+    const std::ptrdiff_t total = tolvane::exact::build_arcs(
+        sample, points, directions, *first - 1, *count, *threads, table, *capacity);
+    return fits(total, *capacity, rows) ? TOLVANE_EXACT_OK : TOLVANE_EXACT_TABLE_FULL;
+  });
+}
+
+void tolvane_exact_join(const double* x, const double* y, const int32_t* n, const double* table,
+                        const int32_t* rows, const int32_t* threads, int32_t* exponent,
+                        int32_t* map_rows, int32_t* index, double* frame, double* outlyingness,
+                        double* depth, int32_t* argmax, int32_t* status) {
+  guarded(status, [&]() -> std::int32_t {
+    if (*n < 1 || *rows < 1 || *threads < 1) return TOLVANE_EXACT_BAD_SIZE;
+    const ScaledSample scaled(x, y, *n);
+    const std::int32_t scaling = tolvane::exact::status_of(scaled.scaling());
+    if (scaling != TOLVANE_EXACT_OK) return scaling;
+    const TableView view{table, *rows};
+    if (!tolvane::exact::is_table_of(view, scaled.sample())) return TOLVANE_EXACT_BAD_TABLE;
+    write_map(rate_sample(x, y, scaled, view, *threads, outlyingness, depth, argmax), map_rows,
+              index, frame);
+    *exponent = scaled.exponent();
+    return TOLVANE_EXACT_OK;
+  });
+}
+
+}  // extern "C"

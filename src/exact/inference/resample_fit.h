@@ -1,0 +1,56 @@
+// The exact fit of a sample made of another's points by their indices, as
+// the entries make it (its table on one thread, its depth map, both in the
+// frames the entries use), for rating further points or finding its
+// median: the small fits that cross-validation, the bootstrap and
+// permutation tests make by the thousand, without a trip through a host
+// for each.
+#ifndef TOLVANE_INFERENCE_RESAMPLE_FIT_H
+#define TOLVANE_INFERENCE_RESAMPLE_FIT_H
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "exact/table/exact_table.h"
+#include "exact/table/geometry_frame.h"
+#include "exact/table/scaled_sample.h"
+
+namespace tolvane::inference {
+
+class ResampleFit {
+ public:
+  // The points (x[i - 1], y[i - 1]) for i in indices[0 .. size - 1] (from
+  // 1).  Throws std::bad_alloc.
+  ResampleFit(const double* x, const double* y, const std::int32_t* indices,
+              std::ptrdiff_t size);
+  // The scaled sample may read the gathered points in place.
+  ResampleFit(const ResampleFit&) = delete;
+  ResampleFit& operator=(const ResampleFit&) = delete;
+
+  // TOLVANE_EXACT_OK, or the status a fit of the points would have.
+  std::int32_t status() const { return status_; }
+
+  // The depths of `count` points against the fit, the bits of
+  // tolvane_exact_points against its map; TOLVANE_EXACT_POINT_RANGE where a
+  // point is out of the fit's range.  Throws std::bad_alloc.
+  std::int32_t rate(const double* px, const double* py, std::int32_t count,
+                    double* depth) const;
+
+  // The projection median in the caller's frame, NaN where every depth is
+  // 0, the bits of tolvane_exact_median against its map; its status.
+  // Throws std::bad_alloc.
+  std::int32_t median(double* location) const;
+
+ private:
+  std::vector<double> x_, y_;
+  exact::ScaledSample scaled_;
+  std::vector<double> map_;
+  std::int32_t status_;
+  // The map in the geometry's frame, as the entries that read a map see it.
+  std::unique_ptr<exact::GeometryFrame> frame_;
+};
+
+}  // namespace tolvane::inference
+
+#endif

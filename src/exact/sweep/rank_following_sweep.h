@@ -1,0 +1,99 @@
+// The rank-following sweep: the same stops, forms and keys as the kinetic
+// list, from the points at the ranks that define the forms alone.  Those
+// ranks (the median's, each window's ends and the ranks just outside them)
+// are watched.  Coincident points never part (they stand at consecutive
+// ranks by sample number), so the sweep moves them as one item, a point
+// with its multiplicity; an item over a watched rank is watched, and the
+// items between two watched ones form a group, which keeps only its highest
+// and its lowest item (kinetic tournaments).  The events are the crossings
+// of a watched item with its neighbours (another watched item or a group's
+// extreme), the tournaments' own changes of winner and the windows' events;
+// crossings inside a group that change no extreme are never processed.
+//
+// Where a crossing reaches a watched item, the block of items on one line
+// along the direction through it is gathered from its neighbours (the
+// groups give their items level with their extreme) and reversed, as the
+// kinetic list reverses it; so the two sweeps pass through the same states
+// at every watched rank.
+//
+// Working memory is O(n).
+#ifndef TOLVANE_SWEEP_RANK_FOLLOWING_SWEEP_H
+#define TOLVANE_SWEEP_RANK_FOLLOWING_SWEEP_H
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "exact/sweep/angular_sweep.h"
+#include "exact/sweep/kinetic_group.h"
+
+namespace tolvane::sweep {
+
+class RankFollowingSweep final : public AngularSweep {
+ public:
+  // Allocates O(n) (std::bad_alloc).
+  RankFollowingSweep(const Sample& sample, const SplitDirection* start,
+                     const SplitDirection* end, const SampleItems* points = nullptr);
+
+  bool advance() override;
+
+ private:
+  // An item is named by its point of lowest sample number; its points are
+  // members_[first_[item] ..], its multiplicity weight_[item].
+  struct Placed {
+    std::int32_t item;
+    std::ptrdiff_t first_rank;
+  };
+  struct Count {
+    std::ptrdiff_t rank;
+    int count;
+  };
+  // A crossing that may come next: of a group's tournament, or between a
+  // watched item and its neighbour.
+  struct Candidate {
+    Crossing crossing;
+    bool in_group;
+    std::ptrdiff_t watched;  // between neighbours: the lower watched item's place
+  };
+
+  std::int32_t point(std::ptrdiff_t rank) const override;
+  void watch(std::ptrdiff_t rank, int delta) override;
+
+  void build_items();
+  std::ptrdiff_t last_rank(const Placed& p) const { return p.first_rank + weight_[p.item] - 1; }
+  // Group g holds the ranks between watched_[g - 1] and watched_[g].
+  std::ptrdiff_t group_low(std::ptrdiff_t g) const;
+  std::ptrdiff_t group_high(std::ptrdiff_t g) const;
+  // The place of the first watched item at or above a rank.
+  std::ptrdiff_t place_of_rank(std::ptrdiff_t rank) const;
+  bool holds_watched_rank(std::ptrdiff_t first, std::ptrdiff_t last) const;
+  void release(std::ptrdiff_t w);
+  void gather_candidates();
+  bool same_direction(const Crossing& crossing, const Key& key) const;
+  // Whether a and b have equal projections at the current direction.
+  bool level(std::int32_t a, std::int32_t b) const;
+  // Reverses the block through watched_[w]; returns its key and the lowest
+  // watched place it reached.
+  Combination reverse_block(std::ptrdiff_t w, std::ptrdiff_t& lowest);
+
+  std::vector<std::int32_t> members_;  // the points item by item, by sample number
+  std::vector<std::int32_t> first_;    // by item: its first member
+  std::vector<std::int32_t> weight_;   // by item
+  std::vector<Count> counts_;          // watched ranks, ascending
+  std::vector<Placed> watched_;        // by rank
+  std::vector<KineticGroup> groups_;   // watched_.size() + 1 once built
+  std::vector<std::int32_t> leaf_of_;  // by item: its leaf in its group
+  std::vector<Candidate> candidates_;
+  std::vector<std::int32_t> block_, level_;
+  OrderAfter order_after_;
+  Key now_{};
+  Vector now_direction_;
+  // The points whose crossing names the current direction, or -1 at a
+  // window event: their ties with it need no arithmetic.
+  std::int32_t now_low_ = -1, now_high_ = -1;
+  bool built_ = false;
+};
+
+}  // namespace tolvane::sweep
+
+#endif

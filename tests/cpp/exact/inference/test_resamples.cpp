@@ -1,0 +1,180 @@
+// The library's draws of resamples and its batch of small fits: the draws
+// pinned to the generator's own values, and every resample's depths and
+// median the bits of a fit of its points through the single entries, on
+// any number of threads; the rank tests and the classifier's folds the same
+// on one thread and on eight.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "exact_fit.h"
+#include "exact_samples.h"
+#include "tolvane_exact.h"
+
+namespace {
+
+using exact_oracle::Points;
+using exact_samples::Family;
+
+std::vector<std::int32_t> draws(std::int32_t n, std::int32_t size, std::int32_t replicates,
+                                std::int32_t replace, std::int32_t seed) {
+  std::vector<std::int32_t> out(static_cast<std::size_t>(size) * replicates, -1);
+  std::int32_t status = -1;
+  tolvane_exact_draws(&n, &size, &replicates, &replace, &seed, out.data(), &status);
+  EXPECT_EQ(status, TOLVANE_EXACT_OK);
+  return out;
+}
+
+bool same_bits(const std::vector<double>& a, const std::vector<double>& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+}
+
+TEST(Draws, AreTheGeneratorsOwnOnEveryPlatform) {
+  // The values for seed 1, computed apart from the library (Python's
+  // integers, the same definition): a change of the generator or of its
+  // bounded draws moves them.
+  EXPECT_EQ(draws(10, 8, 1, 1, 1), (std::vector<std::int32_t>{10, 1, 4, 10, 3, 3, 1, 7}));
+  EXPECT_EQ(draws(10, 4, 2, 0, 1), (std::vector<std::int32_t>{10, 5, 6, 8, 10, 2, 3, 8}));
+  // a replicate is its own stream: the first of many is the one alone
+  const std::vector<std::int32_t> many = draws(50, 50, 40, 1, -7);
+  const std::vector<std::int32_t> one = draws(50, 50, 1, 1, -7);
+  EXPECT_TRUE(std::equal(one.begin(), one.end(), many.begin()));
+  EXPECT_NE(draws(50, 50, 1, 1, 8), one);
+  for (std::int32_t i : many) EXPECT_TRUE(i >= 1 && i <= 50);
+  // without replacement a whole resample is a permutation
+  std::vector<std::int32_t> permutation = draws(30, 30, 1, 0, 3);
+  std::sort(permutation.begin(), permutation.end());
+  for (std::int32_t k = 0; k < 30; ++k) EXPECT_EQ(permutation[k], k + 1);
+}
+
+TEST(Draws, RefuseSizesOutOfRange) {
+  struct Case {
+    std::int32_t n, size, replicates, replace;
+  };
+  for (const Case& c : {Case{0, 1, 1, 1}, Case{5, 6, 1, 0}, Case{5, -1, 1, 1},
+                        Case{5, 1, -1, 1}, Case{5, 65536, 65536, 1}}) {
+    std::int32_t status = -1, seed = 1, cell = -1;
+    tolvane_exact_draws(&c.n, &c.size, &c.replicates, &c.replace, &seed, &cell, &status);
+    EXPECT_EQ(status, TOLVANE_EXACT_BAD_SIZE) << c.n << " " << c.size << " " << c.replicates;
+    EXPECT_EQ(cell, -1);
+  }
+}
+
+struct Batch {
+  std::vector<double> depth, median;
+  std::int32_t status = -1;
+};
+
+Batch resamples(const Points& s, const std::vector<std::int32_t>& indices,
+                const std::vector<std::int32_t>& sizes, const Points& p, std::int32_t threads) {
+  const std::int32_t n = static_cast<std::int32_t>(s.size());
+  const std::int32_t count = static_cast<std::int32_t>(p.size());
+  const std::int32_t r = static_cast<std::int32_t>(sizes.size()), medians = 1;
+  Batch b;
+  b.depth.assign(static_cast<std::size_t>(count) * r, -1.0);
+  b.median.assign(2 * static_cast<std::size_t>(r), -1.0);
+  tolvane_exact_resamples(s.x.data(), s.y.data(), &n, indices.data(), sizes.data(), &r,
+                          p.x.data(), p.y.data(), &count, &medians, &threads, b.depth.data(),
+                          b.median.data(), &b.status);
+  return b;
+}
+
+TEST(Resamples, GiveTheBitsOfFittingEachResample) {
+  for (Family family : {Family::gaussian, Family::duplicates, Family::integer_grid,
+                        Family::line_majority, Family::heavy_tailed}) {
+    SCOPED_TRACE(exact_samples::name(family));
+    const Points s = exact_samples::make(family, 40, 11);
+    // bootstrap resamples and leave-one-out samples, of unequal sizes
+    std::vector<std::int32_t> indices = draws(40, 40, 6, 1, 5), sizes(6, 40);
+    for (std::int32_t out : {1, 17, 40}) {
+      for (std::int32_t i = 1; i <= 40; ++i)
+        if (i != out) indices.push_back(i);
+      sizes.push_back(39);
+    }
+    indices.push_back(3);
+    sizes.push_back(1);
+    Points p = exact_samples::make(Family::gaussian, 7, 2);
+    p.x.push_back(s.x[0]);
+    p.y.push_back(s.y[0]);
+    const Batch one = resamples(s, indices, sizes, p, 1);
+    ASSERT_EQ(one.status, TOLVANE_EXACT_OK);
+    const Batch eight = resamples(s, indices, sizes, p, 8);
+    EXPECT_TRUE(same_bits(one.depth, eight.depth));
+    EXPECT_TRUE(same_bits(one.median, eight.median));
+    std::size_t start = 0;
+    for (std::size_t r = 0; r < sizes.size(); ++r) {
+      Points part;
+      for (std::int32_t k = 0; k < sizes[r]; ++k) {
+        part.x.push_back(s.x[indices[start + k] - 1]);
+        part.y.push_back(s.y[indices[start + k] - 1]);
+      }
+      start += sizes[r];
+      const exact_fit::Fit f = exact_fit::fit(part);
+      const std::vector<double> depth = exact_fit::rate(part, f.map, p).depth;
+      EXPECT_TRUE(same_bits(depth, {one.depth.begin() + r * p.size(),
+                                    one.depth.begin() + (r + 1) * p.size()})) << r;
+      const exact_fit::Median m = exact_fit::median(part, f.map);
+      EXPECT_TRUE(same_bits({m.x, m.y}, {one.median[2 * r], one.median[2 * r + 1]})) << r;
+    }
+  }
+}
+
+TEST(Resamples, RefuseIndicesOutsideTheSample) {
+  const Points s = exact_samples::make(Family::gaussian, 10, 1);
+  const Points p = exact_samples::make(Family::gaussian, 2, 2);
+  for (const auto& c : {std::vector<std::int32_t>{1, 2, 11}, std::vector<std::int32_t>{0, 2, 3}}) {
+    EXPECT_EQ(resamples(s, c, {3}, p, 1).status, TOLVANE_EXACT_BAD_SIZE);
+  }
+  EXPECT_EQ(resamples(s, {1, 2}, {2, 0}, p, 1).status, TOLVANE_EXACT_BAD_SIZE);
+}
+
+TEST(RankTestsAndClassifier, GiveTheSameOnOneAndEightThreads) {
+  Points pooled = exact_samples::make(Family::gaussian, 12, 6);
+  const Points shifted = exact_samples::make(Family::duplicates, 12, 7);
+  pooled.x.insert(pooled.x.end(), shifted.x.begin(), shifted.x.end());
+  pooled.y.insert(pooled.y.end(), shifted.y.begin(), shifted.y.end());
+  const std::int32_t n = 24, m = 12, seed = 3;
+  for (std::int32_t statistic : {1, 2}) {
+    {
+      // fewer permutations than the C(24, 12) splits: a Monte Carlo draw
+      const std::int32_t permutations = 300;
+      double value[2], p[2];
+      std::int32_t splits[2], exact[2], status[2];
+      for (int t = 0; t < 2; ++t) {
+        const std::int32_t threads = t == 0 ? 1 : 8;
+        tolvane_exact_rank_test(pooled.x.data(), pooled.y.data(), &n, &m, &statistic,
+                                &permutations, &seed, &threads, &value[t], &p[t], &splits[t],
+                                &exact[t], &status[t]);
+        ASSERT_EQ(status[t], TOLVANE_EXACT_OK);
+      }
+      EXPECT_EQ(std::memcmp(value, value + 1, sizeof(double)), 0);
+      EXPECT_EQ(p[0], p[1]);
+      EXPECT_EQ(splits[0], 301);
+      EXPECT_EQ(exact[0], 0);
+    }
+  }
+  std::vector<std::int32_t> classes(n);
+  for (std::int32_t i = 0; i < n; ++i) classes[i] = i < m ? 1 : 2;
+  const std::int32_t two = 2, folds_asked = 4, most = 10;
+  std::vector<std::int32_t> folds[2], predicted[2];
+  for (int t = 0; t < 2; ++t) {
+    const std::int32_t threads = t == 0 ? 1 : 8;
+    folds[t].assign(n, -1);
+    predicted[t].assign(n * (most + 1), -1);
+    std::int32_t status = -1;
+    tolvane_exact_dd_cv(pooled.x.data(), pooled.y.data(), &n, classes.data(), &two,
+                        &folds_asked, &seed, &most, &threads, folds[t].data(),
+                        predicted[t].data(), &status);
+    ASSERT_EQ(status, TOLVANE_EXACT_OK);
+  }
+  EXPECT_EQ(folds[0], folds[1]);
+  EXPECT_EQ(predicted[0], predicted[1]);
+  // the folds are dealt out evenly
+  for (std::int32_t f = 1; f <= folds_asked; ++f)
+    EXPECT_EQ(std::count(folds[0].begin(), folds[0].end(), f), n / folds_asked);
+}
+
+}  // namespace
