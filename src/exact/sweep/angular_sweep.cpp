@@ -28,6 +28,26 @@ namespace {
 // expansions hold the two sums without rounding.
 bool same_vector(std::initializer_list<IndexTerm> left, std::initializer_list<IndexTerm> right,
                  const Sample& sample) {
+  // Most differences are far from 0 in doubles: a rounded sum of m terms is
+  // off by at most (m - 1) u times the sum of their magnitudes to first
+  // order, 2 m u covers the rest, and 8u more the bound's own rounding.
+  double sum_x = 0.0, sum_y = 0.0, magnitude_x = 0.0, magnitude_y = 0.0;
+  auto approximate_term = [&](const IndexTerm& t, double sign) {
+    const double tx = sign * t.coefficient * sample.x[t.index];
+    const double ty = sign * t.coefficient * sample.y[t.index];
+    sum_x += tx;
+    sum_y += ty;
+    magnitude_x += std::fabs(tx);
+    magnitude_y += std::fabs(ty);
+  };
+  for (const IndexTerm& t : left) approximate_term(t, 1.0);
+  for (const IndexTerm& t : right) approximate_term(t, -1.0);
+  const double terms = static_cast<double>(left.size() + right.size());
+  const double factor = 2.0 * terms * kUnitRoundoff * (1.0 + 8.0 * kUnitRoundoff);
+  auto surely_nonzero = [factor](double sum, double magnitude) {
+    return std::fabs(sum) > factor * magnitude && std::fabs(sum) > kTiny;
+  };
+  if (surely_nonzero(sum_x, magnitude_x) || surely_nonzero(sum_y, magnitude_y)) return false;
   Expansion x, y;
   for (const IndexTerm& t : left) {
     x.add(t.coefficient * sample.x[t.index]);
@@ -308,14 +328,16 @@ void AngularSweep::repair(Window& w) {
   const std::ptrdiff_t n = sample_.n;
   for (;;) {
     if (w.first > 0) {
-      w.below_sign = sign_after(deviation_gap(w.first - 1, w.last()));
+      w.below_gap = deviation_gap(w.first - 1, w.last());
+      w.below_sign = sign_after(w.below_gap);
       if (w.below_sign <= 0) {
         move_window(w, -1);
         continue;
       }
     }
     if (w.last() + 1 < n) {
-      w.above_sign = sign_after(deviation_gap(w.last() + 1, w.first));
+      w.above_gap = deviation_gap(w.last() + 1, w.first);
+      w.above_sign = sign_after(w.above_gap);
       if (w.above_sign < 0) {
         move_window(w, 1);
         continue;
@@ -323,7 +345,8 @@ void AngularSweep::repair(Window& w) {
     }
     break;
   }
-  w.ends_sign = sign_after(deviation_gap(w.first, w.last()));
+  w.ends_gap = deviation_gap(w.first, w.last());
+  w.ends_sign = sign_after(w.ends_gap);
   w.last_defines = w.ends_sign <= 0;
 }
 
@@ -346,9 +369,9 @@ void AngularSweep::find_window_event() {
   };
   const std::ptrdiff_t n = sample_.n;
   for (const Window& w : windows_) {
-    if (w.first > 0) consider(deviation_gap(w.first - 1, w.last()), w.below_sign);
-    if (w.last() + 1 < n) consider(deviation_gap(w.last() + 1, w.first), w.above_sign);
-    consider(deviation_gap(w.first, w.last()), w.ends_sign);
+    if (w.first > 0) consider(w.below_gap, w.below_sign);
+    if (w.last() + 1 < n) consider(w.above_gap, w.above_sign);
+    consider(w.ends_gap, w.ends_sign);
   }
 }
 

@@ -198,8 +198,9 @@ class AngularSweep {
     // Once repaired, the signs just after the direction of the gaps from the
     // rank below the window to its last end, from the rank above it to its
     // first end (where those ranks exist) and from its first end to its
-    // last: the window event is found from them.
+    // last: the window event is found from them, and from those gaps.
     int below_sign = 0, above_sign = 0, ends_sign = 0;
+    Combination below_gap{}, above_gap{}, ends_gap{};
     std::ptrdiff_t last() const { return first + size - 1; }
   };
 

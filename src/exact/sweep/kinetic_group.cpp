@@ -86,6 +86,7 @@ void KineticGroup::rebuild(const OrderAfter& order, const std::vector<std::int32
                            std::vector<std::int32_t>& leaf_of, std::ptrdiff_t capacity) {
   capacity_ = capacity;
   size_ = static_cast<std::ptrdiff_t>(points.size());
+  changed_leaves_.clear();
   for (std::vector<Node>& tree : trees_) tree.assign(2 * capacity, Node{-1, -1, kNever, kNever});
   free_leaves_.clear();
   for (std::ptrdiff_t leaf = capacity - 1; leaf >= size_; --leaf)
@@ -115,16 +116,26 @@ void KineticGroup::insert(std::int32_t p, const OrderAfter& order,
   set_leaf(leaf, p);
   leaf_of[p] = leaf;
   ++size_;
-  for (const Side side : {kHighest, kLowest}) update(side, capacity_ + leaf, order);
+  changed_leaves_.push_back(leaf);
 }
 
-void KineticGroup::erase(std::int32_t p, const OrderAfter& order,
-                         const std::vector<std::int32_t>& leaf_of) {
+void KineticGroup::erase(std::int32_t p, const std::vector<std::int32_t>& leaf_of) {
   const std::int32_t leaf = leaf_of[p];
   set_leaf(leaf, -1);
   free_leaves_.push_back(leaf);
   --size_;
-  for (const Side side : {kHighest, kLowest}) update(side, capacity_ + leaf, order);
+  changed_leaves_.push_back(leaf);
+}
+
+// One leaf's path after another: each leaves every node off the paths still
+// to come as its children's winners and certificates make it.
+void KineticGroup::settle(const OrderAfter& order) {
+  std::sort(changed_leaves_.begin(), changed_leaves_.end());
+  changed_leaves_.erase(std::unique(changed_leaves_.begin(), changed_leaves_.end()),
+                        changed_leaves_.end());
+  for (const std::int32_t leaf : changed_leaves_)
+    for (const Side side : {kHighest, kLowest}) update(side, capacity_ + leaf, order);
+  changed_leaves_.clear();
 }
 
 // Above the first node whose winner stays, the children's winners are

@@ -65,8 +65,14 @@ class KineticGroup {
   // leaf_of[p] is p's place in its group.  Allocates (std::bad_alloc).
   void assign(std::vector<std::int32_t> points, const OrderAfter& order,
               std::vector<std::int32_t>& leaf_of);
+  // Insertions and removals change the leaves at once and the tournaments
+  // only at settle(), which must come before the next question to the
+  // group and at the same direction: a leaf emptied and filled again in
+  // between (a point that leaves a group and the one that takes its place)
+  // is refreshed once.
   void insert(std::int32_t p, const OrderAfter& order, std::vector<std::int32_t>& leaf_of);
-  void erase(std::int32_t p, const OrderAfter& order, const std::vector<std::int32_t>& leaf_of);
+  void erase(std::int32_t p, const std::vector<std::int32_t>& leaf_of);
+  void settle(const OrderAfter& order);
 
   // The certificate on a side that fails first, when one is due.
   bool next_crossing(Side side, Crossing& crossing) const;
@@ -124,6 +130,7 @@ class KineticGroup {
   std::ptrdiff_t capacity_ = 0;  // leaves, a power of two
   std::array<std::vector<Node>, 2> trees_;
   std::vector<std::int32_t> free_leaves_;
+  std::vector<std::int32_t> changed_leaves_;  // since the last settle()
 };
 
 }  // namespace tolvane::sweep

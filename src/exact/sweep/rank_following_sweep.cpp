@@ -102,7 +102,8 @@ void RankFollowingSweep::watch(std::ptrdiff_t rank, int delta) {
   if (!top && rank != group_low(w))
     throw std::logic_error("rank-following sweep: a rank inside a group");
   const std::int32_t item = g.extreme(top ? KineticGroup::kHighest : KineticGroup::kLowest);
-  g.erase(item, order_after_, leaf_of_);
+  g.erase(item, leaf_of_);
+  g.settle(order_after_);
   const std::ptrdiff_t first_rank = top ? group_high(w) - weight_[item] + 1 : group_low(w);
   watched_.insert(watched_.begin() + w, Placed{item, first_rank});
   groups_.insert(groups_.begin() + (top ? w + 1 : w), KineticGroup(sample_));
@@ -117,6 +118,7 @@ void RankFollowingSweep::release(std::ptrdiff_t w) {
   const KineticGroup& poured = groups_[keep_low ? w + 1 : w];
   kept.insert(item, order_after_, leaf_of_);
   for (const std::int32_t q : poured.points()) kept.insert(q, order_after_, leaf_of_);
+  kept.settle(order_after_);
   groups_.erase(groups_.begin() + (keep_low ? w + 1 : w));
 }
 
@@ -204,8 +206,8 @@ Combination RankFollowingSweep::reverse_block(std::ptrdiff_t w, std::ptrdiff_t& 
     ++high;
     block_.push_back(watched_[high].item);
   }
-  for (const std::int32_t q : from_below) groups_[low].erase(q, order_after_, leaf_of_);
-  for (const std::int32_t q : from_above) groups_[high + 1].erase(q, order_after_, leaf_of_);
+  for (const std::int32_t q : from_below) groups_[low].erase(q, leaf_of_);
+  for (const std::int32_t q : from_above) groups_[high + 1].erase(q, leaf_of_);
   // The groups strictly between the block's watched items held only its
   // items; the outer groups are groups_[low] and, once these go,
   // groups_[low + 1].
@@ -238,6 +240,8 @@ Combination RankFollowingSweep::reverse_block(std::ptrdiff_t w, std::ptrdiff_t& 
                  std::make_move_iterator(inner.end()));
   KineticGroup& above = groups_[low + static_cast<std::ptrdiff_t>(placed.size())];
   for (const std::int32_t q : between.back()) above.insert(q, order_after_, leaf_of_);
+  above.settle(order_after_);
+  groups_[low].settle(order_after_);
 
   lowest = low;
   Combination key;

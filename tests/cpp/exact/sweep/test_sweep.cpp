@@ -78,6 +78,40 @@ TEST(Expansion, SignsOfDotProductsAndComponents) {
   EXPECT_EQ(tolvane::sweep::x_sign(c), sign_of(Quad(0.1) + Quad(0.2) - Quad(0.3)));
 }
 
+// Whether two arcs' forms are the same functions of t, where the rounded
+// sums cancel to well below their own rounding error (coordinates near
+// 2^53 whose exact sums agree or differ by 1): the quick test in doubles
+// must leave those to the exact sums.  Expected answers worked out by hand.
+TEST(SameForms, EqualAndNearlyEqualSumsOfLargeCoordinates) {
+  const double big = 0x1.0p53;
+  // z0 + z1 = z2 + z3 = (2^53 + 1, 2); z2 + z4 = z0 + z1 + (1, 0); 6 and 7
+  // are copies of 0 and 1.
+  const std::vector<double> x = {big, 1.0, big + 2.0, -1.0, 0.0, 3.0, big, 1.0};
+  const std::vector<double> y = {1.0, 1.0, 2.0, 0.0, 0.0, -5.0, 1.0, 1.0};
+  const tolvane::sweep::Sample sample{x.data(), y.data(), static_cast<std::ptrdiff_t>(x.size())};
+  using tolvane::sweep::ArcForms;
+  struct Case {
+    const char* what;
+    ArcForms a, b;
+    bool same;
+  };
+  const std::vector<Case> cases = {
+      {"the same points", {0, 1, 5, 5, -1, 1}, {0, 1, 5, 5, -1, 1}, true},
+      {"copies of the points", {0, 1, 5, 5, -1, 1}, {6, 7, 5, 5, -1, 1}, true},
+      {"other medians, the same sum", {0, 1, 5, 5, -1, 1}, {2, 3, 5, 5, -1, 1}, true},
+      {"other medians, sums 1 apart", {0, 1, 5, 5, -1, 1}, {2, 4, 5, 5, -1, 1}, false},
+      {"other medians, far apart", {0, 1, 5, 5, -1, 1}, {3, 5, 5, 5, -1, 1}, false},
+      // With both MAD points above the median, 4w = 2 z_c + 2 z_d - 4m.
+      {"other MAD points, the same form", {0, 1, 2, 3, 1, 1}, {0, 1, 0, 1, 1, 1}, true},
+      {"other MAD points, forms 2 apart", {0, 1, 2, 4, 1, 1}, {0, 1, 0, 1, 1, 1}, false},
+      {"other MAD sides", {0, 1, 2, 3, 1, 1}, {0, 1, 2, 3, -1, 1}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(tolvane::sweep::same_forms(c.a, c.b, sample), c.same);
+    EXPECT_EQ(tolvane::sweep::same_forms(c.b, c.a, sample), c.same);
+  }
+}
+
 // The order just after the exact direction k: by projection onto
 // u = (-k.y, k.x), then by the derivative along u' = -k, then by sample
 // order (coincident points never cross).
