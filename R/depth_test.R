@@ -1,11 +1,15 @@
-# Two-sample rank tests on the exact depth, with permutation p-values from
-# the library: every split of the pooled sample where they are few, a
-# Monte Carlo draw of splits from its own generator otherwise.
+# Two-sample tests on the exact depth, with permutation p-values from the
+# library: every split of the pooled sample where they are few, a Monte
+# Carlo draw of splits from its own generator otherwise.
 
-# The statistics as the library numbers them.
-rank_statistics <- c(Q = 1L, wilcoxon = 2L)
+# The statistics as the library numbers them, the names of their values
+# and their values under the null hypothesis (n points pooled, k in y).
+rank_statistics <- c(Q = 1L, wilcoxon = 2L, scale_curve = 3L)
+statistic_names <- c(Q = "Q", wilcoxon = "W", scale_curve = "log area ratio")
+null_value <- function(statistic, n, k)
+  switch(statistic, Q = 0.5, wilcoxon = k * (n + 1) / 2, scale_curve = 0)
 
-depth_test <- function(x, y, statistic = c("Q", "wilcoxon"), permutations = 1000,
+depth_test <- function(x, y, statistic = c("Q", "wilcoxon", "scale_curve"), permutations = 1000,
                        seed = 1, cores = getOption("Tolvane.cores", 1)) {
   data_name <- paste(deparse1(substitute(x)), "and", deparse1(substitute(y)))
   statistic <- check_choice(statistic, names(rank_statistics), "statistic")
@@ -26,15 +30,16 @@ depth_test <- function(x, y, statistic = c("Q", "wilcoxon"), permutations = 1000
                     splits = integer(1), exact = integer(1), status = integer(1))
   check_exact_status(out$status, "x and y")
   exact <- out$exact == 1L
-  null <- if (statistic == "Q") 0.5 else nrow(second) * (n + 1) / 2
-  method <- paste0(if (statistic == "Q") "Liu and Singh's depth quality index Q"
-                   else "Wilcoxon rank sum test of the depths in the pooled sample",
+  label <- statistic_names[[statistic]]
+  method <- paste0(switch(statistic, Q = "Liu and Singh's depth quality index Q",
+                          wilcoxon = "Wilcoxon rank sum test of the depths in the pooled sample",
+                          scale_curve = "Comparison of the scale curves (log ratio of their areas)"),
                    " (exact projection depth), ",
                    if (exact) sprintf("every one of the %d splits", out$splits)
                    else sprintf("%d random splits", permutations))
-  structure(list(statistic = c(stats::setNames(out$observed, if (statistic == "Q") "Q" else "W")),
+  structure(list(statistic = stats::setNames(out$observed, label),
                  p.value = out$pvalue,
-                 null.value = stats::setNames(null, if (statistic == "Q") "Q" else "W"),
+                 null.value = stats::setNames(null_value(statistic, n, nrow(second)), label),
                  alternative = "less", method = method, data.name = data_name,
                  parameter = c(permutations = out$splits)),
             class = "htest")

@@ -1,65 +1,115 @@
-# A bootstrap confidence region for the projection median (Yeh and Singh
-# 1997): the exact depth region, with respect to B bootstrap medians, that
-# holds a share `level` of them.  The resamples come from the library's
-# own generator and are fitted exactly, duplicated points and all, in one
-# library call over the threads.
+# Bootstrap confidence regions for a location (Yeh and Singh 1997): the
+# exact depth region, with respect to B bootstrap estimates, that holds a
+# share `level` of them, for the projection median or the Stahel-Donoho
+# location, and for the latter percentile intervals of its scatter's
+# entries.  The resamples come from the library's own generator and are
+# fitted exactly, duplicated points and all, in one library call over the
+# threads.
 
 median_region <- function(fit, level = 0.95, B = 1000, seed = 1,
-                          cores = getOption("Tolvane.cores", 1)) {
+                          cores = getOption("Tolvane.cores", 1),
+                          estimator = c("median", "stahel_donoho"), weight = c("sde", "depth"),
+                          tune = 0.95, k = 3) {
   require_exact(fit, "fit", "median_region()")
   if (!is.numeric(level) || length(level) != 1 || !is.finite(level) || level <= 0 ||
       level >= 1)
     fail("'level' must be a single share above 0 and below 1, not ",
          deparse1(level, nlines = 1L))
+  estimator <- check_choice(estimator, c("median", "stahel_donoho"), "estimator")
   n <- fit$n
   B <- check_count(B, "B", max(1L, .Machine$integer.max %/% n))
   seed <- check_seed(seed)
   cores <- check_cores(cores)
+  median <- estimator == "median"
+  if (!median) weighting <- check_sd_weight(weight, tune, k)
   indices <- exact_draws_call(n, n, B, TRUE, seed)
-  medians <- exact_resamples_call(fit$sample, indices, medians = TRUE, threads = cores,
-                                  arg = "fit")$median
-  defined <- stats::complete.cases(medians)
+  if (median) {
+    locations <- exact_resamples_call(fit$sample, indices, medians = TRUE, threads = cores,
+                                      arg = "fit")$median
+    centre <- unlist(depth_median(fit)[1, 1:2])
+  } else {
+    boot <- sd_resamples_call(fit$sample, indices, weighting, level, cores)
+    locations <- boot$locations
+    centre <- suppressWarnings(stahel_donoho(fit, weighting$name, tune, k))$center
+  }
+  defined <- stats::complete.cases(locations)
   if (!any(defined))
-    fail("every depth is 0 in each of the ", B, " resamples of 'fit': there is no median ",
-         "to bootstrap")
-  # The medians' own exact depth orders them; the region of the level is
+    fail("every one of the ", B, " resamples of 'fit' ",
+         if (median) "has every depth 0: there is no median to bootstrap"
+         else "has every weight 0: there is no Stahel-Donoho location to bootstrap")
+  # The estimates' own exact depth orders them; the region of the level is
   # that of the deepest share of them.
-  spread <- fit_sample(as_points(medians[defined, , drop = FALSE], "medians"), "medians",
+  spread <- fit_sample(as_points(locations[defined, , drop = FALSE], "locations"), "locations",
                        work = local_work(cores))
   region <- depth_region(spread, coverage = level)
-  structure(list(region = as.matrix(region[, 3:4]), level = level, depth = region$level[1],
-                 B = B, seed = seed, medians = medians, undefined = sum(!defined),
-                 median = unlist(depth_median(fit)[1, 1:2]), sample = fit$sample),
+  structure(c(list(region = as.matrix(region[, 3:4]), level = level, depth = region$level[1],
+                   B = B, seed = seed, estimator = estimator, locations = locations,
+                   undefined = sum(!defined), center = centre, sample = fit$sample),
+              if (!median) boot[c("scatters", "intervals", "singular")]),
             class = "tolvane_median_region")
 }
 
+# The Stahel-Donoho estimate of each bootstrap resample (a size x B matrix
+# of indices) and the percentile intervals of the scatter's entries, in
+# one library call.
+sd_resamples_call <- function(points, indices, weighting, level, threads) {
+  B <- ncol(indices)
+  out <- .C(C_tolvane_exact_sd_resamples$address, x = points[, 1], y = points[, 2],
+                    n = nrow(points), indices = as.vector(indices), size = nrow(indices),
+                    resamples = B, weight = weighting$weight, tune = weighting$tune,
+                    k = weighting$k, level = as.double(level), threads = as.integer(threads),
+                    center = double(2 * B), scatter = double(3 * B), intervals = double(6),
+                    status = integer(1))
+  check_exact_status(out$status, "fit")
+  names <- colnames(points)
+  entries <- c(paste0("var(", names[1], ")"), paste0("cov(", names[1], ", ", names[2], ")"),
+               paste0("var(", names[2], ")"))
+  scatters <- matrix(out$scatter, B, 3, byrow = TRUE, dimnames = list(NULL, entries))
+  located <- stats::complete.cases(matrix(out$center, B, 2, byrow = TRUE))
+  list(locations = matrix(out$center, B, 2, byrow = TRUE, dimnames = list(NULL, names)),
+       scatters = scatters,
+       intervals = matrix(out$intervals, 3, 2, byrow = TRUE,
+                          dimnames = list(entries, c("lower", "upper"))),
+       singular = sum(located & !stats::complete.cases(scatters)))
+}
+
 print.tolvane_median_region <- function(x, digits = getOption("digits") - 3, ...) {
-  cat(sprintf("%g%% bootstrap confidence region of the projection median (Yeh and Singh)\n",
-              100 * x$level))
+  median <- x$estimator == "median"
+  cat(sprintf("%g%% bootstrap confidence region of the %s (Yeh and Singh)\n", 100 * x$level,
+              if (median) "projection median" else "Stahel-Donoho location"))
   cat(sprintf("from %d resamples of %d points (seed %d)%s: a polygon of %d vertices\n",
               x$B, nrow(x$sample), x$seed,
-              if (x$undefined) sprintf(", %d without a median", x$undefined) else "",
+              if (x$undefined) sprintf(", %d without %s", x$undefined,
+                                       if (median) "a median" else "an estimate") else "",
               nrow(x$region)))
-  cat("median: ", paste(format(x$median, digits = digits), collapse = ", "), "\n", sep = "")
+  cat(if (median) "median: " else "location: ",
+      paste(format(x$center, digits = digits, trim = TRUE), collapse = ", "), "\n", sep = "")
+  if (!median) {
+    cat(sprintf("\n%g%% percentile intervals of the scatter%s:\n", 100 * x$level,
+                if (x$singular) sprintf(" (%d singular resamples left out)", x$singular)
+                else ""))
+    print(x$intervals, digits = digits)
+  }
   invisible(x)
 }
 
 plot.tolvane_median_region <- function(x, main = NULL, xlab = NULL, ylab = NULL,
                                        sample = TRUE, ...) {
   labels <- colnames(x$sample)
-  if (is.null(main))
-    main <- sprintf("%g%% bootstrap region of the projection median", 100 * x$level)
-  shown <- rbind(x$region, x$medians[stats::complete.cases(x$medians), , drop = FALSE],
+  what <- if (x$estimator == "median") "projection median" else "Stahel-Donoho location"
+  if (is.null(main)) main <- sprintf("%g%% bootstrap region of the %s", 100 * x$level, what)
+  shown <- rbind(x$region, x$locations[stats::complete.cases(x$locations), , drop = FALSE],
                  if (sample) x$sample)
   plot(shown, type = "n", main = main, xlab = if (is.null(xlab)) labels[1] else xlab,
        ylab = if (is.null(ylab)) labels[2] else ylab, ...)
   if (sample) points(x$sample, pch = 16, cex = 0.6, col = "grey55")
-  points(x$medians, pch = 16, cex = 0.35, col = grDevices::adjustcolor("#1f78b4", 0.5))
+  points(x$locations, pch = 16, cex = 0.35, col = grDevices::adjustcolor("#1f78b4", 0.5))
   graphics::polygon(x$region, border = "#e31a1c", lwd = 2)
-  points(x$median[1], x$median[2], pch = 4, cex = 1.6, lwd = 2.5)
+  points(x$center[1], x$center[2], pch = 4, cex = 1.6, lwd = 2.5)
+  estimates <- if (x$estimator == "median") "bootstrap medians" else "bootstrap locations"
   legend("topleft", bty = "n", cex = 0.85,
-         legend = c(if (sample) "sample", "bootstrap medians",
-                    sprintf("%g%% region", 100 * x$level), "projection median"),
+         legend = c(if (sample) "sample", estimates, sprintf("%g%% region", 100 * x$level),
+                    if (x$estimator == "median") "projection median" else "Stahel-Donoho location"),
          pch = c(if (sample) 16, 16, NA, 4), lty = c(if (sample) NA, NA, 1, NA),
          lwd = c(if (sample) NA, NA, 2, 2.5),
          col = c(if (sample) "grey55", "#1f78b4", "#e31a1c", "black"))

@@ -5,18 +5,26 @@
 # The library's numbers of the weight functions (tolvane_exact.h).
 sd_weights <- c(sde = 1L, depth = 2L)
 
-stahel_donoho <- function(fit, weight = c("sde", "depth"), tune = 0.95, k = 3) {
-  require_exact(fit, "fit", "stahel_donoho()")
-  weight <- check_choice(weight, c("sde", "depth"), "weight")
+# The weight function and its arguments, checked, as the library takes
+# them.
+check_sd_weight <- function(weight, tune, k) {
+  weight <- check_choice(weight, names(sd_weights), "weight")
   if (!is.numeric(tune) || length(tune) != 1 || !is.finite(tune) || tune <= 0 || tune >= 1)
     fail("'tune' must be a single fraction strictly between 0 and 1")
   if (!is.numeric(k) || length(k) != 1 || !is.finite(k) || k <= 0)
     fail("'k' must be a single positive number")
+  list(name = weight, weight = sd_weights[[weight]], tune = as.double(tune), k = as.double(k))
+}
+
+stahel_donoho <- function(fit, weight = c("sde", "depth"), tune = 0.95, k = 3) {
+  require_exact(fit, "fit", "stahel_donoho()")
+  weighting <- check_sd_weight(weight, tune, k)
+  weight <- weighting$name
   n <- fit$n
   # NAOK: points of depth 0 have infinite outlyingness
   out <- .C(C_tolvane_exact_stahel_donoho$address, x = fit$sample[, 1], y = fit$sample[, 2],
                     n = n, outlyingness = sample_ratings(fit)$outlyingness, depth = fit$depth,
-                    weight = sd_weights[[weight]], tune = as.double(tune), k = as.double(k),
+                    weight = weighting$weight, tune = weighting$tune, k = weighting$k,
                     center = double(2), cov = double(4), cutoff = double(1),
                     weights = double(n), scaled = double(n), distances = double(n),
                     classical = double(n), positive = integer(1), singular = integer(1),

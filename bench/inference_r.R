@@ -2,9 +2,10 @@
 # side with ddalpha: the fixed cost of one exact fit of n = 5 to 50 points
 # through tolvane() and through the batch entry (one library call for many
 # resamples, per fit), against ddalpha's depth.projection of the sample in
-# itself (1,000 random directions); and the bootstrap region of the median
-# for n = 1000, B = 1000 on 1 and `cores` threads.  Prints figures; asserts
-# nothing.  Run: Rscript bench/inference_r.R [cores] (default 8), with
+# itself (1,000 random directions); the bootstrap regions of the median and
+# of the Stahel-Donoho location for n = 1000, B = 1000 on 1 and `cores`
+# threads, side by side; and the scale-curve test of two samples of 50 with
+# 1,000 random splits.  Prints figures; asserts nothing.  Run: Rscript bench/inference_r.R [cores] (default 8), with
 # Tolvane and ddalpha installed.
 library(Tolvane)
 
@@ -37,8 +38,23 @@ for (n in c(5, 10, 20, 50)) {
 
 x <- cbind(stats::rnorm(1000), stats::rnorm(1000))
 fit <- tolvane(x)
-for (threads in unique(c(1L, cores))) {
-  seconds <- system.time(region <- median_region(fit, B = 1000, cores = threads))[["elapsed"]]
-  cat(sprintf("median_region(n = 1000, B = 1000) on %d thread%s: %.2f s\n", threads,
-              if (threads == 1) "" else "s", seconds))
-}
+threads <- unique(c(1L, cores))
+seconds <- function(estimator, cores)
+  system.time(median_region(fit, B = 1000, cores = cores, estimator = estimator))[["elapsed"]]
+cat(sprintf("\nbootstrap regions, n = 1000, B = 1000 (seconds)\n%-14s %s\n", "estimator",
+            paste(sprintf("%10s", paste(threads, ifelse(threads == 1, "thread", "threads"))),
+                  collapse = "")))
+for (estimator in c("median", "stahel_donoho"))
+  cat(sprintf("%-14s %s\n", estimator,
+              paste(sprintf("%10.2f", vapply(threads, function(t) seconds(estimator, t), 1)),
+                    collapse = "")))
+
+y <- cbind(stats::rnorm(50), stats::rnorm(50))
+z <- cbind(stats::rnorm(50), stats::rnorm(50))
+cat(sprintf("\ndepth_test(50 and 50 points, 1,000 splits) (seconds)\n%-14s %s\n", "statistic",
+            paste(sprintf("%10s", paste(threads, ifelse(threads == 1, "thread", "threads"))),
+                  collapse = "")))
+for (statistic in c("Q", "wilcoxon", "scale_curve"))
+  cat(sprintf("%-14s %s\n", statistic, paste(sprintf("%10.2f", vapply(threads, function(t)
+    system.time(depth_test(y, z, statistic, permutations = 1000, cores = t))[["elapsed"]], 1)),
+    collapse = "")))

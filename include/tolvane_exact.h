@@ -694,6 +694,41 @@ TOLVANE_EXACT_API void tolvane_exact_resamples(const double *x, const double *y,
                                                double *median, int32_t *status);
 
 /*
+ * The bootstrap of the Stahel-Donoho estimate (as tolvane_exact_stahel_donoho
+ * gives it): the estimate of each of `resamples` resamples of the sample's
+ * points by their indices, each resample fitted as tolvane_exact_sample
+ * fits its points, one a task on up to `threads` threads (every count gives
+ * the same bits), and the percentile intervals of the scatter's entries.
+ *   indices       size * resamples int32 from 1 to n, read, resample by
+ *                 resample (as tolvane_exact_draws writes them)
+ *   weight, tune, k   as tolvane_exact_stahel_donoho takes them
+ *   level         in (0, 1): the intervals' coverage
+ *   center        2 * resamples doubles, written: resample r's location at
+ *                 center[2 r], NaN where no point has positive weight
+ *   scatter       3 * resamples doubles, written: resample r's var x, cov
+ *                 and var y at scatter[3 r], NaN where there is no location
+ *                 or the scatter is singular
+ *   intervals     6 doubles, written: the lower and upper ends for var x,
+ *                 cov and var y, the quantiles (1 -+ level) / 2 of the
+ *                 resamples' entries that are not NaN, interpolated
+ *                 linearly between order statistics (R's quantile() type
+ *                 7); NaN where every entry is
+ *   status        written: TOLVANE_EXACT_BAD_SIZE for an index outside
+ *                 1..n or sizes below 1, TOLVANE_EXACT_BAD_VALUE for the
+ *                 weight's arguments or the level, otherwise the first
+ *                 status in resample order that is not TOLVANE_EXACT_OK
+ *                 among the resamples' fits
+ */
+TOLVANE_EXACT_API void tolvane_exact_sd_resamples(const double *x, const double *y,
+                                                  const int32_t *n, const int32_t *indices,
+                                                  const int32_t *size, const int32_t *resamples,
+                                                  const int32_t *weight, const double *tune,
+                                                  const double *k, const double *level,
+                                                  const int32_t *threads, double *center,
+                                                  double *scatter, double *intervals,
+                                                  int32_t *status);
+
+/*
  * Two-sample depth rank tests with their permutation p-values.  The pooled
  * sample (x[i], y[i]), i = 1..n, holds the first sample in its first m
  * points and the second in the rest.
@@ -704,6 +739,12 @@ TOLVANE_EXACT_API void tolvane_exact_resamples(const double *x, const double *y,
  *                 sample is shifted or more spread.  2: the Wilcoxon rank
  *                 sum of the second sample's depths in the pooled sample
  *                 (mid-ranks for ties), small where it is more spread.
+ *                 3: the scale curves' comparison, log(A1 / A2) with Ai the
+ *                 mean area of sample i's depth regions holding the shares
+ *                 k / 20, k = 1..20, of it (the area under its scale curve;
+ *                 +infinity where a share needs points of depth 0), 0 where
+ *                 both are 0 or both infinite; 0 under the null, small
+ *                 where the second sample is more spread.
  *   permutations  at least 1, below 2^31 - 1: every one of the C(n, m)
  *                 splits of the pooled sample where they number at most
  *                 this, otherwise the observed split and this many drawn
@@ -711,7 +752,7 @@ TOLVANE_EXACT_API void tolvane_exact_resamples(const double *x, const double *y,
  *                 (replicate r's first m indices are the first sample)
  *   seed          for the drawn splits
  *   threads       every count gives the same bits
- *   observed      written: Q, or the rank sum
+ *   observed      written: Q, the rank sum, or the log ratio of the areas
  *   pvalue        written: the share of the splits counted whose statistic
  *                 is at most the observed one (compared exactly), one-sided
  *   splits        written: the splits counted (the observed among them)

@@ -4,6 +4,7 @@
 #include "inference_calls.h"
 
 #include "exact_calls.h"
+#include "shapes.h"
 #include "tolvane_exact.h"
 
 namespace tolvane_python {
@@ -50,6 +51,29 @@ py::tuple exact_resamples(const Column& x, const Column& y, const Indices& indic
   raise_for(status, "tolvane_exact_resamples");
   return py::make_tuple(matrix(depth, resamples, count),
                         medians ? py::object(matrix(median, resamples, 2)) : py::none());
+}
+
+py::tuple exact_sd_resamples(const Column& x, const Column& y, const Indices& indices,
+                             std::int32_t weight, double tune, double k, double level,
+                             std::int32_t threads) {
+  const std::int32_t n = sample_size(x, y);
+  if (indices.ndim() != 2 || indices.size() > kLargestCount)
+    throw py::value_error("the resamples' indices must be a (resamples, size) array");
+  const std::int32_t resamples = static_cast<std::int32_t>(indices.shape(0));
+  const std::int32_t size = static_cast<std::int32_t>(indices.shape(1));
+  Buffer<double> center(2 * static_cast<std::size_t>(resamples));
+  Buffer<double> scatter(3 * static_cast<std::size_t>(resamples));
+  Buffer<double> intervals(6);
+  std::int32_t status = TOLVANE_EXACT_OK;
+  {
+    py::gil_scoped_release unlocked;
+    tolvane_exact_sd_resamples(x.data(), y.data(), &n, indices.data(), &size, &resamples,
+                               &weight, &tune, &k, &level, &threads, center.data(),
+                               scatter.data(), intervals.data(), &status);
+  }
+  raise_for(status, "tolvane_exact_sd_resamples");
+  return py::make_tuple(matrix(center, resamples, 2), matrix(scatter, resamples, 3),
+                        matrix(intervals, 3, 2));
 }
 
 py::tuple exact_rank_test(const Column& x, const Column& y, std::int32_t m,

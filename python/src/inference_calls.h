@@ -1,6 +1,7 @@
 // The entries that fit many small samples in one call, as the module
 // exposes them: the library's draws of resamples, the fits of resamples by
-// their indices, and the depth rank tests.
+// their indices, the bootstrap of the Stahel-Donoho estimate, and the depth
+// rank tests.
 #ifndef TOLVANE_PYTHON_INFERENCE_CALLS_H
 #define TOLVANE_PYTHON_INFERENCE_CALLS_H
 
@@ -27,6 +28,14 @@ py::array_t<std::int32_t> exact_draws(std::int32_t n, std::int32_t size,
 py::tuple exact_resamples(const Column& x, const Column& y, const Indices& indices,
                           const Indices& sizes, const Column& px, const Column& py_,
                           bool medians, std::int32_t threads);
+
+// The Stahel-Donoho estimate of every resample (a (resamples, size) array
+// of indices): the locations, a (resamples, 2) array, the scatters' var x,
+// cov and var y, a (resamples, 3) array, and their percentile intervals of
+// `level`, a (3, 2) array.
+py::tuple exact_sd_resamples(const Column& x, const Column& y, const Indices& indices,
+                             std::int32_t weight, double tune, double k, double level,
+                             std::int32_t threads);
 
 // The rank test of the pooled sample whose first m points are the first
 // sample: (statistic, p-value, splits counted, every split or not).

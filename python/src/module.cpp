@@ -71,6 +71,10 @@ PYBIND11_MODULE(_native, module) {
              py::arg("indices"), py::arg("sizes"), py::arg("px"), py::arg("py"),
              py::arg("medians"), py::arg("threads"),
              "tolvane_exact_resamples: many small exact fits by their indices.");
+  module.def("exact_sd_resamples", &exact_sd_resamples, py::arg("x"), py::arg("y"),
+             py::arg("indices"), py::arg("weight"), py::arg("tune"), py::arg("k"),
+             py::arg("level"), py::arg("threads"),
+             "tolvane_exact_sd_resamples: the Stahel-Donoho estimates of resamples.");
   module.def("exact_rank_test", &exact_rank_test, py::arg("x"), py::arg("y"), py::arg("m"),
              py::arg("statistic"), py::arg("permutations"), py::arg("seed"),
              py::arg("threads"), "tolvane_exact_rank_test: a depth rank test.");

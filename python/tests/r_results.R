@@ -5,9 +5,9 @@
 # and the Stahel-Donoho estimates, the depth-trimmed mean, the regions, the
 # median, the areas, scale curve, contours, depth grid, deepest points,
 # bagplot and DD-plot of each sample, and what the library's seeded draws
-# give: a median region, the rank tests and a DD-classifier's folds, the
-# package's version, and what the pictures of the setosa petals mark and
-# say.  Exits with status 3 when the package is not installed.
+# give: the median's and the Stahel-Donoho location's regions, the tests
+# and a DD-classifier's folds, the package's version, and what the pictures
+# of the setosa petals mark and say.  Exits with status 3 when the package is not installed.
 if (!requireNamespace("Tolvane", quietly = TRUE)) quit(status = 3)
 pdf(NULL)  # ddplot() draws
 read_points <- function(path) {
@@ -62,8 +62,11 @@ for (case in commandArgs(trailingOnly = TRUE)) {
                                         sample[-half, , drop = FALSE])[2:3]))
   # The library's seeded draws: the same resamples, tests and folds as Python's.
   keep("median-region", with(Tolvane::median_region(fit, level = 0.8, B = 30, seed = 5),
-                             c(medians, region)))
-  for (statistic in c("Q", "wilcoxon"))
+                             c(locations, region)))
+  keep("sd-region", with(Tolvane::median_region(fit, level = 0.8, B = 30, seed = 5,
+                                                estimator = "stahel_donoho"),
+                         c(locations, scatters, intervals, region)))
+  for (statistic in c("Q", "wilcoxon", "scale_curve"))
     keep(paste0("test-", statistic),
          unlist(Tolvane::depth_test(sample[half, , drop = FALSE], sample[-half, , drop = FALSE],
                                     statistic, permutations = 60, seed = 2)[1:2]))

@@ -1,8 +1,9 @@
-"""The bootstrap region of the median and the depth rank tests: against
-fits of the library's resamples, a complete enumeration by hand, and the
-same bits on any number of threads."""
+"""The bootstrap regions of the median and the Stahel-Donoho location and
+the depth tests: against fits of the library's resamples, a complete
+enumeration by hand, and the same bits on any number of threads."""
 
 import itertools
+import warnings
 
 import numpy as np
 import pytest
@@ -20,14 +21,43 @@ def test_the_median_region_rests_on_exact_fits_of_the_librarys_resamples():
     region = fit.median_region(level=0.8, B=40, seed=9)
     again = fit.median_region(level=0.8, B=40, seed=9, threads=2)
     assert np.array_equal(region.region, again.region)
-    assert np.array_equal(region.medians, again.medians, equal_nan=True)
+    assert np.array_equal(region.locations, again.locations, equal_nan=True)
     indices = _native.exact_draws(12, 12, 40, True, 9)
     for b in (0, 16, 39):
         expected = tolvane.fit(SAMPLE[indices[b] - 1]).median().location
-        assert np.array_equal(region.medians[b], expected)
-    kept = region.medians[~np.isnan(region.medians).any(axis=1)]
+        assert np.array_equal(region.locations[b], expected)
+    kept = region.locations[~np.isnan(region.locations).any(axis=1)]
     assert np.mean(tolvane.fit(kept).predict(kept) >= region.depth) >= 0.8
     assert region.region.shape[1] == 2 and "80% bootstrap region" in repr(region)
+
+
+@pytest.mark.parametrize("weight", ["sde", "depth"])
+def test_the_stahel_donoho_bootstrap_rests_on_exact_estimates_of_the_resamples(weight):
+    # duplicated points, and resamples that repeat them further
+    sample = np.vstack([SAMPLE, [[2, 3], [3, 1], [1, 3], [4, 0]]])
+    fit = tolvane.fit(sample)
+    region = fit.median_region(level=0.8, B=30, seed=4, estimator="stahel_donoho", weight=weight)
+    again = fit.median_region(level=0.8, B=30, seed=4, threads=2, estimator="stahel_donoho",
+                              weight=weight)
+    for part in ("region", "locations", "scatters", "intervals"):
+        assert np.array_equal(getattr(region, part), getattr(again, part), equal_nan=True)
+    indices = _native.exact_draws(16, 16, 30, True, 4)
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", RuntimeWarning)
+        for b in (0, 11, 29):
+            estimate = tolvane.fit(sample[indices[b] - 1]).stahel_donoho(weight)
+            assert np.array_equal(region.locations[b], estimate.center)
+            expected = estimate.cov.ravel()[[0, 1, 3]]
+            assert np.array_equal(region.scatters[b],
+                                  np.full(3, np.nan) if estimate.singular else expected,
+                                  equal_nan=True)
+        assert np.array_equal(region.center, fit.stahel_donoho(weight).center)
+    kept = region.scatters[~np.isnan(region.scatters).any(axis=1)]
+    np.testing.assert_allclose(region.intervals, np.quantile(kept, [0.1, 0.9], axis=0).T,
+                               rtol=1e-14)
+    located = region.locations[~np.isnan(region.locations).any(axis=1)]
+    assert np.mean(tolvane.fit(located).predict(located) >= region.depth) >= 0.8
+    assert "Stahel-Donoho location" in repr(region)
 
 
 @pytest.mark.parametrize("kwargs, error, words", [
@@ -35,6 +65,8 @@ def test_the_median_region_rests_on_exact_fits_of_the_librarys_resamples():
     ({"B": 0}, ValueError, "B must be from 1"),
     ({"seed": 0.5}, TypeError, "seed must be a whole number"),
     ({"seed": 2 ** 31}, ValueError, "seed must be from"),
+    ({"estimator": "mean"}, ValueError, "estimator must be \"median\" or \"stahel_donoho\""),
+    ({"estimator": "stahel_donoho", "tune": 1}, ValueError, "tune must be a single fraction"),
 ])
 def test_the_median_region_refuses(kwargs, error, words):
     with pytest.raises(error) as caught:
@@ -55,12 +87,19 @@ def by_hand(pooled, m, statistic):
             depth = tolvane.fit(pooled[inside]).predict(pooled)
             values.append(np.sum(depth[inside][:, None] <= depth[~inside][None, :])
                           / (m * (n - m)))
+        elif statistic == "scale_curve":
+            area = [tolvane.fit(part).scale_curve()["area"].mean()
+                    for part in (pooled[inside], pooled[~inside])]
+            values.append(np.log(area[0]) - np.log(area[1]))
         else:
             values.append(ranks[~inside].sum())
-    return values[0], np.mean(np.array(values) <= values[0]), len(values)
+    values = np.array(values)
+    # the library's log ratio and the one by hand may part in the last bits:
+    # splits are compared with the by-hand values' own rounding apart
+    return values[0], np.mean(values <= values[0] + 1e-12 * abs(values[0])), len(values)
 
 
-@pytest.mark.parametrize("statistic", ["Q", "wilcoxon"])
+@pytest.mark.parametrize("statistic", ["Q", "wilcoxon", "scale_curve"])
 def test_the_rank_tests_p_values_are_those_of_every_split_by_hand(statistic):
     x, y = make("gaussian", 5, 1), make("gaussian", 4, 2) + [0.8, 0.0]
     observed, pvalue, splits = by_hand(np.vstack([x, y]), 5, statistic)
@@ -75,7 +114,8 @@ def test_the_rank_tests_p_values_are_those_of_every_split_by_hand(statistic):
 
 
 @pytest.mark.parametrize("args, kwargs, error, words", [
-    ((SAMPLE, SAMPLE, "scale"), {}, ValueError, "statistic must be \"Q\" or \"wilcoxon\""),
+    ((SAMPLE, SAMPLE, "scale"), {}, ValueError,
+     "statistic must be \"Q\", \"wilcoxon\" or \"scale_curve\""),
     ((SAMPLE, SAMPLE[:0]), {}, ValueError, "y is empty"),
     ((SAMPLE, SAMPLE), {"permutations": 0}, ValueError, "permutations must be from 1"),
 ])

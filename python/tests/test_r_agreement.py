@@ -209,11 +209,20 @@ def test_the_seeded_draws_give_the_r_packages_regions_tests_and_folds(r_results)
         expected = r("median-region")
         if expected is not None:
             region = fit.median_region(level=0.8, B=30, seed=5)
-            got = np.concatenate([region.medians.ravel(order="F"), region.region.ravel(order="F")])
+            got = np.concatenate([region.locations.ravel(order="F"),
+                                  region.region.ravel(order="F")])
             assert np.array_equal(bits(got), bits(expected))
             compared += 1
+        expected = r("sd-region")
+        if expected is not None:
+            region = fit.median_region(level=0.8, B=30, seed=5, estimator="stahel_donoho")
+            got = np.concatenate([region.locations.ravel(order="F"),
+                                  region.scatters.ravel(order="F"),
+                                  region.intervals.ravel(order="F"),
+                                  region.region.ravel(order="F")])
+            assert np.array_equal(bits(got), bits(expected))
         half = len(sample) // 2 + 1
-        for statistic in ("Q", "wilcoxon"):
+        for statistic in ("Q", "wilcoxon", "scale_curve"):
             expected = r("test-" + statistic)
             if expected is not None:
                 result = tolvane.depth_test(sample[:half], sample[half:], statistic,

@@ -597,10 +597,13 @@ class Fit:
         self._require_exact("bagplot()")
         return _bagplot.bagplot(self, factor, bag, loop)
 
-    def median_region(self, level=0.95, B=1000, seed=1, threads=None):
-        """The bootstrap confidence region of the projection median (Yeh and
-        Singh 1997; exact fits only): the exact depth region, with respect to
-        ``B`` bootstrap medians, that holds a share ``level`` of them.
+    def median_region(self, level=0.95, B=1000, seed=1, threads=None, *, estimator="median",
+                      weight="sde", tune=0.95, k=3):
+        """The bootstrap confidence region of the projection median or of the
+        Stahel-Donoho location (Yeh and Singh 1997; exact fits only): the
+        exact depth region, with respect to ``B`` bootstrap estimates, that
+        holds a share ``level`` of them; for the Stahel-Donoho estimate also
+        the percentile intervals of its scatter's entries.
 
         Parameters
         ----------
@@ -615,14 +618,26 @@ class Fit:
             count.
         threads : int, optional
             The fit's count by default; every count gives the same bits.
+        estimator : {"median", "stahel_donoho"}
+            The projection median, or the location of the Stahel-Donoho
+            estimate, each resample's from its own exact outlyingness.
+        weight, tune, k
+            The Stahel-Donoho estimate's weight function and its arguments,
+            as :meth:`stahel_donoho` takes them; unused for the median.
 
         Returns
         -------
         MedianRegion
+
+        Raises
+        ------
+        ValueError
+            No resample has a location (every depth, or every weight, 0).
         """
         self._require_exact("median_region()")
         from . import _inference
-        return _inference.median_region(self, level, B, seed, threads)
+        return _inference.median_region(self, level, B, seed, threads, estimator, weight, tune,
+                                        k)
 
     def plot(self, ax=None, levels=None, coverage=None, points=True, palette="viridis",
              key=True, grid=_grid.DEFAULT_GRID):

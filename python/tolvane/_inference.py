@@ -1,9 +1,11 @@
-"""What the exact depth decides: the bootstrap confidence region of the
-projection median (Yeh and Singh 1997) and two-sample depth rank tests
-(Liu and Singh 1993), with the resamples drawn by the library's own
-generator, never NumPy's, so that a seed gives the R package's results."""
+"""What the exact depth decides: the bootstrap confidence regions of the
+projection median and of the Stahel-Donoho location (Yeh and Singh 1997)
+and two-sample depth tests (Liu and Singh 1993; Liu, Parelius and Singh
+1999), with the resamples drawn by the library's own generator, never
+NumPy's, so that a seed gives the R package's results."""
 
 import operator
+import warnings
 
 import numpy as np
 
@@ -11,8 +13,10 @@ from . import _input, _native, _robust
 from ._fit import fit as fit_sample
 from ._status import worded
 
-#: The rank tests' statistics, as the library numbers them.
-RANK_STATISTICS = {"Q": 1, "wilcoxon": 2}
+#: The tests' statistics, as the library numbers them.
+RANK_STATISTICS = {"Q": 1, "wilcoxon": 2, "scale_curve": 3}
+
+_ESTIMATORS = ("median", "stahel_donoho")
 
 _INT32_MAX = 2 ** 31 - 1
 
@@ -35,78 +39,119 @@ def check_seed(seed):
 
 
 class MedianRegion:
-    """The bootstrap confidence region of the projection median, as
-    :meth:`Fit.median_region` returns it.
+    """The bootstrap confidence region of the projection median or of the
+    Stahel-Donoho location, as :meth:`Fit.median_region` returns it.
 
     Attributes
     ----------
     region : ndarray of shape (k, 2)
         The polygon's vertices, counterclockwise: the exact depth region,
-        with respect to the bootstrap medians, that holds ``level`` of them.
+        with respect to the bootstrap locations, that holds ``level`` of
+        them.
     level : float
     depth : float
-        The region's depth level among the medians.
+        The region's depth level among the bootstrap locations.
     B, seed : int
-    medians : ndarray of shape (B, 2)
-        The resamples' medians (NaN for a resample whose depths are all 0).
+    estimator : {"median", "stahel_donoho"}
+    locations : ndarray of shape (B, 2)
+        The resamples' medians or Stahel-Donoho locations (NaN for a
+        resample without one).
     undefined : int
-        The resamples without a median.
-    median : ndarray of shape (2,)
-        The sample's projection median.
+        The resamples without a location.
+    center : ndarray of shape (2,)
+        The sample's projection median or Stahel-Donoho location.
+    scatters : ndarray of shape (B, 3), or None
+        For ``"stahel_donoho"``: each resample's scatter, its var x, cov and
+        var y (NaN where singular).
+    intervals : ndarray of shape (3, 2), or None
+        For ``"stahel_donoho"``: the percentile intervals of ``level`` of the
+        scatter's three entries, a row (lower, upper) each: the quantiles
+        (1 -+ level) / 2 of the scatters that are not singular, interpolated
+        linearly (NumPy's default).
+    singular : int
+        The resamples whose scatter is singular, left out of the intervals.
     """
 
-    def __init__(self, region, level, depth, B, seed, medians, undefined, median, sample):
+    def __init__(self, region, level, depth, B, seed, estimator, locations, undefined, center,
+                 sample, scatters=None, intervals=None, singular=0):
         self.region, self.level, self.depth = region, level, depth
-        self.B, self.seed, self.medians, self.undefined = B, seed, medians, undefined
-        self.median, self._sample = median, sample
+        self.B, self.seed, self.estimator = B, seed, estimator
+        self.locations, self.undefined, self.center = locations, undefined, center
+        self.scatters, self.intervals, self.singular = scatters, intervals, singular
+        self._sample = sample
+
+    def _what(self):
+        return "projection median" if self.estimator == "median" else "Stahel-Donoho location"
 
     def plot(self, ax=None, sample=True):
-        """Draws the sample, the bootstrap medians, the region and the median
-        with matplotlib; returns the Axes."""
+        """Draws the sample, the bootstrap locations, the region and the
+        sample's location with matplotlib; returns the Axes."""
         import matplotlib.pyplot as plt
         ax = plt.gca() if ax is None else ax
         if sample:
             ax.scatter(self._sample[:, 0], self._sample[:, 1], s=8, color="0.55", label="sample")
-        ax.scatter(self.medians[:, 0], self.medians[:, 1], s=3, color="#1f78b4", alpha=0.5,
-                   label="bootstrap medians")
+        ax.scatter(self.locations[:, 0], self.locations[:, 1], s=3, color="#1f78b4", alpha=0.5,
+                   label="bootstrap medians" if self.estimator == "median"
+                   else "bootstrap locations")
         ring = np.vstack([self.region, self.region[:1]])
         ax.plot(ring[:, 0], ring[:, 1], color="#e31a1c", lw=2,
                 label="%g%% region" % (100 * self.level))
-        ax.plot(self.median[0], self.median[1], "kx", ms=9, mew=2.5, label="projection median")
+        ax.plot(self.center[0], self.center[1], "kx", ms=9, mew=2.5, label=self._what())
         ax.legend(loc="upper left", frameon=False, fontsize="small")
         return ax
 
     def __repr__(self):
-        return ("<tolvane.MedianRegion: %g%% bootstrap region of the projection median from %d "
+        return ("<tolvane.MedianRegion: %g%% bootstrap region of the %s from %d "
                 "resamples (seed %d), a polygon of %d vertices>"
-                % (100 * self.level, self.B, self.seed, len(self.region)))
+                % (100 * self.level, self._what(), self.B, self.seed, len(self.region)))
 
 
-def median_region(fit, level, B, seed, threads):
+def median_region(fit, level, B, seed, threads, estimator, weight, tune, k):
     if isinstance(level, bool) or not isinstance(level, (int, float, np.number)) \
             or not 0 < level < 1:
         raise ValueError("level must be a single share above 0 and below 1, not %r" % (level,))
+    if estimator not in _ESTIMATORS:
+        raise ValueError("estimator must be \"median\" or \"stahel_donoho\", not %r"
+                         % (estimator,))
     n = fit.n
     B = _whole(B, "B", 1, max(1, _INT32_MAX // n))
     seed = check_seed(seed)
     threads = fit.threads if threads is None else _input.check_threads(threads)
+    median = estimator == "median"
+    if not median:
+        weighting = _robust.check_weight(weight, tune, k)
     with worded("fit"):
         indices = _native.exact_draws(n, n, B, True, seed)
+    extra = {}
     with worded("fit"):
-        _, medians = _native.exact_resamples(fit._x, fit._y, indices.ravel(),
-                                             np.full(B, n, dtype=np.int32), np.empty(0),
-                                             np.empty(0), True, threads)
-    defined = ~np.isnan(medians).any(axis=1)
+        if median:
+            _, locations = _native.exact_resamples(fit._x, fit._y, indices.ravel(),
+                                                   np.full(B, n, dtype=np.int32), np.empty(0),
+                                                   np.empty(0), True, threads)
+        else:
+            locations, scatters, intervals = _native.exact_sd_resamples(
+                fit._x, fit._y, indices, *weighting, float(level), threads)
+            located = ~np.isnan(locations).any(axis=1)
+            extra = {"scatters": scatters, "intervals": intervals,
+                     "singular": int((located & np.isnan(scatters).any(axis=1)).sum())}
+    defined = ~np.isnan(locations).any(axis=1)
     if not defined.any():
-        raise ValueError("every depth is 0 in each of the %d resamples of fit: there is no "
-                         "median to bootstrap" % B)
-    # The medians' own exact depth orders them; the region of the level is
+        raise ValueError("every one of the %d resamples of fit %s" % (B, (
+            "has every depth 0: there is no median to bootstrap" if median else
+            "has every weight 0: there is no Stahel-Donoho location to bootstrap")))
+    if median:
+        center = fit.median().location
+    else:
+        with warnings.catch_warnings():
+            warnings.simplefilter("ignore", RuntimeWarning)
+            center = fit.stahel_donoho(weight, tune, k).center
+    # The estimates' own exact depth orders them; the region of the level is
     # that of the deepest share of them.
-    spread = fit_sample(medians[defined], threads=threads)
+    spread = fit_sample(locations[defined], threads=threads)
     depth = float(_robust.region_levels(spread, None, level)[0][0])
     region = spread.regions(depth)[0]
-    return MedianRegion(region, float(level), depth, B, seed, medians,
-                        int((~defined).sum()), fit.median().location, fit.sample)
+    return MedianRegion(region, float(level), depth, B, seed, estimator, locations,
+                        int((~defined).sum()), center, fit.sample, **extra)
 
 
 class DepthTestResult:
@@ -115,7 +160,7 @@ class DepthTestResult:
     Attributes
     ----------
     statistic : float
-        Q, or the rank sum W.
+        Q, the rank sum W, or the log ratio of the scale curves' areas.
     pvalue : float
         One-sided: the share of the splits counted whose statistic is at most
         the observed one (small where ``y`` is shifted or more spread).
@@ -144,13 +189,20 @@ def depth_test(x, y, statistic="Q", *, permutations=1000, seed=1, threads=1):
     ----------
     x, y : array_like of shape (m, 2) and (k, 2), or pandas.DataFrame
         The two samples.
-    statistic : {"Q", "wilcoxon"}
+    statistic : {"Q", "wilcoxon", "scale_curve"}
         ``"Q"``: Liu and Singh's quality index, the share of pairs of a
         point X of ``x`` and a point Y of ``y`` with D(X) <= D(Y), depths
         with respect to ``x``: 1/2 under the null hypothesis, small where
         ``y`` is shifted or more spread.  ``"wilcoxon"``: the rank sum of
         ``y``'s depths (mid-ranks for ties) in the pooled sample, small
-        where ``y`` is more spread.
+        where ``y`` is more spread.  ``"scale_curve"``: log(A_x / A_y), A_x
+        the mean area of ``x``'s depth regions holding the shares 0.05,
+        0.10, ..., 1 of it (the area under its scale curve, as
+        :meth:`Fit.scale_curve` gives it), each sample fitted on its own,
+        A_y the same of ``y``: 0 under the null hypothesis, -2 log s where
+        ``y`` is ``x`` scaled by s, small where ``y`` is more spread; a
+        share that needs points of depth 0 has an infinite area, and where
+        both means are 0 or both infinite the statistic is 0.
     permutations : int
         Every split of the pooled sample is counted where there are at most
         this many; otherwise this many splits are drawn at random.
@@ -165,7 +217,8 @@ def depth_test(x, y, statistic="Q", *, permutations=1000, seed=1, threads=1):
         With ``statistic`` and ``pvalue`` (one-sided), as SciPy's tests.
     """
     if statistic not in RANK_STATISTICS:
-        raise ValueError("statistic must be \"Q\" or \"wilcoxon\", not %r" % (statistic,))
+        raise ValueError("statistic must be \"Q\", \"wilcoxon\" or \"scale_curve\", not %r"
+                         % (statistic,))
     first = _input.as_points(x, "x")
     second = _input.as_points(y, "y", variables=first.names)
     for points, arg in ((first, "x"), (second, "y")):
@@ -179,6 +232,7 @@ def depth_test(x, y, statistic="Q", *, permutations=1000, seed=1, threads=1):
     with worded("x and y"):
         value, pvalue, splits, exact = _native.exact_rank_test(
             px, py, len(first), RANK_STATISTICS[statistic], permutations, seed, threads)
-    name = ("Liu and Singh's depth quality index Q" if statistic == "Q"
-            else "Wilcoxon rank sum of the depths in the pooled sample")
+    name = {"Q": "Liu and Singh's depth quality index Q",
+            "wilcoxon": "Wilcoxon rank sum of the depths in the pooled sample",
+            "scale_curve": "comparison of the scale curves (log ratio of their areas)"}[statistic]
     return DepthTestResult(value, pvalue, splits, exact, name)

@@ -58,7 +58,9 @@ class StahelDonoho:
 _WEIGHTS = {"sde": _native.WEIGHT_SDE, "depth": _native.WEIGHT_DEPTH}
 
 
-def stahel_donoho(fit, weight, tune, k):
+def check_weight(weight, tune, k):
+    """The weight function and its arguments, checked, as the library takes
+    them."""
     if weight not in _WEIGHTS:
         raise ValueError("weight must be \"sde\" or \"depth\", not %r" % (weight,))
     if isinstance(tune, bool) or not isinstance(tune, (int, float, np.number)) \
@@ -68,9 +70,14 @@ def stahel_donoho(fit, weight, tune, k):
     if isinstance(k, bool) or not isinstance(k, (int, float, np.number)) \
             or not (np.isfinite(k) and k > 0):
         raise ValueError("k must be a single positive number, not %r" % (k,))
+    return _WEIGHTS[weight], float(tune), float(k)
+
+
+def stahel_donoho(fit, weight, tune, k):
+    weighting = check_weight(weight, tune, k)
     with worded("fit"):
         estimate = _native.exact_stahel_donoho(fit._x, fit._y, fit.outlyingness, fit.depth,
-                                               _WEIGHTS[weight], float(tune), float(k))
+                                               *weighting)
     if estimate["positive"] == 0:
         raise ValueError("every point has weight 0 (every depth is 0, or the cutoff is below "
                          "every outlyingness): there is no Stahel-Donoho estimate")

@@ -1,8 +1,10 @@
 // The C entry points of the work that fits many small samples: the
 // library's own draws of resamples, the fits of resamples by their
-// indices, the depth rank tests and DD-classification.  They check the
+// indices, the bootstrap of the Stahel-Donoho estimate, the depth rank
+// tests and DD-classification.  They check the
 // arguments and call the core, inside the guard.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "exact/inference/draws.h"
 #include "exact/inference/rank_tests.h"
 #include "exact/inference/resample_fit.h"
+#include "exact/inference/stahel_donoho_bootstrap.h"
 #include "exact/parallel.h"
 #include "tolvane_exact.h"
 
@@ -85,6 +88,37 @@ void tolvane_exact_resamples(const double* x, const double* y, const int32_t* n,
   });
 }
 
+void tolvane_exact_sd_resamples(const double* x, const double* y, const int32_t* n,
+                                const int32_t* indices, const int32_t* size,
+                                const int32_t* resamples, const int32_t* weight,
+                                const double* tune, const double* k, const double* level,
+                                const int32_t* threads, double* center, double* scatter,
+                                double* intervals, int32_t* status) {
+  guarded(status, [&]() -> std::int32_t {
+    if (*n < 1 || *size < 1 || *resamples < 1 || *threads < 1 ||
+        static_cast<int64_t>(*size) * *resamples > std::numeric_limits<int32_t>::max())
+      return TOLVANE_EXACT_BAD_SIZE;
+    for (std::ptrdiff_t i = 0; i < static_cast<std::ptrdiff_t>(*size) * *resamples; ++i)
+      if (indices[i] < 1 || indices[i] > *n) return TOLVANE_EXACT_BAD_SIZE;
+    const bool sde = *weight == TOLVANE_EXACT_WEIGHT_SDE;
+    if ((!sde && *weight != TOLVANE_EXACT_WEIGHT_DEPTH) || !(*tune > 0.0 && *tune < 1.0) ||
+        !(*k > 0.0 && std::isfinite(*k)) || !(*level > 0.0 && *level < 1.0))
+      return TOLVANE_EXACT_BAD_VALUE;
+    const tolvane::inference::WeightChoice choice{
+        sde ? tolvane::estimators::Weight::sde : tolvane::estimators::Weight::depth, *tune, *k};
+    const std::int32_t fitted = tolvane::inference::stahel_donoho_resamples(
+        x, y, indices, *size, *resamples, choice, *threads, center, scatter);
+    if (fitted != TOLVANE_EXACT_OK) return fitted;
+    std::vector<double> entry(*resamples);
+    for (int e = 0; e < 3; ++e) {
+      for (int32_t r = 0; r < *resamples; ++r) entry[r] = scatter[3 * r + e];
+      tolvane::inference::percentile_interval(entry, *level, intervals + 2 * e,
+                                              intervals + 2 * e + 1);
+    }
+    return TOLVANE_EXACT_OK;
+  });
+}
+
 void tolvane_exact_rank_test(const double* x, const double* y, const int32_t* n,
                              const int32_t* m, const int32_t* statistic,
                              const int32_t* permutations, const int32_t* seed,
@@ -94,7 +128,7 @@ void tolvane_exact_rank_test(const double* x, const double* y, const int32_t* n,
     if (*m < 1 || *m >= *n || *permutations < 1 ||
         *permutations == std::numeric_limits<int32_t>::max() || *threads < 1)
       return TOLVANE_EXACT_BAD_SIZE;
-    if (*statistic != 1 && *statistic != 2) return TOLVANE_EXACT_BAD_VALUE;
+    if (*statistic < 1 || *statistic > 3) return TOLVANE_EXACT_BAD_VALUE;
     const tolvane::inference::RankTest test = tolvane::inference::rank_test(
         x, y, *n, *m, static_cast<tolvane::inference::RankStatistic>(*statistic),
         *permutations, seed_bits(*seed), *threads);

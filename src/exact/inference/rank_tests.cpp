@@ -1,6 +1,7 @@
 #include "exact/inference/rank_tests.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <vector>
 
@@ -62,10 +63,24 @@ std::vector<std::int64_t> doubled_midranks(const std::vector<double>& values) {
   return ranks;
 }
 
-// The statistic of one split as a whole number: for Q, the count of pairs
-// (i in the first sample, j in the second) with D(x_i) <= D(x_j), depths
-// against the first sample's fit; for the rank sum, twice the sum of the
-// second sample's mid-ranks.  `first` flags the first sample's points.
+// The mean area of a sample's depth regions over the scale curve's grid.
+std::int32_t mean_area(const ResampleFit& fit, double& mean) {
+  std::vector<double> coverage(kScaleCurveSteps), area(kScaleCurveSteps);
+  for (int k = 0; k < kScaleCurveSteps; ++k)
+    coverage[k] = static_cast<double>(k + 1) / kScaleCurveSteps;
+  const std::int32_t status = fit.coverage_areas(coverage, area.data());
+  double total = 0.0;
+  for (double a : area) total += a;
+  mean = total / kScaleCurveSteps;
+  return status;
+}
+
+// The statistic of one split: for Q, the count of pairs (i in the first
+// sample, j in the second) with D(x_i) <= D(x_j), depths against the first
+// sample's fit; for the rank sum, twice the sum of the second sample's
+// mid-ranks (both whole numbers, exact in a double); for the scale curves,
+// the log ratio of their mean areas.  `first` flags the first sample's
+// points.
 class SplitStatistic {
  public:
   SplitStatistic(const double* x, const double* y, std::int32_t n, RankStatistic statistic)
@@ -87,16 +102,18 @@ class SplitStatistic {
 
   // The statistic of the split whose first sample is `members` (m indices
   // from 1); false, with `status`, where its fit fails.
-  bool of(const std::int32_t* members, std::int32_t m, std::int64_t& value,
+  bool of(const std::int32_t* members, std::int32_t m, double& value,
           std::int32_t& status) const {
     std::vector<char> first(n_, 0);
     for (std::int32_t k = 0; k < m; ++k) first[members[k] - 1] = 1;
-    value = 0;
     if (statistic_ == RankStatistic::pooled_wilcoxon) {
+      std::int64_t sum = 0;
       for (std::int32_t i = 0; i < n_; ++i)
-        if (!first[i]) value += ranks_[i];
+        if (!first[i]) sum += ranks_[i];
+      value = static_cast<double>(sum);
       return true;
     }
+    if (statistic_ == RankStatistic::scale_curve) return scale_ratio(first, value, status);
     const ResampleFit fit(x_, y_, members, m);
     status = fit.status();
     if (status != TOLVANE_EXACT_OK) return false;
@@ -107,21 +124,39 @@ class SplitStatistic {
     for (std::int32_t i = 0; i < n_; ++i)
       if (first[i]) reference.push_back(depth[i]);
     std::sort(reference.begin(), reference.end());
+    std::int64_t pairs = 0;
     for (std::int32_t j = 0; j < n_; ++j)
       if (!first[j])
-        value += std::upper_bound(reference.begin(), reference.end(), depth[j]) -
+        pairs += std::upper_bound(reference.begin(), reference.end(), depth[j]) -
                  reference.begin();
+    value = static_cast<double>(pairs);
     return true;
   }
 
-  // The statistic's value from its whole number.
-  double scaled(std::int64_t value, std::int32_t m) const {
-    if (statistic_ == RankStatistic::pooled_wilcoxon) return 0.5 * static_cast<double>(value);
-    return static_cast<double>(value) /
-           (static_cast<double>(m) * static_cast<double>(n_ - m));
+  // The statistic's value from what `of` gives.
+  double scaled(double value, std::int32_t m) const {
+    if (statistic_ == RankStatistic::pooled_wilcoxon) return 0.5 * value;
+    if (statistic_ == RankStatistic::scale_curve) return value;
+    return value / (static_cast<double>(m) * static_cast<double>(n_ - m));
   }
 
  private:
+  bool scale_ratio(const std::vector<char>& first, double& value, std::int32_t& status) const {
+    std::vector<std::int32_t> sides[2];
+    for (std::int32_t i = 0; i < n_; ++i) sides[first[i] ? 0 : 1].push_back(i + 1);
+    double mean[2];
+    for (int s = 0; s < 2; ++s) {
+      const ResampleFit fit(x_, y_, sides[s].data(), static_cast<std::ptrdiff_t>(sides[s].size()));
+      status = fit.status();
+      if (status == TOLVANE_EXACT_OK) status = mean_area(fit, mean[s]);
+      if (status != TOLVANE_EXACT_OK) return false;
+    }
+    // Both curves 0 (both samples on a line) or both infinite: no
+    // difference in scale to tell.
+    value = mean[0] == mean[1] ? 0.0 : std::log(mean[0]) - std::log(mean[1]);
+    return true;
+  }
+
   const double* x_;
   const double* y_;
   std::int32_t n_;
@@ -141,7 +176,7 @@ RankTest rank_test(const double* x, const double* y, std::int32_t n, std::int32_
   if (test.status != TOLVANE_EXACT_OK) return test;
   std::vector<std::int32_t> observed(m);
   std::iota(observed.begin(), observed.end(), 1);
-  std::int64_t reference = 0;
+  double reference = 0.0;
   if (!split.of(observed.data(), m, reference, test.status)) return test;
   const std::uint64_t all = choose(n, m);
   test.exact = all <= static_cast<std::uint64_t>(permutations);
@@ -159,7 +194,7 @@ RankTest rank_test(const double* x, const double* y, std::int32_t n, std::int32_
       unrank_split(static_cast<std::uint64_t>(s), n, m, members.data());
     else
       std::copy_n(drawn.begin() + s * m, m, members.begin());
-    std::int64_t value = 0;
+    double value = 0.0;
     if (split.of(members.data(), m, value, verdicts[s])) at_most[s] = value <= reference;
   });
   for (std::int32_t verdict : verdicts)

@@ -1,7 +1,9 @@
-// Two-sample rank tests on the exact depth, with their permutation
-// distribution: Liu and Singh's (1993) quality index Q, and the Wilcoxon
-// rank sum of the depths in the pooled sample.  Both are small when the
-// second sample is the more outlying one (shifted, or of larger scale).
+// Two-sample tests on the exact depth, with their permutation
+// distribution: Liu and Singh's (1993) quality index Q, the Wilcoxon rank
+// sum of the depths in the pooled sample, and the comparison of the two
+// samples' scale curves (Liu, Parelius and Singh 1999).  All are small
+// when the second sample is the more outlying one (shifted, or of larger
+// scale).
 #ifndef TOLVANE_INFERENCE_RANK_TESTS_H
 #define TOLVANE_INFERENCE_RANK_TESTS_H
 
@@ -10,7 +12,14 @@
 
 namespace tolvane::inference {
 
-enum class RankStatistic { quality_index = 1, pooled_wilcoxon = 2 };
+enum class RankStatistic { quality_index = 1, pooled_wilcoxon = 2, scale_curve = 3 };
+
+// The coverages of the scale curve's grid, k / 20 for k = 1..20: the
+// scale-curve statistic is log(A1 / A2), with Ai the mean over the grid of
+// the areas of sample i's depth regions that hold those shares of it (the
+// area under its scale curve; +infinity where a share needs points of
+// depth 0); 0 where both are 0 or both infinite.
+inline constexpr int kScaleCurveSteps = 20;
 
 struct RankTest {
   std::int32_t status = 0;  // TOLVANE_EXACT_OK or a fit's status
@@ -25,7 +34,8 @@ struct RankTest {
 // `permutations`, otherwise over the observed split and `permutations`
 // splits drawn from stream 0 of `seed` (without replacement).  The
 // p-value is the share of splits whose statistic is at most the observed
-// one, compared exactly (as whole numbers of counts or half-ranks).  The
+// one, compared exactly (Q and the rank sum as whole numbers of counts or
+// half-ranks).  The
 // splits' fits run one a task on up to `threads` threads, which change no
 // bit.  Throws std::bad_alloc.
 RankTest rank_test(const double* x, const double* y, std::int32_t n, std::int32_t m,

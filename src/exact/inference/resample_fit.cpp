@@ -3,8 +3,11 @@
 #include <cmath>
 #include <limits>
 
+#include "exact/estimators/coverage.h"
+#include "exact/estimators/region_area.h"
 #include "exact/geometry/depth_map.h"
 #include "exact/geometry/median.h"
+#include "exact/geometry/regions.h"
 #include "exact/table/point_rating.h"
 #include "tolvane_exact.h"
 
@@ -51,13 +54,43 @@ ResampleFit::ResampleFit(const double* x, const double* y, const std::int32_t* i
 }
 
 std::int32_t ResampleFit::rate(const double* px, const double* py, std::int32_t count,
-                               double* depth) const {
-  std::vector<double> outlyingness(count);
+                               double* depth, double* outlyingness) const {
+  std::vector<double> kept(outlyingness == nullptr ? count : 0);
   std::vector<std::int32_t> argmax(count);
   return exact::rate_points(px, py, count, frame_->scaled(), frame_->table(), 1,
-                            outlyingness.data(), depth, argmax.data())
+                            outlyingness == nullptr ? kept.data() : outlyingness, depth,
+                            argmax.data())
              ? TOLVANE_EXACT_OK
              : TOLVANE_EXACT_POINT_RANGE;
+}
+
+std::int32_t ResampleFit::coverage_areas(const std::vector<double>& coverage,
+                                         double* area) const {
+  const std::int32_t n = static_cast<std::int32_t>(size());
+  std::vector<double> depth(n);
+  std::int32_t status = rate(x_.data(), y_.data(), n, depth.data());
+  if (status != TOLVANE_EXACT_OK) return status;
+  const std::vector<double> levels = estimators::coverage_levels(depth.data(), n, coverage);
+  std::vector<double> positive;
+  for (double level : levels)
+    if (level > 0.0) positive.push_back(level);
+  const geometry::DepthRegions family(frame_->sample(), frame_->table());
+  if (family.foreign()) return TOLVANE_EXACT_BAD_TABLE;
+  if (!family.computable()) return TOLVANE_EXACT_MAP_RANGE;
+  const std::vector<std::vector<geometry::Vertex>> regions =
+      family.at(positive, frame_->scaled().exponent());
+  std::size_t next = 0;
+  for (std::size_t l = 0; l < levels.size(); ++l) {
+    if (!(levels[l] > 0.0)) {
+      area[l] = std::numeric_limits<double>::infinity();
+      continue;
+    }
+    // In the caller's frame a vertex far out may have no double.
+    for (const geometry::Vertex& v : regions[next])
+      if (!std::isfinite(v.x) || !std::isfinite(v.y)) return TOLVANE_EXACT_MAP_RANGE;
+    area[l] = estimators::polygon_area(regions[next++]);
+  }
+  return TOLVANE_EXACT_OK;
 }
 
 std::int32_t ResampleFit::median(double* location) const {

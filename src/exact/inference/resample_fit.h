@@ -31,11 +31,25 @@ class ResampleFit {
   // TOLVANE_EXACT_OK, or the status a fit of the points would have.
   std::int32_t status() const { return status_; }
 
-  // The depths of `count` points against the fit, the bits of
-  // tolvane_exact_points against its map; TOLVANE_EXACT_POINT_RANGE where a
-  // point is out of the fit's range.  Throws std::bad_alloc.
-  std::int32_t rate(const double* px, const double* py, std::int32_t count,
-                    double* depth) const;
+  // The points gathered, in the indices' order.
+  const double* x() const { return x_.data(); }
+  const double* y() const { return y_.data(); }
+  std::ptrdiff_t size() const { return static_cast<std::ptrdiff_t>(x_.size()); }
+
+  // The depths of `count` points against the fit, and their outlyingness
+  // where `outlyingness` is not null, the bits of tolvane_exact_points
+  // against its map; TOLVANE_EXACT_POINT_RANGE where a point is out of the
+  // fit's range.  Throws std::bad_alloc.
+  std::int32_t rate(const double* px, const double* py, std::int32_t count, double* depth,
+                    double* outlyingness = nullptr) const;
+
+  // The area of the depth region that holds each share `coverage` (in
+  // (0, 1]) of the fit's points, in the caller's frame, the bits of
+  // tolvane_exact_region_areas at the level tolvane_exact_coverage gives;
+  // +infinity where that level is 0 (the region is the plane).  Its status:
+  // TOLVANE_EXACT_MAP_RANGE where the regions are out of the predicates' or
+  // the doubles' range.  Throws std::bad_alloc.
+  std::int32_t coverage_areas(const std::vector<double>& coverage, double* area) const;
 
   // The projection median in the caller's frame, NaN where every depth is
   // 0, the bits of tolvane_exact_median against its map; its status.

@@ -1,11 +1,12 @@
 // The library's draws of resamples and its batch of small fits: the draws
-// pinned to the generator's own values, and every resample's depths and
-// median the bits of a fit of its points through the single entries, on
-// any number of threads; the rank tests and the classifier's folds the same
-// on one thread and on eight.
+// pinned to the generator's own values, and every resample's depths,
+// median and Stahel-Donoho estimate the bits of a fit of its points through
+// the single entries, on any number of threads; the rank tests and the
+// classifier's folds the same on one thread and on eight.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -131,13 +132,119 @@ TEST(Resamples, RefuseIndicesOutsideTheSample) {
   EXPECT_EQ(resamples(s, {1, 2}, {2, 0}, p, 1).status, TOLVANE_EXACT_BAD_SIZE);
 }
 
+struct SdBatch {
+  std::vector<double> center, scatter, intervals;
+  std::int32_t status = -1;
+};
+
+SdBatch sd_resamples(const Points& s, const std::vector<std::int32_t>& indices,
+                     std::int32_t size, std::int32_t weight, double level,
+                     std::int32_t threads) {
+  const std::int32_t n = static_cast<std::int32_t>(s.size());
+  const std::int32_t r = static_cast<std::int32_t>(indices.size()) / size;
+  const double tune = 0.95, k = 3;
+  SdBatch b;
+  b.center.assign(2 * static_cast<std::size_t>(r), -1.0);
+  b.scatter.assign(3 * static_cast<std::size_t>(r), -1.0);
+  b.intervals.assign(6, -1.0);
+  tolvane_exact_sd_resamples(s.x.data(), s.y.data(), &n, indices.data(), &size, &r, &weight,
+                             &tune, &k, &level, &threads, b.center.data(), b.scatter.data(),
+                             b.intervals.data(), &b.status);
+  return b;
+}
+
+// R's quantile() of type 7, written apart: 1 + (n - 1) p, between the
+// order statistics below and above it.
+double type7(std::vector<double> v, double p) {
+  v.erase(std::remove_if(v.begin(), v.end(), [](double e) { return std::isnan(e); }), v.end());
+  std::sort(v.begin(), v.end());
+  const double index = static_cast<double>(v.size() - 1) * p;
+  const std::size_t lo = static_cast<std::size_t>(std::floor(index));
+  const std::size_t hi = static_cast<std::size_t>(std::ceil(index));
+  const double h = index - static_cast<double>(lo);
+  return (1 - h) * v[lo] + h * v[hi];
+}
+
+TEST(StahelDonohoResamples, GiveTheBitsOfEstimatingEachResample) {
+  // duplicates and line_majority: resamples whose points of positive weight
+  // lie on a line, with a singular scatter, some or all
+  for (Family family : {Family::gaussian, Family::duplicates, Family::integer_grid,
+                        Family::line_majority, Family::heavy_tailed}) {
+    for (std::int32_t weight : {TOLVANE_EXACT_WEIGHT_SDE, TOLVANE_EXACT_WEIGHT_DEPTH}) {
+      SCOPED_TRACE(exact_samples::name(family) + " weight " + std::to_string(weight));
+      const std::int32_t n = 30, resamples = 25;
+      const Points s = exact_samples::make(family, n, 4);
+      const std::vector<std::int32_t> indices = draws(n, n, resamples, 1, 8);
+      const SdBatch one = sd_resamples(s, indices, n, weight, 0.9, 1);
+      ASSERT_EQ(one.status, TOLVANE_EXACT_OK);
+      const SdBatch eight = sd_resamples(s, indices, n, weight, 0.9, 8);
+      EXPECT_TRUE(same_bits(one.center, eight.center));
+      EXPECT_TRUE(same_bits(one.scatter, eight.scatter));
+      EXPECT_TRUE(same_bits(one.intervals, eight.intervals));
+      for (std::int32_t r = 0; r < resamples; ++r) {
+        Points part;
+        for (std::int32_t k = 0; k < n; ++k) {
+          part.x.push_back(s.x[indices[r * n + k] - 1]);
+          part.y.push_back(s.y[indices[r * n + k] - 1]);
+        }
+        const exact_fit::Fit f = exact_fit::fit(part);
+        const double tune = 0.95, k = 3;
+        double center[2], cov[4], cutoff;
+        std::vector<double> w(n), scaled(n), d(n), m(n);
+        std::int32_t positive = 0, singular = 0, status = -1;
+        tolvane_exact_stahel_donoho(part.x.data(), part.y.data(), &n, f.outlyingness.data(),
+                                    f.depth.data(), &weight, &tune, &k, center, cov, &cutoff,
+                                    w.data(), scaled.data(), d.data(), m.data(), &positive,
+                                    &singular, &status);
+        ASSERT_EQ(status, TOLVANE_EXACT_OK);
+        const double nan = std::nan("");
+        const bool scaled_ok = positive > 0 && singular == 0;
+        EXPECT_TRUE(same_bits({one.center[2 * r], one.center[2 * r + 1]},
+                              positive > 0 ? std::vector<double>{center[0], center[1]}
+                                           : std::vector<double>{nan, nan})) << r;
+        const std::vector<double> entries{one.scatter[3 * r], one.scatter[3 * r + 1],
+                                          one.scatter[3 * r + 2]};
+        if (scaled_ok)
+          EXPECT_TRUE(same_bits(entries, {cov[0], cov[1], cov[3]})) << r;
+        else
+          for (double e : entries) EXPECT_TRUE(std::isnan(e)) << r;
+      }
+      for (int e = 0; e < 3; ++e) {
+        std::vector<double> entry;
+        for (std::int32_t r = 0; r < resamples; ++r)
+          if (!std::isnan(one.scatter[3 * r + e])) entry.push_back(one.scatter[3 * r + e]);
+        if (entry.empty()) {
+          EXPECT_TRUE(std::isnan(one.intervals[2 * e]) && std::isnan(one.intervals[2 * e + 1]));
+          continue;
+        }
+        EXPECT_NEAR(one.intervals[2 * e], type7(entry, 0.05), 1e-12 * std::fabs(type7(entry, 0.05)));
+        EXPECT_NEAR(one.intervals[2 * e + 1], type7(entry, 0.95),
+                    1e-12 * std::fabs(type7(entry, 0.95)));
+      }
+    }
+  }
+}
+
+TEST(StahelDonohoResamples, RefuseWhatTheEstimateRefuses) {
+  const Points s = exact_samples::make(Family::gaussian, 10, 1);
+  const std::vector<std::int32_t> good = draws(10, 10, 2, 1, 1);
+  std::vector<std::int32_t> outside = good;
+  outside[5] = 11;
+  EXPECT_EQ(sd_resamples(s, outside, 10, TOLVANE_EXACT_WEIGHT_SDE, 0.9, 1).status,
+            TOLVANE_EXACT_BAD_SIZE);
+  EXPECT_EQ(sd_resamples(s, good, 10, 3, 0.9, 1).status, TOLVANE_EXACT_BAD_VALUE);
+  for (double level : {0.0, 1.0, std::nan("")})
+    EXPECT_EQ(sd_resamples(s, good, 10, TOLVANE_EXACT_WEIGHT_SDE, level, 1).status,
+              TOLVANE_EXACT_BAD_VALUE) << level;
+}
+
 TEST(RankTestsAndClassifier, GiveTheSameOnOneAndEightThreads) {
   Points pooled = exact_samples::make(Family::gaussian, 12, 6);
   const Points shifted = exact_samples::make(Family::duplicates, 12, 7);
   pooled.x.insert(pooled.x.end(), shifted.x.begin(), shifted.x.end());
   pooled.y.insert(pooled.y.end(), shifted.y.begin(), shifted.y.end());
   const std::int32_t n = 24, m = 12, seed = 3;
-  for (std::int32_t statistic : {1, 2}) {
+  for (std::int32_t statistic : {1, 2, 3}) {
     {
       // fewer permutations than the C(24, 12) splits: a Monte Carlo draw
       const std::int32_t permutations = 300;
