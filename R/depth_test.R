@@ -33,7 +33,8 @@ depth_test <- function(x, y, statistic = c("Q", "wilcoxon", "scale_curve"), perm
   label <- statistic_names[[statistic]]
   method <- paste0(switch(statistic, Q = "Liu and Singh's depth quality index Q",
                           wilcoxon = "Wilcoxon rank sum test of the depths in the pooled sample",
-                          scale_curve = "Comparison of the scale curves (log ratio of their areas)"),
+                          scale_curve = paste("Comparison of the scale curves by the log ratio",
+                                              "of their areas")),
                    " (exact projection depth), ",
                    if (exact) sprintf("every one of the %d splits", out$splits)
                    else sprintf("%d random splits", permutations))

@@ -234,5 +234,6 @@ def depth_test(x, y, statistic="Q", *, permutations=1000, seed=1, threads=1):
             px, py, len(first), RANK_STATISTICS[statistic], permutations, seed, threads)
     name = {"Q": "Liu and Singh's depth quality index Q",
             "wilcoxon": "Wilcoxon rank sum of the depths in the pooled sample",
-            "scale_curve": "comparison of the scale curves (log ratio of their areas)"}[statistic]
+            "scale_curve": "comparison of the scale curves by the log ratio of their areas",
+            }[statistic]
     return DepthTestResult(value, pvalue, splits, exact, name)

@@ -57,8 +57,8 @@ test_that("the tests' p-values are uniform under the null and fall with a shift"
                   double(1))
   expect_true(power[1] < power[2] && power[2] < power[3] && power[3] > 0.8)
   expect_gt(mean(pvalues(0, 4, "wilcoxon", 20, 10) <= 0.05), 0.8)
-  scaled <- vapply(c(1, 2, 4), function(scale) mean(pvalues(0, scale, "scale_curve", 20, 10) <= 0.05),
-                   double(1))
+  scaled <- vapply(c(1, 2, 4), function(scale)
+    mean(pvalues(0, scale, "scale_curve", 20, 10) <= 0.05), double(1))
   expect_true(scaled[1] < scaled[2] && scaled[2] < scaled[3] && scaled[3] > 0.8)
 })
 
@@ -70,7 +70,8 @@ test_that("the median's bootstrap region rests on exact fits of the library's re
   expect_identical(median_region(fit, level = 0.8, B = 40, seed = 9, cores = 2), region)
   indices <- Tolvane:::exact_draws_call(12, 12, 40, TRUE, 9L)
   for (b in c(1, 17, 40))
-    expect_identical(region$locations[b, ], unlist(depth_median(tolvane(sample[indices[, b], ]))[1, 1:2]),
+    expect_identical(region$locations[b, ],
+                     unlist(depth_median(tolvane(sample[indices[, b], ]))[1, 1:2]),
                      label = paste("resample", b))
   # the polygon holds at least the level's share of the medians
   kept <- region$locations[stats::complete.cases(region$locations), ]

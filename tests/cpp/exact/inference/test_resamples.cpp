@@ -217,9 +217,10 @@ TEST(StahelDonohoResamples, GiveTheBitsOfEstimatingEachResample) {
           EXPECT_TRUE(std::isnan(one.intervals[2 * e]) && std::isnan(one.intervals[2 * e + 1]));
           continue;
         }
-        EXPECT_NEAR(one.intervals[2 * e], type7(entry, 0.05), 1e-12 * std::fabs(type7(entry, 0.05)));
-        EXPECT_NEAR(one.intervals[2 * e + 1], type7(entry, 0.95),
-                    1e-12 * std::fabs(type7(entry, 0.95)));
+        for (int end = 0; end < 2; ++end) {
+          const double expected = type7(entry, end == 0 ? 0.05 : 0.95);
+          EXPECT_NEAR(one.intervals[2 * e + end], expected, 1e-12 * std::fabs(expected));
+        }
       }
     }
   }
