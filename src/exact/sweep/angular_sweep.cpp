@@ -199,7 +199,8 @@ AngularSweep::AngularSweep(const Sample& sample, const SplitDirection* start,
       median_low_((sample.n + 1) / 2 - 1),
       median_high_((sample.n + 2) / 2 - 1),
       direction_(start_key()),
-      current_(resolve(direction_, sample)) {
+      current_(resolve(direction_, sample)),
+      current_rounded_(approximate(current_)) {
   if (start == nullptr) {
     // Just above t = 0 the projections x cos t + y sin t are ordered by x,
     // then by y; coincident points keep their sample order for good.
@@ -208,6 +209,7 @@ AngularSweep::AngularSweep(const Sample& sample, const SplitDirection* start,
     start_is_split_ = true;
     current_is_direction_ = false;
     current_ = split_key(*start);
+    current_rounded_ = approximate(current_);
     std::optional<SampleItems> own;
     if (points == nullptr) points = &own.emplace(sample);
     order_ = order_at(sample, *points, *start, starts_at_event_);
@@ -237,8 +239,8 @@ void AngularSweep::place_windows() {
   forms_before_ = forms_;
 }
 
-Key AngularSweep::make_key(const Combination& combination) const {
-  const Approximation a = approximate(resolve(combination, sample_));
+Key AngularSweep::make_key(const Combination& combination, const Vector& resolved) const {
+  const Approximation a = approximate(resolved);
   return {combination, a, pseudo_angle_of(a)};
 }
 
@@ -269,8 +271,8 @@ Combination AngularSweep::deviation_gap(std::ptrdiff_t r, std::ptrdiff_t q) cons
   Combination c;
   c.add(point(r), side_r);
   c.add(point(q), -side_q);
-  c.add(point(median_low_), median_coefficient);
-  c.add(point(median_high_), median_coefficient);
+  c.add(median_point_low_, median_coefficient);
+  c.add(median_point_high_, median_coefficient);
   return c;
 }
 
@@ -279,13 +281,14 @@ Combination AngularSweep::deviation_gap(std::ptrdiff_t r, std::ptrdiff_t q) cons
 // u' ~ -k.  Both 0 only for f = 0.  A form c k (as a window's form at its
 // own event, or the gap of two points that cross there) is 0 at k, with
 // the derivative -c |k|^2: its sign needs no arithmetic.
-int AngularSweep::sign_after(const Combination& form) const {
+int AngularSweep::sign_after(const Combination& form, const Vector& f) const {
   if (current_is_direction_) {
     const int multiple = multiple_sign(form, direction_);
     if (multiple != 0) return -multiple;
   }
-  const Vector f = resolve(form, sample_);
-  const int value = cross_sign(current_, f);
+  bool settled;
+  int value = filtered_cross_sign(current_rounded_, approximate(f), settled);
+  if (!settled) value = cross_sign(current_, f);
   return value != 0 ? value : -dot_sign(f, current_);
 }
 
@@ -324,30 +327,37 @@ void AngularSweep::move_window(Window& w, std::ptrdiff_t step) {
 // mirrored in the median) are ordered by side, the one below the median
 // first, so that the window and its defining end depend on the direction
 // alone, not on the way the sweep came there.
+AngularSweep::Gap AngularSweep::measure(std::ptrdiff_t r, std::ptrdiff_t q) const {
+  Gap gap;
+  gap.form = deviation_gap(r, q);
+  gap.resolved = resolve(gap.form, sample_);
+  gap.sign = sign_after(gap.form, gap.resolved);
+  return gap;
+}
+
 void AngularSweep::repair(Window& w) {
   const std::ptrdiff_t n = sample_.n;
+  median_point_low_ = point(median_low_);
+  median_point_high_ = point(median_high_);
   for (;;) {
     if (w.first > 0) {
-      w.below_gap = deviation_gap(w.first - 1, w.last());
-      w.below_sign = sign_after(w.below_gap);
-      if (w.below_sign <= 0) {
+      w.below = measure(w.first - 1, w.last());
+      if (w.below.sign <= 0) {
         move_window(w, -1);
         continue;
       }
     }
     if (w.last() + 1 < n) {
-      w.above_gap = deviation_gap(w.last() + 1, w.first);
-      w.above_sign = sign_after(w.above_gap);
-      if (w.above_sign < 0) {
+      w.above = measure(w.last() + 1, w.first);
+      if (w.above.sign < 0) {
         move_window(w, 1);
         continue;
       }
     }
     break;
   }
-  w.ends_gap = deviation_gap(w.first, w.last());
-  w.ends_sign = sign_after(w.ends_gap);
-  w.last_defines = w.ends_sign <= 0;
+  w.ends = measure(w.first, w.last());
+  w.last_defines = w.ends.sign <= 0;
 }
 
 // From the signs the repair left.  A form f positive just after the current
@@ -356,12 +366,18 @@ void AngularSweep::repair(Window& w) {
 // exactly when f.x > 0.
 void AngularSweep::find_window_event() {
   window_event_ = false;
-  auto consider = [this](const Combination& form, int sign) {
+  auto consider = [this](const Gap& gap) {
+    const int sign = gap.sign;
     if (sign == 0) return;  // the two deviations are the same function of t
-    Combination key = form;
+    Combination key = gap.form;
     for (int k = 0; k < key.count; ++k) key.term[k].coefficient *= sign;
-    if (x_sign(resolve(key, sample_)) <= 0) return;
-    const Key candidate = make_key(key);
+    Vector resolved = gap.resolved;  // the key resolved: (-c) p is -(c p) exactly
+    for (int k = 0; k < resolved.count; ++k) {
+      resolved.x[k] *= sign;
+      resolved.y[k] *= sign;
+    }
+    if (x_sign(resolved) <= 0) return;
+    const Key candidate = make_key(key, resolved);
     if (!window_event_ || compare(candidate, window_key_) < 0) {
       window_key_ = candidate;
       window_event_ = true;
@@ -369,9 +385,9 @@ void AngularSweep::find_window_event() {
   };
   const std::ptrdiff_t n = sample_.n;
   for (const Window& w : windows_) {
-    if (w.first > 0) consider(w.below_gap, w.below_sign);
-    if (w.last() + 1 < n) consider(w.above_gap, w.above_sign);
-    consider(w.ends_gap, w.ends_sign);
+    if (w.first > 0) consider(w.below);
+    if (w.last() + 1 < n) consider(w.above);
+    consider(w.ends);
   }
 }
 
@@ -391,6 +407,7 @@ bool AngularSweep::stop_here(Combination key) {
   const ArcForms before = forms_;
   direction_ = key;
   current_ = resolve(key, sample_);
+  current_rounded_ = approximate(current_);
   current_is_direction_ = true;
   for (Window& w : windows_) repair(w);
   find_window_event();

@@ -169,7 +169,7 @@ class AngularSweep {
   void place_windows();
   // -1 when a comes first, 0 for the same direction, +1 when b comes first.
   int compare(const Key& a, const Key& b) const;
-  Key make_key(const Combination& combination) const;
+  Key make_key(const Combination& combination, const Vector& resolved) const;
   // Whether a direction comes before the end of the arc.
   bool before_end(const Key& key) const;
   // After the crossings at a direction that touch the watched ranks, or at
@@ -191,23 +191,32 @@ class AngularSweep {
  private:
   // The ranks first .. first + size - 1 hold the size smallest deviations;
   // the larger deviation of its two ends is the order statistic of rank size.
+  // The gap of two deviations as a form, resolved, and its sign just after
+  // the direction.
+  struct Gap {
+    Combination form{};
+    Vector resolved{};
+    int sign = 0;
+  };
   struct Window {
     std::ptrdiff_t size;
     std::ptrdiff_t first;
     bool last_defines;
-    // Once repaired, the signs just after the direction of the gaps from the
-    // rank below the window to its last end, from the rank above it to its
-    // first end (where those ranks exist) and from its first end to its
-    // last: the window event is found from them, and from those gaps.
-    int below_sign = 0, above_sign = 0, ends_sign = 0;
-    Combination below_gap{}, above_gap{}, ends_gap{};
+    // Once repaired, the gaps from the rank below the window to its last
+    // end, from the rank above it to its first end (where those ranks
+    // exist) and from its first end to its last: the window event is found
+    // from them.
+    Gap below{}, above{}, ends{};
     std::ptrdiff_t last() const { return first + size - 1; }
   };
 
-  // The deviation of rank r minus that of rank q, as a combination of points.
+  // The deviation of rank r minus that of rank q, as a combination of
+  // points, with the median's points as the last repair found them.
   Combination deviation_gap(std::ptrdiff_t r, std::ptrdiff_t q) const;
   // Sign of a linear form just after the current direction.
-  int sign_after(const Combination& form) const;
+  int sign_after(const Combination& form, const Vector& resolved) const;
+  // The gap of the deviations of ranks r and q just after the direction.
+  Gap measure(std::ptrdiff_t r, std::ptrdiff_t q) const;
   // Whether a form of a window vanishes at the current direction without
   // being 0.
   bool window_turns_here() const;
@@ -224,6 +233,8 @@ class AngularSweep {
   bool window_event_ = false;
   Key window_key_{};
   Vector current_;  // the current direction's key, resolved
+  Approximation current_rounded_;
+  std::int32_t median_point_low_ = -1, median_point_high_ = -1;
   bool current_is_direction_ = true;  // false at a split: current_ is the split's key
   bool starts_at_event_ = false;
   bool has_end_ = false;

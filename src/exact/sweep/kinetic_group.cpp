@@ -183,25 +183,29 @@ bool KineticGroup::refresh(Side side, std::ptrdiff_t node, const OrderAfter& ord
   return v.winner != before;
 }
 
+// A node's first failing certificate is its own or one of its children's,
+// whose angles the children hold: no other node is read while the angles
+// settle the choice.
 void KineticGroup::settle_best(Side side, std::ptrdiff_t node) {
   std::vector<Node>& tree = trees_[side];
   Node& v = tree[node];
-  std::int32_t best = earlier(side, tree[2 * node].best, tree[2 * node + 1].best);
-  if (v.angle != kNever) best = earlier(side, best, static_cast<std::int32_t>(node));
-  v.best = best;
-  v.best_angle = best >= 0 ? tree[best].angle : kNever;
+  const Node& left = tree[2 * node];
+  const Node& right = tree[2 * node + 1];
+  Due best = earlier(side, {left.best, left.best_angle}, {right.best, right.best_angle});
+  if (v.angle != kNever) best = earlier(side, best, {static_cast<std::int32_t>(node), v.angle});
+  v.best = best.node;
+  v.best_angle = best.angle;
 }
 
-// The rounded angles settle most pairs without the crossings' points.
-std::int32_t KineticGroup::earlier(Side side, std::int32_t a, std::int32_t b) const {
-  if (a < 0) return b;
-  if (b < 0) return a;
-  const double angle_a = trees_[side][a].angle, angle_b = trees_[side][b].angle;
-  if (surely_before(angle_a, angle_b)) return a;
-  if (surely_before(angle_b, angle_a)) return b;
-  const int order = compare_crossings(sample_, crossing_of(side, a), crossing_of(side, b));
+KineticGroup::Due KineticGroup::earlier(Side side, const Due& a, const Due& b) const {
+  if (a.node < 0) return b;
+  if (b.node < 0) return a;
+  if (surely_before(a.angle, b.angle)) return a;
+  if (surely_before(b.angle, a.angle)) return b;
+  const int order =
+      compare_crossings(sample_, crossing_of(side, a.node), crossing_of(side, b.node));
   if (order != 0) return order < 0 ? a : b;
-  return std::min(a, b);
+  return a.node < b.node ? a : b;
 }
 
 bool KineticGroup::next_crossing(Side side, Crossing& crossing) const {

@@ -108,8 +108,13 @@ class KineticGroup {
   // A node's first failing certificate from its own and its children's.
   void settle_best(Side side, std::ptrdiff_t node);
   void set_leaf(std::ptrdiff_t leaf, std::int32_t p);
-  // The node among a and b whose certificate fails first.
-  std::int32_t earlier(Side side, std::int32_t a, std::int32_t b) const;
+  // A node whose certificate is due (-1 for none) and its angle.
+  struct Due {
+    std::int32_t node;
+    double angle;
+  };
+  // The one among a and b whose certificate fails first.
+  Due earlier(Side side, const Due& a, const Due& b) const;
   Crossing crossing_of(Side side, std::ptrdiff_t node) const;
 
   template <class Equal>

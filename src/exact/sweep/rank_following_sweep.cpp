@@ -35,7 +35,7 @@ void RankFollowingSweep::build_items() {
     first_[item] = static_cast<std::int32_t>(r);
     weight_[item] = static_cast<std::int32_t>(last - r + 1);
     if (holds_watched_rank(r, last)) {
-      watched_.push_back({item, r});
+      watched_.push_back({item, r, last});
       items.emplace_back();
     } else {
       items.back().push_back(item);
@@ -52,7 +52,7 @@ void RankFollowingSweep::build_items() {
 }
 
 std::ptrdiff_t RankFollowingSweep::group_low(std::ptrdiff_t g) const {
-  return g == 0 ? 0 : last_rank(watched_[g - 1]) + 1;
+  return g == 0 ? 0 : watched_[g - 1].last_rank + 1;
 }
 
 std::ptrdiff_t RankFollowingSweep::group_high(std::ptrdiff_t g) const {
@@ -62,7 +62,7 @@ std::ptrdiff_t RankFollowingSweep::group_high(std::ptrdiff_t g) const {
 
 std::ptrdiff_t RankFollowingSweep::place_of_rank(std::ptrdiff_t rank) const {
   return std::lower_bound(watched_.begin(), watched_.end(), rank,
-                          [this](const Placed& p, std::ptrdiff_t r) { return last_rank(p) < r; }) -
+                          [](const Placed& p, std::ptrdiff_t r) { return p.last_rank < r; }) -
          watched_.begin();
 }
 
@@ -90,7 +90,7 @@ void RankFollowingSweep::watch(std::ptrdiff_t rank, int delta) {
     counts_.erase(it);
     if (!built_) return;
     const std::ptrdiff_t w = place_of_rank(rank);
-    if (!holds_watched_rank(watched_[w].first_rank, last_rank(watched_[w]))) release(w);
+    if (!holds_watched_rank(watched_[w].first_rank, watched_[w].last_rank)) release(w);
     return;
   }
   counts_.insert(it, Count{rank, delta});
@@ -105,7 +105,8 @@ void RankFollowingSweep::watch(std::ptrdiff_t rank, int delta) {
   g.erase(item, leaf_of_);
   g.settle(order_after_);
   const std::ptrdiff_t first_rank = top ? group_high(w) - weight_[item] + 1 : group_low(w);
-  watched_.insert(watched_.begin() + w, Placed{item, first_rank});
+  const std::ptrdiff_t last_rank = first_rank + weight_[item] - 1;
+  watched_.insert(watched_.begin() + w, Placed{item, first_rank, last_rank});
   groups_.insert(groups_.begin() + (top ? w + 1 : w), KineticGroup(sample_));
 }
 
@@ -134,29 +135,46 @@ bool RankFollowingSweep::level(std::int32_t a, std::int32_t b) const {
   return level_at(sample_, now_direction_, now_.approximation, a, b);
 }
 
+// Two places a group (its tournaments' next crossings), then two a watched
+// item (its crossings with its neighbours below and above): the order in
+// which the first crossing is chosen.
 void RankFollowingSweep::gather_candidates() {
-  candidates_.clear();
-  for (KineticGroup& g : groups_) {
-    for (const KineticGroup::Side side : {KineticGroup::kHighest, KineticGroup::kLowest}) {
-      Crossing c;
-      if (g.next_crossing(side, c)) candidates_.push_back({c, true, -1});
-    }
+  const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(watched_.size());
+  candidates_.assign(2 * groups_.size() + 2 * watched_.size(), Candidate{});
+  for (std::size_t g = 0; g < groups_.size(); ++g)
+    for (const KineticGroup::Side side : {KineticGroup::kHighest, KineticGroup::kLowest})
+      group_candidate(static_cast<std::ptrdiff_t>(g), side);
+  for (std::ptrdiff_t w = 0; w < count; ++w) {
+    if (groups_[w].size() > 0) neighbour_candidate(w, false);
+    if (groups_[w + 1].size() > 0 || w + 1 < count) neighbour_candidate(w, true);
+  }
+}
+
+void RankFollowingSweep::group_candidate(std::ptrdiff_t g, KineticGroup::Side side) {
+  Candidate& c = candidates_[2 * g + side];
+  c = Candidate{};
+  c.in_group = true;
+  c.due = groups_[g].next_crossing(side, c.crossing);
+}
+
+// Below watched_[w]: its group's highest; above: the next group's lowest,
+// or the next watched item where that group is empty.
+void RankFollowingSweep::neighbour_candidate(std::ptrdiff_t w, bool above) {
+  Candidate& c = candidates_[2 * groups_.size() + 2 * w + (above ? 1 : 0)];
+  c = Candidate{};
+  c.watched = w;
+  const std::int32_t item = watched_[w].item;
+  std::int32_t low = groups_[w].extreme(KineticGroup::kHighest), high = item;
+  if (above) {
+    low = item;
+    high = groups_[w + 1].size() > 0 ? groups_[w + 1].extreme(KineticGroup::kLowest)
+                                     : watched_[w + 1].item;
   }
   const double* x = sample_.x;
   const double* y = sample_.y;
-  auto pair = [&](std::int32_t low, std::int32_t high, std::ptrdiff_t w) {
-    if (x[low] < x[high])
-      candidates_.push_back(
-          {{low, high, pseudo_angle(x[high] - x[low], y[high] - y[low])}, false, w});
-  };
-  const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(watched_.size());
-  for (std::ptrdiff_t w = 0; w < count; ++w) {
-    const std::int32_t item = watched_[w].item;
-    if (groups_[w].size() > 0) pair(groups_[w].extreme(KineticGroup::kHighest), item, w);
-    if (groups_[w + 1].size() > 0)
-      pair(item, groups_[w + 1].extreme(KineticGroup::kLowest), w);
-    else if (w + 1 < count)
-      pair(item, watched_[w + 1].item, w);
+  if (x[low] < x[high]) {
+    c.crossing = {low, high, pseudo_angle(x[high] - x[low], y[high] - y[low])};
+    c.due = true;
   }
 }
 
@@ -223,7 +241,7 @@ Combination RankFollowingSweep::reverse_block(std::ptrdiff_t w, std::ptrdiff_t& 
   for (const std::int32_t q : block_) {
     const std::ptrdiff_t last = rank + weight_[q] - 1;
     if (holds_watched_rank(rank, last)) {
-      placed.push_back({q, rank});
+      placed.push_back({q, rank, last});
       between.emplace_back();
     } else if (placed.empty()) {
       groups_[low].insert(q, order_after_, leaf_of_);
@@ -255,10 +273,11 @@ Combination RankFollowingSweep::reverse_block(std::ptrdiff_t w, std::ptrdiff_t& 
 // changes of winner there.
 bool RankFollowingSweep::advance() {
   for (;;) {
-    gather_candidates();
+    if (!candidates_current_) gather_candidates();
     const Candidate* first = nullptr;
     for (const Candidate& c : candidates_)
-      if (first == nullptr || compare_crossings(sample_, c.crossing, first->crossing) < 0)
+      if (c.due &&
+          (first == nullptr || compare_crossings(sample_, c.crossing, first->crossing) < 0))
         first = &c;
     Key next;
     bool window_here = false;
@@ -292,16 +311,36 @@ bool RankFollowingSweep::advance() {
     Combination name;
     std::ptrdiff_t done_from = static_cast<std::ptrdiff_t>(watched_.size());
     for (auto c = candidates_.rbegin(); c != candidates_.rend(); ++c) {
-      if (c->in_group || c->watched >= done_from || !same_direction(c->crossing, now_)) continue;
+      if (!c->due || c->in_group || c->watched >= done_from ||
+          !same_direction(c->crossing, now_))
+        continue;
       name = reverse_block(c->watched, done_from);
       named = true;
     }
-    for (KineticGroup& g : groups_) {
+    // Where no block moved, the candidates still hold each group's next
+    // crossings, and only those of the tournaments replayed here change.
+    const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(watched_.size());
+    for (std::ptrdiff_t g = 0; g < static_cast<std::ptrdiff_t>(groups_.size()); ++g) {
+      KineticGroup& group = groups_[g];
       for (const KineticGroup::Side side : {KineticGroup::kHighest, KineticGroup::kLowest}) {
+        if (!named && (!candidates_[2 * g + side].due ||
+                       !same_direction(candidates_[2 * g + side].crossing, now_)))
+          continue;
+        const std::int32_t extreme = group.extreme(side);
         Crossing c;
-        while (g.next_crossing(side, c) && same_direction(c, now_)) g.replay(side, order_after_);
+        bool replayed = false;
+        while (group.next_crossing(side, c) && same_direction(c, now_)) {
+          group.replay(side, order_after_);
+          replayed = true;
+        }
+        if (named || !replayed) continue;
+        group_candidate(g, side);
+        if (group.extreme(side) == extreme) continue;
+        if (side == KineticGroup::kHighest && g < count) neighbour_candidate(g, false);
+        if (side == KineticGroup::kLowest && g > 0) neighbour_candidate(g - 1, true);
       }
     }
+    candidates_current_ = !named && !window_here;
     if (named || window_here) {
       if (stop_here(named ? name : window_key().combination)) return true;
     }

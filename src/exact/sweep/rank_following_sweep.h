@@ -42,7 +42,7 @@ class RankFollowingSweep final : public AngularSweep {
   // members_[first_[item] ..], its multiplicity weight_[item].
   struct Placed {
     std::int32_t item;
-    std::ptrdiff_t first_rank;
+    std::ptrdiff_t first_rank, last_rank;
   };
   struct Count {
     std::ptrdiff_t rank;
@@ -51,16 +51,16 @@ class RankFollowingSweep final : public AngularSweep {
   // A crossing that may come next: of a group's tournament, or between a
   // watched item and its neighbour.
   struct Candidate {
-    Crossing crossing;
-    bool in_group;
-    std::ptrdiff_t watched;  // between neighbours: the lower watched item's place
+    Crossing crossing{};
+    bool due = false;  // false: no crossing here
+    bool in_group = false;
+    std::ptrdiff_t watched = -1;  // between neighbours: the lower watched item's place
   };
 
   std::int32_t point(std::ptrdiff_t rank) const override;
   void watch(std::ptrdiff_t rank, int delta) override;
 
   void build_items();
-  std::ptrdiff_t last_rank(const Placed& p) const { return p.first_rank + weight_[p.item] - 1; }
   // Group g holds the ranks between watched_[g - 1] and watched_[g].
   std::ptrdiff_t group_low(std::ptrdiff_t g) const;
   std::ptrdiff_t group_high(std::ptrdiff_t g) const;
@@ -69,6 +69,8 @@ class RankFollowingSweep final : public AngularSweep {
   bool holds_watched_rank(std::ptrdiff_t first, std::ptrdiff_t last) const;
   void release(std::ptrdiff_t w);
   void gather_candidates();
+  void group_candidate(std::ptrdiff_t g, KineticGroup::Side side);
+  void neighbour_candidate(std::ptrdiff_t w, bool above);
   bool same_direction(const Crossing& crossing, const Key& key) const;
   // Whether a and b have equal projections at the current direction.
   bool level(std::int32_t a, std::int32_t b) const;
@@ -84,6 +86,7 @@ class RankFollowingSweep final : public AngularSweep {
   std::vector<KineticGroup> groups_;   // watched_.size() + 1 once built
   std::vector<std::int32_t> leaf_of_;  // by item: its leaf in its group
   std::vector<Candidate> candidates_;
+  bool candidates_current_ = false;  // whether they hold the sweep's state
   std::vector<std::int32_t> block_, level_;
   OrderAfter order_after_;
   Key now_{};
