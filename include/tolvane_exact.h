@@ -21,7 +21,8 @@
  *
  * The interface has plain C linkage and follows the convention of the four
  * routines, so R can call it through .C: every argument is the address of a
- * caller-owned array, integers are 32-bit, values IEEE doubles.  Points are
+ * caller-owned array, integers are 32-bit, values IEEE doubles (but for the
+ * entries ending in _into, which take a room function).  Points are
  * numbered from 1 in the table.  Nothing is kept between calls; the calls
  * are safe on different arrays from several threads at once.
  */
@@ -176,6 +177,41 @@ TOLVANE_EXACT_API void tolvane_exact_fit(const double *x, const double *y, const
                                          double *table, int32_t *rows, int32_t *map_rows,
                                          int32_t *index, double *frame, double *outlyingness,
                                          double *depth, int32_t *argmax, int32_t *status);
+
+/* Room for an output whose size only the work finds.  An entry that takes
+ * a room function asks it once for each such output, on the calling
+ * thread, with the output's exact count, after the work that finds it and
+ * before writing it; the function returns the caller's block for that
+ * many elements, or NULL, which stops the entry with
+ * TOLVANE_EXACT_NO_MEMORY (TOLVANE_EXACT_BAD_SIZE where the count would
+ * exceed the largest int32, and the function is not asked).  One
+ * allocation of the exact size, however many rows the sample needs (the
+ * sweep keeps its rows in 64 bytes each until the table's room is given,
+ * and gives them back as it writes them).  Blocks
+ * given are the caller's, also on a status other than TOLVANE_EXACT_OK.
+ * The function must not throw or unwind through the entry. */
+enum {
+  TOLVANE_EXACT_ROOM_TABLE = 0, /* count rows: count * TOLVANE_EXACT_COLUMNS doubles */
+  TOLVANE_EXACT_ROOM_INDEX = 1  /* count int32: the map's rows in the table */
+};
+typedef void *(*tolvane_exact_room_fn)(void *context, int32_t output, int32_t count);
+
+/*
+ * tolvane_exact_fit with its table and the map's index in the room the
+ * function gives: the same bits, from one sweep, without a guess.
+ *   room, context the room function, and what it is passed
+ *   rows          written: the table's rows, whose room was asked
+ *                 (TOLVANE_EXACT_ROOM_TABLE)
+ *   map_rows      written: the map's rows, the index's room
+ *                 (TOLVANE_EXACT_ROOM_INDEX, asked after the table's)
+ *   the rest as for tolvane_exact_fit
+ */
+TOLVANE_EXACT_API void tolvane_exact_fit_into(const double *x, const double *y,
+                                              const int32_t *n, const int32_t *threads,
+                                              tolvane_exact_room_fn room, void *context,
+                                              int32_t *rows, int32_t *map_rows, double *frame,
+                                              double *outlyingness, double *depth,
+                                              int32_t *argmax, int32_t *status);
 
 /* Doubles of a fit's frame: what rating needs of the sample beyond the
  * rows it rates against (the frames' exponents, the exponents of the
@@ -576,6 +612,18 @@ TOLVANE_EXACT_API void tolvane_exact_arcs(const double *x, const double *y, cons
                                           const int32_t *first, const int32_t *count,
                                           const int32_t *threads, const int32_t *capacity,
                                           double *table, int32_t *rows, int32_t *status);
+
+/*
+ * tolvane_exact_arcs with the rows in the room the function gives
+ * (TOLVANE_EXACT_ROOM_TABLE, asked once with *rows): the same bits,
+ * without a guess.
+ */
+TOLVANE_EXACT_API void tolvane_exact_arcs_into(const double *x, const double *y,
+                                               const int32_t *n, const double *splits,
+                                               const int32_t *arcs, const int32_t *first,
+                                               const int32_t *count, const int32_t *threads,
+                                               tolvane_exact_room_fn room, void *context,
+                                               int32_t *rows, int32_t *status);
 
 /*
  * The join: checks a table joined from arcs and rates the sample's points

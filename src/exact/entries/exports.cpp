@@ -28,11 +28,32 @@ using tolvane::exact_boundary::admission;
 using tolvane::exact_boundary::guarded;
 using tolvane::exact::TableView;
 
-// Writes a row count that the table may need, capped at what int32 holds:
-// false when it exceeds the capacity.
-bool fits(std::ptrdiff_t count, std::int32_t capacity, std::int32_t* rows) {
+using tolvane::exact::TableRoom;
+
+// Writes a row count that the table may need, capped at what int32 holds.
+void write_rows(std::ptrdiff_t count, std::int32_t* rows) {
   *rows = static_cast<int32_t>(std::min<std::ptrdiff_t>(count, std::numeric_limits<int32_t>::max()));
-  return count <= capacity;
+}
+
+// The caller's table of `capacity` rows, as the room of a table that fits.
+TableRoom within(double* table, std::int32_t capacity) {
+  return [table, capacity](std::ptrdiff_t rows) { return rows <= capacity ? table : nullptr; };
+}
+
+// A room function's block for `count` elements of `output`, or nullptr
+// where the count is beyond int32 (set `beyond` then) or the caller has
+// none.
+void* asked(tolvane_exact_room_fn room, void* context, std::int32_t output, std::ptrdiff_t count,
+            bool& beyond) {
+  beyond = count > std::numeric_limits<int32_t>::max();
+  return beyond ? nullptr : room(context, output, static_cast<std::int32_t>(count));
+}
+
+// The table's room from a room function.
+TableRoom from(tolvane_exact_room_fn room, void* context, bool& beyond) {
+  return [room, context, &beyond](std::ptrdiff_t rows) {
+    return static_cast<double*>(asked(room, context, TOLVANE_EXACT_ROOM_TABLE, rows, beyond));
+  };
 }
 
 // The sample's points (in range by construction) are rated through the
@@ -72,22 +93,67 @@ void write_map(const SampleRating& rating, int32_t* map_rows, int32_t* index, do
   tolvane::exact::store(rating.frame, frame);
 }
 
-// The table and the sample's ratings, or the status that stops them.
+// The table, written where its room says, and the sample's ratings, or
+// the status that stops them (`refusal` where the room gives no block).
 std::int32_t fit_sample(const double* x, const double* y, const int32_t* n,
-                        const int32_t* threads, const int32_t* capacity, double* table,
+                        const int32_t* threads, const TableRoom& room, std::int32_t refusal,
                         int32_t* rows, int32_t* exponent, double* outlyingness, double* depth,
                         int32_t* argmax, SampleRating& rating) {
-  if (*n < 1 || *threads < 1 || *capacity < 0) return TOLVANE_EXACT_BAD_SIZE;
+  if (*n < 1 || *threads < 1) return TOLVANE_EXACT_BAD_SIZE;
   const ScaledSample scaled(x, y, *n);
   const std::int32_t scaling = tolvane::exact::status_of(scaled.scaling());
   if (scaling != TOLVANE_EXACT_OK) return scaling;
+  double* table = nullptr;
   const std::ptrdiff_t count =
-      tolvane::exact::build_table(scaled.sample(), *threads, table, *capacity);
-  if (!fits(count, *capacity, rows)) return TOLVANE_EXACT_TABLE_FULL;
+      tolvane::exact::build_table(scaled.sample(), *threads, [&](std::ptrdiff_t needed) {
+        return table = room(needed);
+      });
+  write_rows(count, rows);
+  if (table == nullptr) return refusal;
   rating = rate_sample(x, y, scaled, TableView{table, count}, *threads, outlyingness, depth,
                        argmax);
   *exponent = scaled.exponent();
   return TOLVANE_EXACT_OK;
+}
+
+// The rows of arcs first .. first + count - 1, written where their room
+// says, or the status that stops them.
+std::int32_t sweep_arcs(const double* x, const double* y, const int32_t* n,
+                        const double* splits, const int32_t* arcs, const int32_t* first,
+                        const int32_t* count, const int32_t* threads, const TableRoom& room,
+                        std::int32_t refusal, int32_t* rows) {
+  if (*n < 1 || *arcs < 1 || *first < 1 || *count < 0 || *first - 1 > *arcs - *count ||
+      *threads < 1)
+    return TOLVANE_EXACT_BAD_SIZE;
+  const ScaledSample scaled(x, y, *n);
+  const std::int32_t scaling = tolvane::exact::status_of(scaled.scaling());
+  if (scaling != TOLVANE_EXACT_OK) return scaling;
+  const tolvane::sweep::Sample& sample = scaled.sample();
+  std::vector<tolvane::sweep::SplitDirection> directions(*arcs - 1);
+  for (std::size_t j = 0; j < directions.size(); ++j)
+    directions[j] = {splits[2 * j], splits[2 * j + 1]};
+  // The splits that bound the arcs asked for, checked as given and then
+  // in the sweep's range.
+  const std::ptrdiff_t low = std::max(*first - 2, 0);
+  const std::ptrdiff_t high = std::min<std::ptrdiff_t>(*first - 1 + *count, *arcs - 1);
+  if (!tolvane::sweep::increasing_splits({directions.begin() + low,
+                                          directions.begin() + std::max(low, high)}))
+    return TOLVANE_EXACT_BAD_VALUE;
+  const tolvane::sweep::SampleItems points(sample);
+  for (std::ptrdiff_t j = low; j < high; ++j) {
+    directions[j] = tolvane::exact::split_in_range(directions[j]);
+    if (tolvane::sweep::is_event(sample, points, directions[j])) return TOLVANE_EXACT_BAD_VALUE;
+  }
+  bool written = false;
+  const std::ptrdiff_t total = tolvane::exact::build_arcs(
+      sample, points, directions, *first - 1, *count, *threads,
+      [&](std::ptrdiff_t needed) {
+        double* table = room(needed);
+        written = table != nullptr;
+        return table;
+      });
+  write_rows(total, rows);
+  return written ? TOLVANE_EXACT_OK : refusal;
 }
 
 }  // namespace
@@ -98,10 +164,11 @@ void tolvane_exact_sample(const double* x, const double* y, const int32_t* n,
                           const int32_t* threads, const int32_t* capacity, double* table,
                           int32_t* rows, int32_t* exponent, double* outlyingness,
                           double* depth, int32_t* argmax, int32_t* status) {
-  guarded(status, [&] {
+  guarded(status, [&]() -> std::int32_t {
+    if (*capacity < 0) return TOLVANE_EXACT_BAD_SIZE;
     SampleRating rating;
-    return fit_sample(x, y, n, threads, capacity, table, rows, exponent, outlyingness, depth,
-                      argmax, rating);
+    return fit_sample(x, y, n, threads, within(table, *capacity), TOLVANE_EXACT_TABLE_FULL, rows,
+                      exponent, outlyingness, depth, argmax, rating);
   });
 }
 
@@ -109,13 +176,36 @@ void tolvane_exact_fit(const double* x, const double* y, const int32_t* n,
                        const int32_t* threads, const int32_t* capacity, double* table,
                        int32_t* rows, int32_t* map_rows, int32_t* index, double* frame,
                        double* outlyingness, double* depth, int32_t* argmax, int32_t* status) {
-  guarded(status, [&] {
+  guarded(status, [&]() -> std::int32_t {
+    if (*capacity < 0) return TOLVANE_EXACT_BAD_SIZE;
     SampleRating rating;
     std::int32_t exponent = 0;
-    const std::int32_t fitted = fit_sample(x, y, n, threads, capacity, table, rows, &exponent,
-                                           outlyingness, depth, argmax, rating);
+    const std::int32_t fitted =
+        fit_sample(x, y, n, threads, within(table, *capacity), TOLVANE_EXACT_TABLE_FULL, rows,
+                   &exponent, outlyingness, depth, argmax, rating);
     if (fitted == TOLVANE_EXACT_OK) write_map(rating, map_rows, index, frame);
     return fitted;
+  });
+}
+
+void tolvane_exact_fit_into(const double* x, const double* y, const int32_t* n,
+                            const int32_t* threads, tolvane_exact_room_fn room, void* context,
+                            int32_t* rows, int32_t* map_rows, double* frame,
+                            double* outlyingness, double* depth, int32_t* argmax,
+                            int32_t* status) {
+  guarded(status, [&]() -> std::int32_t {
+    SampleRating rating;
+    std::int32_t exponent = 0;
+    bool beyond = false;
+    const std::int32_t fitted =
+        fit_sample(x, y, n, threads, from(room, context, beyond), TOLVANE_EXACT_NO_MEMORY, rows,
+                   &exponent, outlyingness, depth, argmax, rating);
+    if (fitted != TOLVANE_EXACT_OK) return beyond ? TOLVANE_EXACT_BAD_SIZE : fitted;
+    void* index = asked(room, context, TOLVANE_EXACT_ROOM_INDEX,
+                        static_cast<std::ptrdiff_t>(rating.map.size()), beyond);
+    if (index == nullptr) return TOLVANE_EXACT_NO_MEMORY;
+    write_map(rating, map_rows, static_cast<int32_t*>(index), frame);
+    return TOLVANE_EXACT_OK;
   });
 }
 
@@ -204,31 +294,23 @@ void tolvane_exact_arcs(const double* x, const double* y, const int32_t* n,
                         const int32_t* count, const int32_t* threads, const int32_t* capacity,
                         double* table, int32_t* rows, int32_t* status) {
   guarded(status, [&]() -> std::int32_t {
-    if (*n < 1 || *arcs < 1 || *first < 1 || *count < 0 || *first - 1 > *arcs - *count ||
-        *threads < 1 || *capacity < 0)
-      return TOLVANE_EXACT_BAD_SIZE;
-    const ScaledSample scaled(x, y, *n);
-    const std::int32_t scaling = tolvane::exact::status_of(scaled.scaling());
-    if (scaling != TOLVANE_EXACT_OK) return scaling;
-    const tolvane::sweep::Sample& sample = scaled.sample();
-    std::vector<tolvane::sweep::SplitDirection> directions(*arcs - 1);
-    for (std::size_t j = 0; j < directions.size(); ++j)
-      directions[j] = {splits[2 * j], splits[2 * j + 1]};
-    // The splits that bound the arcs asked for, checked as given and then
-    // in the sweep's range.
-    const std::ptrdiff_t low = std::max(*first - 2, 0);
-    const std::ptrdiff_t high = std::min<std::ptrdiff_t>(*first - 1 + *count, *arcs - 1);
-    if (!tolvane::sweep::increasing_splits({directions.begin() + low,
-                                            directions.begin() + std::max(low, high)}))
-      return TOLVANE_EXACT_BAD_VALUE;
-    const tolvane::sweep::SampleItems points(sample);
-    for (std::ptrdiff_t j = low; j < high; ++j) {
-      directions[j] = tolvane::exact::split_in_range(directions[j]);
-      if (tolvane::sweep::is_event(sample, points, directions[j])) return TOLVANE_EXACT_BAD_VALUE;
-    }
-    const std::ptrdiff_t total = tolvane::exact::build_arcs(
-        sample, points, directions, *first - 1, *count, *threads, table, *capacity);
-    return fits(total, *capacity, rows) ? TOLVANE_EXACT_OK : TOLVANE_EXACT_TABLE_FULL;
+    if (*capacity < 0) return TOLVANE_EXACT_BAD_SIZE;
+    return sweep_arcs(x, y, n, splits, arcs, first, count, threads, within(table, *capacity),
+                      TOLVANE_EXACT_TABLE_FULL, rows);
+  });
+}
+
+void tolvane_exact_arcs_into(const double* x, const double* y, const int32_t* n,
+                             const double* splits, const int32_t* arcs, const int32_t* first,
+                             const int32_t* count, const int32_t* threads,
+                             tolvane_exact_room_fn room, void* context, int32_t* rows,
+                             int32_t* status) {
+  guarded(status, [&]() -> std::int32_t {
+    bool beyond = false;
+    const std::int32_t swept =
+        sweep_arcs(x, y, n, splits, arcs, first, count, threads, from(room, context, beyond),
+                   TOLVANE_EXACT_NO_MEMORY, rows);
+    return beyond ? TOLVANE_EXACT_BAD_SIZE : swept;
   });
 }
 

@@ -33,13 +33,11 @@ ResampleFit::ResampleFit(const double* x, const double* y, const std::int32_t* i
   if (status_ != TOLVANE_EXACT_OK) return;
   // The table as tolvane_exact_sample sweeps it, in the sample's frame.
   const sweep::Sample& sample = scaled_.sample();
-  const std::ptrdiff_t room = exact::first_room(size);
-  std::vector<double> table(room * TOLVANE_EXACT_COLUMNS);
-  std::ptrdiff_t rows = exact::build_table(sample, 1, table.data(), room);
-  if (rows > room) {
-    table.assign(rows * TOLVANE_EXACT_COLUMNS, 0.0);
-    rows = exact::build_table(sample, 1, table.data(), rows);
-  }
+  std::vector<double> table;
+  const std::ptrdiff_t rows = exact::build_table(sample, 1, [&](std::ptrdiff_t count) {
+    table.resize(static_cast<std::size_t>(count) * TOLVANE_EXACT_COLUMNS);
+    return table.data();
+  });
   // Its map as tolvane_exact_map keeps it: the rows chosen in the
   // geometry's frame, copied from the table's.
   const exact::TableView view{table.data(), rows};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "exact/parallel.h"
@@ -58,49 +59,89 @@ Vector four_mad(const Points& sample, std::int32_t a, std::int32_t b, std::int32
   return v;
 }
 
-using Row = std::array<double, TOLVANE_EXACT_COLUMNS>;
+// 4|k| times the MAD of the arc with `forms` at the direction k: 0 exactly
+// where the MAD vanishes there.
+double row_scale(const Vector& k, const Sample& sample, const ArcForms& forms) {
+  return sweep::exact_cross(k, four_mad(AsGiven{sample}, forms.median_low, forms.median_high,
+                                        forms.mad_low, forms.mad_low_side, forms.mad_high,
+                                        forms.mad_high_side))
+      .estimate();
+}
 
-struct RowWriter {
-  const Sample& sample;
-  std::vector<Row>& rows;
-
-  // Appends the row of direction `key` for the arc with `forms`; returns
-  // its SCALE, 0 exactly where the MAD vanishes at that direction.
-  double write(const Combination& key, const ArcForms& forms) {
-    const Vector k = sweep::resolve(key, sample);
-    const double kx = sweep::exact_x(k).estimate(), ky = sweep::exact_y(k).estimate();
-    const double norm = std::sqrt(kx * kx + ky * ky);
-    const AsGiven points{sample};
-    const double med =
-        sweep::exact_cross(k, twice_median(points, forms.median_low, forms.median_high))
-            .estimate() /
-        (2.0 * norm);
-    const double scale =
-        sweep::exact_cross(k, four_mad(points, forms.median_low, forms.median_high,
-                                       forms.mad_low, forms.mad_low_side, forms.mad_high,
-                                       forms.mad_high_side))
-            .estimate();
-    Row& row = rows.emplace_back();
-    const double ux = -ky / norm, uy = kx / norm;
-    row[TOLVANE_EXACT_ANGLE] = std::atan2(uy, ux);
-    row[TOLVANE_EXACT_COS] = ux;
-    row[TOLVANE_EXACT_SIN] = uy;
-    row[TOLVANE_EXACT_MED] = med;
-    row[TOLVANE_EXACT_MAD] = std::fabs(scale) / (4.0 * norm);
-    row[TOLVANE_EXACT_SCALE] = scale;
-    for (int t = 0; t < 4; ++t) {
-      double code = 0.0;
-      if (t < key.count && key.term[t].index != sweep::kUnitY)
-        code = key.term[t].coefficient * (key.term[t].index + 1.0);
-      row[TOLVANE_EXACT_KEY1 + t] = code;
-    }
-    row[TOLVANE_EXACT_MEDIAN1] = forms.median_low + 1.0;
-    row[TOLVANE_EXACT_MEDIAN2] = forms.median_high + 1.0;
-    row[TOLVANE_EXACT_MAD1] = forms.mad_low_side * (forms.mad_low + 1.0);
-    row[TOLVANE_EXACT_MAD2] = forms.mad_high_side * (forms.mad_high + 1.0);
-    return scale;
-  }
+// A row as the sweep finds it: its direction and the forms of the arc that
+// ends there.  Its columns are worked out once the table's room is known,
+// so that the sweep keeps 64 bytes a row instead of the row's 112.
+struct FoundRow {
+  Combination key;
+  ArcForms forms;
 };
+
+// The rows an arc's sweep finds, in blocks, so that a long arc never copies
+// them to grow and each block is given back once its rows are written.
+class FoundRows {
+ public:
+  void push(const Combination& key, const ArcForms& forms) {
+    if (blocks_.empty() || last_ == kBlockRows) {
+      blocks_.emplace_back(new FoundRow[kBlockRows]);
+      last_ = 0;
+    }
+    blocks_.back()[last_++] = {key, forms};
+  }
+  std::ptrdiff_t size() const {
+    return blocks_.empty() ? 0
+                           : static_cast<std::ptrdiff_t>(blocks_.size() - 1) * kBlockRows + last_;
+  }
+  // Calls write(row) for each row in order, giving back each block after.
+  template <class Write>
+  void drain(const Write& write) {
+    for (std::size_t b = 0; b < blocks_.size(); ++b) {
+      const std::ptrdiff_t end = b + 1 == blocks_.size() ? last_ : kBlockRows;
+      for (std::ptrdiff_t r = 0; r < end; ++r) write(blocks_[b][r]);
+      blocks_[b].reset();
+    }
+    blocks_.clear();
+  }
+
+ private:
+  // 256 kB a block: large enough that the allocator maps it apart and gives
+  // it back to the system when freed.
+  static constexpr std::ptrdiff_t kBlockRows = 4096;
+  std::vector<std::unique_ptr<FoundRow[]>> blocks_;
+  std::ptrdiff_t last_ = 0;
+};
+
+// Writes the columns of the row of direction `key` for the arc with
+// `forms` as row r of a table of `rows` rows, column by column.
+void write_row(const Sample& sample, const Combination& key, const ArcForms& forms,
+               double* table, std::ptrdiff_t rows, std::ptrdiff_t r) {
+  const Vector k = sweep::resolve(key, sample);
+  const double kx = sweep::exact_x(k).estimate(), ky = sweep::exact_y(k).estimate();
+  const double norm = std::sqrt(kx * kx + ky * ky);
+  const AsGiven points{sample};
+  const double med =
+      sweep::exact_cross(k, twice_median(points, forms.median_low, forms.median_high))
+          .estimate() /
+      (2.0 * norm);
+  const double scale = row_scale(k, sample, forms);
+  const double ux = -ky / norm, uy = kx / norm;
+  const auto put = [&](int column, double value) { table[column * rows + r] = value; };
+  put(TOLVANE_EXACT_ANGLE, std::atan2(uy, ux));
+  put(TOLVANE_EXACT_COS, ux);
+  put(TOLVANE_EXACT_SIN, uy);
+  put(TOLVANE_EXACT_MED, med);
+  put(TOLVANE_EXACT_MAD, std::fabs(scale) / (4.0 * norm));
+  put(TOLVANE_EXACT_SCALE, scale);
+  for (int t = 0; t < 4; ++t) {
+    double code = 0.0;
+    if (t < key.count && key.term[t].index != sweep::kUnitY)
+      code = key.term[t].coefficient * (key.term[t].index + 1.0);
+    put(TOLVANE_EXACT_KEY1 + t, code);
+  }
+  put(TOLVANE_EXACT_MEDIAN1, forms.median_low + 1.0);
+  put(TOLVANE_EXACT_MEDIAN2, forms.median_high + 1.0);
+  put(TOLVANE_EXACT_MAD1, forms.mad_low_side * (forms.mad_low + 1.0));
+  put(TOLVANE_EXACT_MAD2, forms.mad_high_side * (forms.mad_high + 1.0));
+}
 
 // Arcs per thread.  Each arc starts with a sort of the sample at its split
 // and the split's search, together about a hundredth of the whole sweep's
@@ -119,20 +160,21 @@ constexpr double kCrossingsPerArc = 32768.0;
 // a direction the ratio of a point on the line of the coinciding
 // projections is the limit along each arc, which may differ on the two
 // sides: the arc that starts there gets a row of its own too.
-std::vector<Row> arc_rows(const Sample& sample, const sweep::SampleItems& points,
-                          const std::vector<sweep::SplitDirection>& splits, std::ptrdiff_t arc) {
+FoundRows arc_rows(const Sample& sample, const sweep::SampleItems& points,
+                   const std::vector<sweep::SplitDirection>& splits, std::ptrdiff_t arc) {
   const std::ptrdiff_t arcs = static_cast<std::ptrdiff_t>(splits.size()) + 1;
   const sweep::SplitDirection* start = arc > 0 ? &splits[arc - 1] : nullptr;
   const sweep::SplitDirection* end = arc + 1 < arcs ? &splits[arc] : nullptr;
   sweep::RankFollowingSweep sweep(sample, start, end, &points);
-  std::vector<Row> rows;
-  RowWriter writer{sample, rows};
-  if (start == nullptr) writer.write(sweep.direction(), sweep.forms());
+  FoundRows rows;
+  if (start == nullptr) rows.push(sweep.direction(), sweep.forms());
   while (sweep.advance()) {
-    if (writer.write(sweep.direction(), sweep.forms_before()) == 0.0)
-      writer.write(sweep.direction(), sweep.forms());
+    rows.push(sweep.direction(), sweep.forms_before());
+    if (row_scale(sweep::resolve(sweep.direction(), sample), sample, sweep.forms_before()) ==
+        0.0)
+      rows.push(sweep.direction(), sweep.forms());
   }
-  if (end == nullptr) writer.write(sweep.direction(), sweep.forms());
+  if (end == nullptr) rows.push(sweep.direction(), sweep.forms());
   return rows;
 }
 
@@ -170,26 +212,25 @@ RowVectors row_vectors(const TableView& table, std::ptrdiff_t row, const Sample&
 
 std::ptrdiff_t build_arcs(const Sample& sample, const sweep::SampleItems& points,
                           const std::vector<sweep::SplitDirection>& splits, std::ptrdiff_t first,
-                          std::ptrdiff_t count, int threads, double* table,
-                          std::ptrdiff_t capacity) {
-  std::vector<std::vector<Row>> arcs(count);
+                          std::ptrdiff_t count, int threads, const TableRoom& room) {
+  std::vector<FoundRows> arcs(count);
   run_parallel(count, threads,
                [&](std::ptrdiff_t k) { arcs[k] = arc_rows(sample, points, splits, first + k); });
-  std::ptrdiff_t rows = 0;
-  for (const std::vector<Row>& arc : arcs) rows += static_cast<std::ptrdiff_t>(arc.size());
-  if (rows > capacity) return rows;
-  std::ptrdiff_t r = 0;
-  for (const std::vector<Row>& arc : arcs) {
-    for (const Row& row : arc) {
-      for (int c = 0; c < TOLVANE_EXACT_COLUMNS; ++c) table[c * rows + r] = row[c];
-      ++r;
-    }
-  }
+  std::vector<std::ptrdiff_t> start(count + 1, 0);
+  for (std::ptrdiff_t k = 0; k < count; ++k) start[k + 1] = start[k] + arcs[k].size();
+  const std::ptrdiff_t rows = start[count];
+  double* const table = room(rows);
+  if (table == nullptr) return rows;
+  // Each arc's rows are their own cells of every column: the bits do not
+  // depend on the thread that writes them.
+  run_parallel(count, threads, [&](std::ptrdiff_t k) {
+    std::ptrdiff_t r = start[k];
+    arcs[k].drain([&](const FoundRow& row) { write_row(sample, row.key, row.forms, table, rows, r++); });
+  });
   return rows;
 }
 
-std::ptrdiff_t build_table(const Sample& sample, int threads, double* table,
-                           std::ptrdiff_t capacity) {
+std::ptrdiff_t build_table(const Sample& sample, int threads, const TableRoom& room) {
   const double crossings =
       0.5 * static_cast<double>(sample.n) * static_cast<double>(sample.n - 1);
   const double most = std::max(1.0, std::floor(crossings / kCrossingsPerArc));
@@ -199,8 +240,7 @@ std::ptrdiff_t build_table(const Sample& sample, int threads, double* table,
                                     static_cast<double>(kArcsPerThread) * usable, most));
   const std::vector<sweep::SplitDirection> splits =
       sweep::balanced_splits(sample, arcs, usable);
-  return build_arcs(sample, sweep::SampleItems(sample), splits, 0, arcs, threads, table,
-                    capacity);
+  return build_arcs(sample, sweep::SampleItems(sample), splits, 0, arcs, threads, room);
 }
 
 }  // namespace tolvane::exact

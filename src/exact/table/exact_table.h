@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "exact/sweep/angular_sweep.h"
@@ -27,19 +28,25 @@ struct RowVectors {
 RowVectors row_vectors(const TableView& table, std::ptrdiff_t row, const sweep::Sample& sample,
                        int shift = 0);
 
+// The room of a table, asked once with its exact row count after the
+// sweeps and before any row is written, on the calling thread: the block
+// of rows * TOLVANE_EXACT_COLUMNS doubles to write, or nullptr to write
+// nothing.
+using TableRoom = std::function<double*(std::ptrdiff_t rows)>;
+
 // The rows of arcs first .. first + count - 1 (from 0) of the half-turn cut
 // at `splits` (arc a runs from split a - 1 to split a, t = 0 and t = pi at
 // the outer ends), swept on up to `threads` threads, each arc's rows kept
-// apart until all are swept and then written, column by column, into
-// table[c * rows + r].  Returns the row count, which may exceed the
-// capacity (nothing is written then).  The rows of all arcs in order are
-// the canonical table, for any valid splits.  `points` are the sample's
-// items, which every arc's sweep starts from.  Throws
-// std::bad_alloc when the sweeps' storage cannot be obtained.
+// apart (their directions and forms, not yet their columns) until all are
+// swept; then the room is asked for and each arc's rows written into its
+// cells of every column, table[c * rows + r], on the same threads.
+// Returns the row count.  The rows of all arcs in order are the canonical
+// table, for any valid splits.  `points` are the sample's items, which
+// every arc's sweep starts from.  Throws std::bad_alloc when the sweeps'
+// storage cannot be obtained.
 std::ptrdiff_t build_arcs(const sweep::Sample& sample, const sweep::SampleItems& points,
                           const std::vector<sweep::SplitDirection>& splits, std::ptrdiff_t first,
-                          std::ptrdiff_t count, int threads, double* table,
-                          std::ptrdiff_t capacity);
+                          std::ptrdiff_t count, int threads, const TableRoom& room);
 
 // The room for a table of n points that nearly always suffices, about
 // twice the 4n rows of samples in general position.
@@ -48,8 +55,7 @@ inline std::int64_t first_room(std::int64_t n) { return kRoomPerPoint * n + kRoo
 
 // The canonical table, swept in arcs balanced by work on up to `threads`
 // threads.
-std::ptrdiff_t build_table(const sweep::Sample& sample, int threads, double* table,
-                           std::ptrdiff_t capacity);
+std::ptrdiff_t build_table(const sweep::Sample& sample, int threads, const TableRoom& room);
 
 }  // namespace tolvane::exact
 

@@ -169,10 +169,14 @@ bool is_table_of(const TableView& table, const sweep::Sample& sample) {
 
 bool is_exact_table_of(const TableView& table, const sweep::Sample& sample) {
   if (!well_formed(table, sample.n)) return false;
-  // Room for one row more, so that a table one row short is told apart.
-  const std::ptrdiff_t capacity = table.rows + 1;
-  std::vector<double> own(static_cast<std::size_t>(capacity) * TOLVANE_EXACT_COLUMNS);
-  if (build_table(sample, 1, own.data(), capacity) != table.rows) return false;
+  // A sweep of another row count is no match: its rows are not written.
+  std::vector<double> own;
+  const std::ptrdiff_t rows = build_table(sample, 1, [&](std::ptrdiff_t count) -> double* {
+    if (count != table.rows) return nullptr;
+    own.resize(static_cast<std::size_t>(count) * TOLVANE_EXACT_COLUMNS);
+    return own.data();
+  });
+  if (rows != table.rows) return false;
   return std::memcmp(own.data(), table.data,
                      sizeof(double) * TOLVANE_EXACT_COLUMNS * static_cast<std::size_t>(table.rows)) == 0;
 }
