@@ -3,20 +3,41 @@
 #ifndef TOLVANE_EXACT_EXACT_TABLE_H
 #define TOLVANE_EXACT_EXACT_TABLE_H
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
 
 #include "exact/sweep/angular_sweep.h"
+#include "tolvane_exact.h"
 
 namespace tolvane::exact {
 
-// A table stored column by column with `rows` rows.
-struct TableView {
-  const double* data;
+// A table stored column by column with `rows` rows, column c of row r at
+// data[c * rows + r]; or that table with its scaled columns (MED, MAD,
+// SCALE) read from a copy of their own, as a table brought to another frame
+// keeps the other eleven where they are.
+class TableView {
+ public:
+  TableView(const double* data, std::ptrdiff_t count) : rows(count) {
+    for (int c = 0; c < TOLVANE_EXACT_COLUMNS; ++c) columns_[c] = data + c * count;
+  }
+  // The same rows with MED, MAD and SCALE from `scaled`, three columns of
+  // `rows` doubles in that order.
+  TableView with_scaled(const double* scaled) const {
+    TableView view = *this;
+    for (int c = TOLVANE_EXACT_MED; c <= TOLVANE_EXACT_SCALE; ++c)
+      view.columns_[c] = scaled + (c - TOLVANE_EXACT_MED) * rows;
+    return view;
+  }
+  const double* column(int c) const { return columns_[c]; }
+  double at(int column, std::ptrdiff_t row) const { return columns_[column][row]; }
+
   std::ptrdiff_t rows;
-  double at(int column, std::ptrdiff_t row) const { return data[column * rows + row]; }
+
+ private:
+  std::array<const double*, TOLVANE_EXACT_COLUMNS> columns_;
 };
 
 // The exact vectors of a row: its key k, 2m (twice the median's point) and

@@ -49,9 +49,8 @@ FrameRater::FrameRater(const double* x, const double* y, const FitFrame& frame,
   TableView view = table;
   const int shift = frame.range.exponent - frame.table_exponent;
   if (shift != 0) {
-    cells_.assign(table.data, table.data + TOLVANE_EXACT_COLUMNS * table.rows);
     shift_frame(table, shift, cells_);
-    view = TableView{cells_.data(), table.rows};
+    view = table.with_scaled(cells_.data());
   }
   // The sample's count does not matter to the rater: the table's point
   // numbers were checked against it before.

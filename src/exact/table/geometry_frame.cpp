@@ -13,8 +13,9 @@ namespace tolvane::exact {
 // stay normal, so the scaling is exact.
 void shift_frame(const TableView& table, int shift, std::vector<double>& cells) {
   if (shift == 0) return;
+  cells.resize(static_cast<std::size_t>(3 * table.rows));
   auto cell = [&cells, &table](int column, std::ptrdiff_t r) -> double& {
-    return cells[column * table.rows + r];
+    return cells[(column - TOLVANE_EXACT_MED) * table.rows + r];
   };
   const PowerOfTwo once(shift), twice(2 * shift);
   for (std::ptrdiff_t r = 0; r < table.rows; ++r) {
@@ -32,9 +33,8 @@ GeometryFrame::GeometryFrame(const double* x, const double* y, const ScaledSampl
     : scaled_(x, y, table_frame.sample().n, ScaledSample::Frame::geometry), view_(table) {
   const int shift = scaled_.exponent() - table_frame.exponent();
   if (shift == 0) return;
-  cells_.assign(table.data, table.data + TOLVANE_EXACT_COLUMNS * table.rows);
   shift_frame(table, shift, cells_);
-  view_ = TableView{cells_.data(), table.rows};
+  view_ = table.with_scaled(cells_.data());
 }
 
 }  // namespace tolvane::exact

@@ -12,14 +12,16 @@
 
 namespace tolvane::exact {
 
-// Brings a table's scaled columns (MED, MAD, SCALE) in `cells`, a copy of
-// the table, from its frame to the one 2^shift times it.
+// A table's scaled columns (MED, MAD, SCALE) brought from its frame to the
+// one 2^shift times it, into `cells` (three columns of the table's rows, as
+// TableView::with_scaled reads them); the rest of the table needs no copy.
 void shift_frame(const TableView& table, int shift, std::vector<double>& cells);
 
 class GeometryFrame {
  public:
   // The sample (x, y) and its table in the frame of `table_frame`, which
-  // must be in range.  Copies the table only where the frames differ.
+  // must be in range.  Copies the table's scaled columns only where the
+  // frames differ.
   // Throws std::bad_alloc.
   GeometryFrame(const double* x, const double* y, const ScaledSample& table_frame,
                 const TableView& table);

@@ -141,10 +141,10 @@ Rater::Rater(const sweep::Sample& sample, const TableView& table, std::ptrdiff_t
     for (std::ptrdiff_t r = 0; r < table.rows; ++r)
       vectors_.push_back(row_vectors(table, r, sample, shift));
   const std::ptrdiff_t rows = table.rows;
-  const double* cosine = table.data + TOLVANE_EXACT_COS * rows;
-  const double* sine = table.data + TOLVANE_EXACT_SIN * rows;
-  const double* med = table.data + TOLVANE_EXACT_MED * rows;
-  const double* mad = table.data + TOLVANE_EXACT_MAD * rows;
+  const double* cosine = table.column(TOLVANE_EXACT_COS);
+  const double* sine = table.column(TOLVANE_EXACT_SIN);
+  const double* med = table.column(TOLVANE_EXACT_MED);
+  const double* mad = table.column(TOLVANE_EXACT_MAD);
   for (std::ptrdiff_t r = 0; r < rows; ++r) {
     const double reciprocal = 1.0 / mad[r];
     reciprocal_[r] = mad[r] != 0.0 && reciprocal < kInfinity ? reciprocal : 0.0;
@@ -202,9 +202,9 @@ Rater::Rater(const sweep::Sample& sample, const TableView& table, std::ptrdiff_t
 // row that the second pass would refine.
 Rating Rater::outlyingness(double px, double py, std::vector<double>& upper) const {
   const std::ptrdiff_t rows = table_.rows;
-  const double* cosine = table_.data + TOLVANE_EXACT_COS * rows;
-  const double* sine = table_.data + TOLVANE_EXACT_SIN * rows;
-  const double* med = table_.data + TOLVANE_EXACT_MED * rows;
+  const double* cosine = table_.column(TOLVANE_EXACT_COS);
+  const double* sine = table_.column(TOLVANE_EXACT_SIN);
+  const double* med = table_.column(TOLVANE_EXACT_MED);
   const double* reciprocal = reciprocal_.data();
   const double error = kSlack * (std::fabs(px) + std::fabs(py) + magnitude_);
   const std::ptrdiff_t blocks = static_cast<std::ptrdiff_t>(blocks_.a.size());

@@ -177,8 +177,11 @@ bool is_exact_table_of(const TableView& table, const sweep::Sample& sample) {
     return own.data();
   });
   if (rows != table.rows) return false;
-  return std::memcmp(own.data(), table.data,
-                     sizeof(double) * TOLVANE_EXACT_COLUMNS * static_cast<std::size_t>(table.rows)) == 0;
+  for (int c = 0; c < TOLVANE_EXACT_COLUMNS; ++c)
+    if (std::memcmp(own.data() + c * rows, table.column(c),
+                    sizeof(double) * static_cast<std::size_t>(rows)) != 0)
+      return false;
+  return true;
 }
 
 }  // namespace tolvane::exact
