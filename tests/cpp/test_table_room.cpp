@@ -217,9 +217,10 @@ TEST(TableRoom, ArcsAskForTheirRowsOneByOneAndAtOnce) {
       ASSERT_LE(next + rows, given.rows);
       bool same = true;
       for (int col = 0; col < TOLVANE_EXACT_COLUMNS; ++col)
-        same = same && std::memcmp(&part[static_cast<std::size_t>(col) * rows],
-                                   &given.table[static_cast<std::size_t>(col) * given.rows + next],
-                                   sizeof(double) * static_cast<std::size_t>(rows)) == 0;
+        same = same &&
+               std::memcmp(part.data() + static_cast<std::size_t>(col) * rows,
+                           given.table.data() + static_cast<std::size_t>(col) * given.rows + next,
+                           sizeof(double) * static_cast<std::size_t>(rows)) == 0;
       EXPECT_TRUE(same) << "rows from " << next;
       next += rows;
       if (k == 4 || counts[k] == arcs) {
