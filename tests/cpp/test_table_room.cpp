@@ -216,7 +216,7 @@ TEST(TableRoom, ArcsAskForTheirRowsOneByOneAndAtOnce) {
       if (counts[k] == arcs) next = 0;
       ASSERT_LE(next + rows, given.rows);
       bool same = true;
-      for (int col = 0; col < TOLVANE_EXACT_COLUMNS; ++col)
+      for (int col = 0; col < TOLVANE_EXACT_COLUMNS && rows > 0; ++col)
         same = same &&
                std::memcmp(part.data() + static_cast<std::size_t>(col) * rows,
                            given.table.data() + static_cast<std::size_t>(col) * given.rows + next,
