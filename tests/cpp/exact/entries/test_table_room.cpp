@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "exact/tolvane_exact.h"
+#include "tolvane_exact.h"
 #include "exact_samples.h"
 
 namespace {
