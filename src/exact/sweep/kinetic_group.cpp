@@ -127,14 +127,34 @@ void KineticGroup::erase(std::int32_t p, const std::vector<std::int32_t>& leaf_o
   changed_leaves_.push_back(leaf);
 }
 
-// One leaf's path after another: each leaves every node off the paths still
-// to come as its children's winners and certificates make it.
+// One level at a time, from the leaves up, so that no node is read before
+// its children are settled: a path taken whole before another would read
+// the other path's nodes stale, a removed leaf's parent among them.
 void KineticGroup::settle(const OrderAfter& order) {
   std::sort(changed_leaves_.begin(), changed_leaves_.end());
   changed_leaves_.erase(std::unique(changed_leaves_.begin(), changed_leaves_.end()),
                         changed_leaves_.end());
-  for (const std::int32_t leaf : changed_leaves_)
-    for (const Side side : {kHighest, kLowest}) update(side, capacity_ + leaf, order);
+  for (const Side side : {kHighest, kLowest}) {
+    level_.clear();
+    for (const std::int32_t leaf : changed_leaves_) level_.push_back({capacity_ + leaf, true});
+    while (!level_.empty() && level_.front().node > 1) {
+      std::size_t parents = 0;
+      for (const Changed& child : level_) {
+        const std::ptrdiff_t parent = child.node / 2;
+        if (parents > 0 && level_[parents - 1].node == parent)
+          level_[parents - 1].winner_changed |= child.winner_changed;
+        else
+          level_[parents++] = {parent, child.winner_changed};
+      }
+      level_.resize(parents);
+      for (Changed& v : level_) {
+        if (v.winner_changed)
+          v.winner_changed = refresh(side, v.node, order);
+        else
+          settle_best(side, v.node);
+      }
+    }
+  }
   changed_leaves_.clear();
 }
 

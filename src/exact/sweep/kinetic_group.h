@@ -136,6 +136,11 @@ class KineticGroup {
   std::array<std::vector<Node>, 2> trees_;
   std::vector<std::int32_t> free_leaves_;
   std::vector<std::int32_t> changed_leaves_;  // since the last settle()
+  struct Changed {
+    std::ptrdiff_t node;
+    bool winner_changed;  // the node's, or one of its children's below
+  };
+  std::vector<Changed> level_;  // settle()'s nodes of one level, kept for their room
 };
 
 }  // namespace tolvane::sweep
