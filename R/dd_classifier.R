@@ -1,8 +1,10 @@
 # DD-classification on the exact depth: each point placed by its depths
 # with respect to every class's sample, and classified there by the class
-# of largest depth or by its k nearest training points, k chosen by
+# of largest depth, by its k nearest training points, k chosen by
 # cross-validation in which every class is refitted exactly without the
-# fold's points.  The library does the fits and the rules.
+# fold's points, or by polynomial separators of the DD-plot of every pair
+# of classes, their degree chosen the same way.  The library does the fits
+# and the rules.
 
 # Neighbour counts tried by cross-validation, at most.
 dd_most_neighbours <- 25L
@@ -10,9 +12,10 @@ dd_most_neighbours <- 25L
 # The classes' colours in the DD-plot (ColorBrewer's Dark2), in turn.
 dd_colours <- c("#1b9e77", "#d95f02", "#7570b3", "#e7298a", "#66a61e")
 
-dd_classifier <- function(x, classes = NULL, data = NULL, method = c("knn", "maxdepth"),
-                          cv = 10, seed = 1, cores = getOption("Tolvane.cores", 1)) {
-  method <- check_choice(method, c("knn", "maxdepth"), "method")
+dd_classifier <- function(x, classes = NULL, data = NULL,
+                          method = c("knn", "maxdepth", "polynomial"), cv = 10, seed = 1,
+                          cores = getOption("Tolvane.cores", 1)) {
+  method <- check_choice(method, c("knn", "maxdepth", "polynomial"), "method")
   if (inherits(x, "formula")) {
     frame <- stats::model.frame(x, data, na.action = stats::na.fail)
     if (ncol(frame) != 3)
@@ -36,6 +39,8 @@ dd_classifier <- function(x, classes = NULL, data = NULL, method = c("knn", "max
     cv <- check_count(cv, "cv", n)
     if (cv < 2) fail("'cv' must be \"loo\" or a number of folds from 2 to ", n)
   }
+  if (method == "polynomial")
+    return(dd_polynomial(points, classes, cv, loo, seed, cores))
   most <- if (method == "knn") min(n - 1L, dd_most_neighbours) else 0L
   out <- .C(C_tolvane_exact_dd_cv$address, x = points[, 1], y = points[, 2], n = n,
                     classes = as.integer(classes), classes_count = nlevels(classes),
@@ -55,6 +60,40 @@ dd_classifier <- function(x, classes = NULL, data = NULL, method = c("knn", "max
             class = "dd_classifier")
 }
 
+# The classifier of polynomial separators: the classes' cross-validated by
+# the separators of each degree, the degree of the fewest errors (the
+# smallest on ties), and every degree's separators of the whole sample.
+dd_polynomial <- function(points, classes, cv, loo, seed, cores) {
+  n <- nrow(points)
+  levels <- levels(classes)
+  pairs <- choose(length(levels), 2)
+  out <- .C(C_tolvane_exact_dd_polynomial$address, x = points[, 1], y = points[, 2], n = n,
+            classes = as.integer(classes), classes_count = length(levels),
+            fold_count = if (loo) 0L else cv, seed = seed, threads = cores,
+            folds = integer(n), predicted = integer(3 * n),
+            coefficients = double(9 * pairs), mirrored = integer(3 * pairs),
+            status = integer(1))
+  check_exact_status(out$status, "x")
+  predicted <- matrix(out$predicted, n, 3)
+  errors <- stats::setNames(colSums(predicted != as.integer(classes)), 1:3)
+  degree <- unname(which.min(errors))
+  cv_class <- factor(levels[predicted[, degree]], levels)
+  first <- rep(seq_along(levels), rev(seq_along(levels)) - 1L)
+  second <- unlist(lapply(seq_along(levels), function(a) seq_len(length(levels))[-seq_len(a)]))
+  coefficients <- matrix(out$coefficients, 3)
+  separators <- lapply(1:3, function(d) {
+    at <- (d - 1) * pairs + seq_len(pairs)
+    data.frame(first = levels[first], second = levels[second],
+               a1 = coefficients[1, at], a2 = coefficients[2, at], a3 = coefficients[3, at],
+               mirrored = out$mirrored[at] == 1L, stringsAsFactors = FALSE)
+  })
+  structure(list(sample = points, classes = classes, method = "polynomial", degree = degree,
+                 separator = separators[[degree]], separators = separators, cv = cv,
+                 folds = out$folds, errors = errors, cv_class = cv_class,
+                 cv_error = mean(cv_class != classes), seed = seed),
+            class = "dd_classifier")
+}
+
 predict.dd_classifier <- function(object, newdata, type = c("class", "depth"),
                                   cores = getOption("Tolvane.cores", 1), ...) {
   type <- check_choice(type, c("class", "depth"), "type")
@@ -64,7 +103,16 @@ predict.dd_classifier <- function(object, newdata, type = c("class", "depth"),
   cores <- check_cores(cores)
   count <- nrow(points)
   levels <- levels(object$classes)
-  out <- .C(C_tolvane_exact_dd_predict$address, x = object$sample[, 1],
+  out <- if (object$method == "polynomial") {
+    separator <- object$separator
+    .C(C_tolvane_exact_dd_polynomial_predict$address, x = object$sample[, 1],
+       y = object$sample[, 2], n = nrow(object$sample),
+       classes = as.integer(object$classes), classes_count = length(levels),
+       coefficients = as.vector(t(as.matrix(separator[c("a1", "a2", "a3")]))),
+       mirrored = as.integer(separator$mirrored), px = points[, 1], py = points[, 2],
+       count = count, threads = cores, depth = double(count * length(levels)),
+       predicted = integer(count), status = integer(1))
+  } else .C(C_tolvane_exact_dd_predict$address, x = object$sample[, 1],
                     y = object$sample[, 2], n = nrow(object$sample),
                     classes = as.integer(object$classes), classes_count = length(levels),
                     px = points[, 1], py = points[, 2], count = count,
@@ -78,8 +126,11 @@ predict.dd_classifier <- function(object, newdata, type = c("class", "depth"),
 }
 
 print.dd_classifier <- function(x, ...) {
-  rule <- if (x$method == "knn") sprintf("%d nearest neighbours in the depth space", x$k)
-          else "the class of largest depth"
+  rule <- switch(x$method,
+    knn = sprintf("%d nearest neighbours in the depth space", x$k),
+    maxdepth = "the class of largest depth",
+    polynomial = paste0(sprintf("a polynomial separator of degree %d in the DD-plot", x$degree),
+                        if (nlevels(x$classes) > 2) " of each pair of classes, their majority"))
   cat("DD-classifier on the exact projection depth of ", nrow(x$sample), " points in ",
       nlevels(x$classes), " classes (", paste(levels(x$classes), collapse = ", "), ")\n",
       "rule: ", rule, "\n", sep = "")
@@ -102,22 +153,46 @@ print.summary.dd_classifier <- function(x, ...) {
     cat("\nerrors by the number of neighbours:\n")
     print(x$classifier$errors[-1])
   }
+  if (x$classifier$method == "polynomial") {
+    cat("\nerrors by the degree of the separators:\n")
+    print(x$classifier$errors)
+    cat("\nseparators, r(t) = a1 t + a2 t^2 + a3 t^3:\n")
+    print(x$classifier$separator, row.names = FALSE)
+  }
   invisible(x)
 }
 
 # The DD-plot of the first two classes: each training point at its depths
-# with respect to them, coloured by its class.
+# with respect to them, coloured by its class, square and from 0 on both
+# axes, with the diagonal, the separator of the two classes where the rule
+# is polynomial, and the legend above the plot, off the data.
 plot.dd_classifier <- function(x, main = "DD-plot", ...) {
   depth <- predict(x, x$sample, type = "depth")
   levels <- levels(x$classes)
   colour <- function(class) dd_colours[(class - 1) %% length(dd_colours) + 1]
-  plot(depth[, 1], depth[, 2], col = colour(as.integer(x$classes)), pch = 16,
-       xlim = c(0, 1), ylim = c(0, 1),
+  limit <- 1.04 * max(depth[, 1:2])
+  old <- par(mar = par("mar") + c(0, 0, 1.5, 0), pty = "s")
+  on.exit(par(old))
+  plot(depth[, 1], depth[, 2], col = colour(as.integer(x$classes)), pch = 16, cex = 0.8,
+       xlim = c(0, limit), ylim = c(0, limit), xaxs = "i", yaxs = "i", las = 1,
        xlab = paste("depth with respect to", levels[1]),
        ylab = paste("depth with respect to", levels[2]), main = main, ...)
   abline(0, 1, lty = 2, col = "grey50")
-  legend("topright", legend = c(levels, "equal depths"), bty = "n",
-         pch = c(rep(16, length(levels)), NA), lty = c(rep(NA, length(levels)), 2),
-         col = c(colour(seq_along(levels)), "grey50"))
+  labels <- c(levels, "equal depths")
+  lines <- c(rep(NA, length(levels)), 2)
+  if (x$method == "polynomial") {
+    separator <- x$separator[1, ]
+    t <- seq(0, limit, length.out = 401)
+    r <- t * (separator$a1 + t * (separator$a2 + t * separator$a3))
+    if (separator$mirrored) graphics::lines(r, t, lwd = 2, col = "grey10")
+    else graphics::lines(t, r, lwd = 2, col = "grey10")
+    labels <- c(labels, sprintf("separator (degree %d)", x$degree))
+    lines <- c(lines, 1)
+  }
+  usr <- par("usr")
+  legend(mean(usr[1:2]), usr[4] + 0.2 * par("cxy")[2], legend = labels, bty = "n",
+         pch = ifelse(is.na(lines), 16, NA), lty = lines, lwd = ifelse(lines %in% 1, 2, 1),
+         col = c(colour(seq_along(levels)), "grey50", "grey10")[seq_along(labels)],
+         cex = 0.85, ncol = 2, xjust = 0.5, yjust = 0, xpd = NA)
   invisible(depth)
 }

@@ -873,6 +873,68 @@ TOLVANE_EXACT_API void tolvane_exact_dd_predict(const double *x, const double *y
                                                 int32_t *predicted, int32_t *status);
 
 /*
+ * DD-classification by polynomial separators of the DD-plot (Li,
+ * Cuesta-Albertos and Liu 2012).  For the classes a < b of a pair, a point
+ * at depths (u, v) with respect to a and b is of class b where v > r(u)
+ * (unmirrored) or where not u > r(v) (mirrored), else of class a, with
+ * r(t) = t * (a1 + t * (a2 + t * a3)) through the origin.  Each pair's
+ * separator of degree d is fitted to the points of its two classes at
+ * their depths: the fewest training errors among the polynomials through
+ * d of them (all subsets where there are at most 20,000, else those of the
+ * points nearest the separator of degree d - 1), then refined by a
+ * logistic smoothing of the errors, kept where it errs no more; the
+ * orientation of fewer errors, the unmirrored one on ties.  With more than
+ * two classes the pairs vote: the class of the most votes, on ties the one
+ * of largest depth among them, then the first.  The pairs run in the order
+ * (1, 2), (1, 3), ..., (1, K), (2, 3), ..., (K - 1, K).
+ *
+ * Cross-validation as for tolvane_exact_dd_cv (the same folds for the same
+ * seed), every class and every separator refitted without the fold, and
+ * the separators of the whole sample at the training points' own depths.
+ *   fold_count    from 2 to n, or 0 for the exact leave-one-out
+ *   threads       the folds' fits, then the pairs, spread over them; every
+ *                 count gives the same result
+ *   folds         n int32, written: each point's fold, from 1
+ *   predicted     3 * n int32, written: each point's class from the points
+ *                 outside its fold by the separators of degree d at
+ *                 predicted[(d - 1) * n + i - 1]
+ *   coefficients  9 * pairs doubles (pairs = K (K - 1) / 2), written: the
+ *                 whole sample's separator of degree d for pair p (from 0)
+ *                 at coefficients[3 * ((d - 1) * pairs + p) + k - 1], a_k,
+ *                 0 above the degree
+ *   mirrored      3 * pairs int32, written: 1 where that separator is
+ *                 mirrored, else 0, at mirrored[(d - 1) * pairs + p]
+ *   status        written: TOLVANE_EXACT_BAD_VALUE for classes out of range
+ *                 or a class without points, or a fit's status
+ */
+TOLVANE_EXACT_API void tolvane_exact_dd_polynomial(const double *x, const double *y,
+                                                   const int32_t *n, const int32_t *classes,
+                                                   const int32_t *classes_count,
+                                                   const int32_t *fold_count,
+                                                   const int32_t *seed, const int32_t *threads,
+                                                   int32_t *folds, int32_t *predicted,
+                                                   double *coefficients, int32_t *mirrored,
+                                                   int32_t *status);
+
+/*
+ * The classes of further points (px[j], py[j]), j = 1..count, by the
+ * separators of the pairs against the whole training sample's classes.
+ *   coefficients  3 * pairs doubles: pair p's a_1, a_2, a_3 at
+ *                 coefficients[3 * p ...], finite
+ *   mirrored      pairs int32, 0 or 1
+ *   depth         count * classes_count doubles, written: point j's depth
+ *                 against class c at depth[(c - 1) * count + j - 1]
+ *   predicted     count int32, written: each point's class
+ *   status        written: TOLVANE_EXACT_BAD_VALUE for classes as above, a
+ *                 coefficient not finite or a flag not 0 or 1
+ */
+TOLVANE_EXACT_API void tolvane_exact_dd_polynomial_predict(
+    const double *x, const double *y, const int32_t *n, const int32_t *classes,
+    const int32_t *classes_count, const double *coefficients, const int32_t *mirrored,
+    const double *px, const double *py, const int32_t *count, const int32_t *threads,
+    double *depth, int32_t *predicted, int32_t *status);
+
+/*
  * The library's version, the Version of the R package's DESCRIPTION (so also
  * the R and Python packages' version when they carry this library).
  *   version       written: a static, NUL-terminated string such as "1.0.1"

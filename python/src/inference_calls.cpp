@@ -17,6 +17,15 @@ py::array_t<double> matrix(Buffer<double>& block, std::int32_t rows, std::int32_
   return block.release_as({rows, columns}, {columns * step, step});
 }
 
+// The pairs of K classes, and the classes' column checked for one a point.
+std::int32_t pairs_of(const Indices& classes, std::int32_t n, std::int32_t classes_count) {
+  if (classes.ndim() != 1 || classes.size() != n)
+    throw py::value_error("the classes must be one column of one class a point");
+  if (classes_count < 1 || classes_count > 21845)
+    throw py::value_error("the classes must number from 1 to 21845 (9 values a pair)");
+  return classes_count * (classes_count - 1) / 2;
+}
+
 }  // namespace
 
 py::array_t<std::int32_t> exact_draws(std::int32_t n, std::int32_t size,
@@ -125,6 +134,57 @@ py::tuple exact_dd_predict(const Column& x, const Column& y, const Indices& clas
   raise_for(status, "tolvane_exact_dd_predict");
   const py::ssize_t step = sizeof(double);
   // class by class in the library: a (count, classes) array in Fortran order
+  return py::make_tuple(predicted.release_as_vector(static_cast<std::size_t>(count)),
+                        depth.release_as({count, classes_count}, {step, count * step}));
+}
+
+py::tuple exact_dd_polynomial(const Column& x, const Column& y, const Indices& classes,
+                              std::int32_t classes_count, std::int32_t fold_count,
+                              std::int32_t seed, std::int32_t threads) {
+  const std::int32_t n = sample_size(x, y);
+  const std::int32_t pairs = pairs_of(classes, n, classes_count);
+  Buffer<std::int32_t> folds(static_cast<std::size_t>(n));
+  Buffer<std::int32_t> predicted(static_cast<std::size_t>(n) * 3);
+  Buffer<double> coefficients(static_cast<std::size_t>(pairs) * 9);
+  Buffer<std::int32_t> mirrored(static_cast<std::size_t>(pairs) * 3);
+  std::int32_t status = TOLVANE_EXACT_OK;
+  {
+    py::gil_scoped_release unlocked;
+    tolvane_exact_dd_polynomial(x.data(), y.data(), &n, classes.data(), &classes_count,
+                                &fold_count, &seed, &threads, folds.data(), predicted.data(),
+                                coefficients.data(), mirrored.data(), &status);
+  }
+  raise_for(status, "tolvane_exact_dd_polynomial");
+  const py::ssize_t step = sizeof(std::int32_t), wide = sizeof(double);
+  return py::make_tuple(folds.release_as_vector(static_cast<std::size_t>(n)),
+                        predicted.release_as({3, n}, {n * step, step}),
+                        coefficients.release_as({3, pairs, 3},
+                                                {pairs * 3 * wide, 3 * wide, wide}),
+                        mirrored.release_as({3, pairs}, {pairs * step, step}));
+}
+
+py::tuple exact_dd_polynomial_predict(const Column& x, const Column& y, const Indices& classes,
+                                      std::int32_t classes_count, const Column& coefficients,
+                                      const Indices& mirrored, const Column& px,
+                                      const Column& py_, std::int32_t threads) {
+  const std::int32_t n = sample_size(x, y);
+  const std::int32_t pairs = pairs_of(classes, n, classes_count);
+  require_points(px, py_);
+  if (coefficients.size() != static_cast<py::ssize_t>(pairs) * 3 || mirrored.size() != pairs)
+    throw py::value_error("the separators must be three coefficients and a flag a pair");
+  const std::int32_t count = size_of(px);
+  Buffer<double> depth(static_cast<std::size_t>(count) * classes_count);
+  Buffer<std::int32_t> predicted(static_cast<std::size_t>(count));
+  std::int32_t status = TOLVANE_EXACT_OK;
+  {
+    py::gil_scoped_release unlocked;
+    tolvane_exact_dd_polynomial_predict(x.data(), y.data(), &n, classes.data(), &classes_count,
+                                        coefficients.data(), mirrored.data(), px.data(),
+                                        py_.data(), &count, &threads, depth.data(),
+                                        predicted.data(), &status);
+  }
+  raise_for(status, "tolvane_exact_dd_polynomial_predict");
+  const py::ssize_t step = sizeof(double);
   return py::make_tuple(predicted.release_as_vector(static_cast<std::size_t>(count)),
                         depth.release_as({count, classes_count}, {step, count * step}));
 }

@@ -1,7 +1,7 @@
 // The entries that fit many small samples in one call, as the module
 // exposes them: the library's draws of resamples, the fits of resamples by
-// their indices, the bootstrap of the Stahel-Donoho estimate, and the depth
-// rank tests.
+// their indices, the bootstrap of the Stahel-Donoho estimate, the depth
+// rank tests and DD-classification.
 #ifndef TOLVANE_PYTHON_INFERENCE_CALLS_H
 #define TOLVANE_PYTHON_INFERENCE_CALLS_H
 
@@ -55,6 +55,22 @@ py::tuple exact_dd_cv(const Column& x, const Column& y, const Indices& classes,
 py::tuple exact_dd_predict(const Column& x, const Column& y, const Indices& classes,
                            std::int32_t classes_count, const Column& px, const Column& py_,
                            std::int32_t k, std::int32_t threads);
+
+// The classifier of polynomial separators: each point's fold (from 1), its
+// cross-validated class by the separators of each degree, a (3, n) array,
+// the whole sample's separators' coefficients, a (3, pairs, 3) array (degree,
+// pair, coefficient), and whether each is mirrored, a (3, pairs) array.
+py::tuple exact_dd_polynomial(const Column& x, const Column& y, const Indices& classes,
+                              std::int32_t classes_count, std::int32_t fold_count,
+                              std::int32_t seed, std::int32_t threads);
+
+// The classes of (px, py) by the pairs' separators (coefficients a (pairs,
+// 3) array, mirrored one flag a pair), and their depths against each
+// class, a (count, classes_count) array.
+py::tuple exact_dd_polynomial_predict(const Column& x, const Column& y, const Indices& classes,
+                                      std::int32_t classes_count, const Column& coefficients,
+                                      const Indices& mirrored, const Column& px,
+                                      const Column& py_, std::int32_t threads);
 
 }  // namespace tolvane_python
 

@@ -86,6 +86,15 @@ PYBIND11_MODULE(_native, module) {
              py::arg("classes"), py::arg("classes_count"), py::arg("px"), py::arg("py"),
              py::arg("k"), py::arg("threads"),
              "tolvane_exact_dd_predict: classes and depths of further points.");
+  module.def("exact_dd_polynomial", &exact_dd_polynomial, py::arg("x"), py::arg("y"),
+             py::arg("classes"), py::arg("classes_count"), py::arg("fold_count"),
+             py::arg("seed"), py::arg("threads"),
+             "tolvane_exact_dd_polynomial: the polynomial separators, cross-validated.");
+  module.def("exact_dd_polynomial_predict", &exact_dd_polynomial_predict, py::arg("x"),
+             py::arg("y"), py::arg("classes"), py::arg("classes_count"),
+             py::arg("coefficients"), py::arg("mirrored"), py::arg("px"), py::arg("py"),
+             py::arg("threads"),
+             "tolvane_exact_dd_polynomial_predict: classes and depths by the separators.");
   module.def("exact_coverage", &exact_coverage, py::arg("depth"), py::arg("coverage"),
              "tolvane_exact_coverage: the depth level of each coverage.");
   module.def("exact_trimmed_mean", &exact_trimmed_mean, py::arg("x"), py::arg("y"),

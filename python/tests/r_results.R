@@ -72,6 +72,10 @@ for (case in commandArgs(trailingOnly = TRUE)) {
                                     statistic, permutations = 60, seed = 2)[1:2]))
   keep("dd-classifier", with(Tolvane::dd_classifier(sample, rep(1:2, length = nrow(sample)),
                                                     cv = 3, seed = 4), c(folds, errors)))
+  keep("dd-polynomial", with(Tolvane::dd_classifier(sample, rep(1:2, length = nrow(sample)),
+                                                    method = "polynomial", cv = 3, seed = 4),
+                             c(folds, errors, unlist(lapply(separators, function(s)
+                               c(s$a1, s$a2, s$a3, s$mirrored))))))
   median <- suppressWarnings(Tolvane::depth_median(fit))
   writeBin(c(median[[1]], median[[2]], median$depth, median$outlyingness,
              attr(median, "active")), file.path(case, "median.bin"))

@@ -50,6 +50,54 @@ def test_the_cross_validated_errors_are_the_rule_by_hand(cv):
     assert again.errors_.tolist() == model.errors_.tolist()
 
 
+def separator_second(a, mirrored, u, v):
+    """The separator's rule by hand: r(t) = t (a1 + t (a2 + t a3)), the
+    second class where v > r(u), or, mirrored, where not u > r(v)."""
+    def r(t):
+        return t * (a[0] + t * (a[1] + t * a[2]))
+    return ~(u > r(v)) if mirrored else v > r(u)
+
+
+@pytest.mark.parametrize("cv", ["loo", 3])
+def test_the_polynomial_separators_cross_validated_errors_are_their_rule_by_hand(cv):
+    X, y = two_classes()
+    model = DDClassifier(method="polynomial", cv=cv).fit(X, y)
+    codes = np.searchsorted(model.classes_, y)
+    by_hand = np.zeros((3, 13), dtype=int)
+    for f in np.unique(model.folds_):
+        held = model.folds_ == f
+        # the separators of a classifier of the fold's complement (the same
+        # points in each class), the depths from separate fits
+        others = DDClassifier(method="polynomial", cv=2).fit(X[~held], y[~held])
+        depth = np.column_stack([tolvane.fit(X[(codes == c) & ~held]).predict(X[held])
+                                 for c in range(2)])
+        for d in range(3):
+            by_hand[d, held] = separator_second(others.separators_[d, 0], others.mirrored_[d, 0],
+                                                depth[:, 0], depth[:, 1])
+    assert model.errors_.tolist() == (by_hand != codes).sum(axis=1).tolist()
+    assert model.degree_ == int(np.argmin(model.errors_)) + 1 and model.k_ is None
+    depth = model.depth(X)
+    d = model.degree_ - 1
+    assert model.predict(X).tolist() == model.classes_[separator_second(
+        model.separators_[d, 0], model.mirrored_[d, 0], depth[:, 0], depth[:, 1]).astype(int)
+    ].tolist()
+    assert model.pairs_.tolist() == [["a", "b"]]
+
+
+def test_the_ddplot_draws_the_polynomial_separator():
+    import matplotlib
+    matplotlib.use("Agg")
+    X, y = two_classes()
+    model = DDClassifier(method="polynomial", cv=3).fit(X, y)
+    dd = model.ddplot()
+    assert dd.labels == ("a", "b") and dd.separator[2] == model.degree_
+    assert np.array_equal(dd.depth_y, model.depth(X)[:, 1])
+    ax = dd.plot()
+    assert [line.get_label() for line in ax.get_lines()][-1] == \
+        "separator (degree %d)" % model.degree_
+    assert DDClassifier(method="maxdepth", cv=3).fit(X, y).ddplot().separator is None
+
+
 def test_predictions_follow_the_rule_and_model_selection_takes_it():
     X, y = two_classes()
     deepest = DDClassifier(method="maxdepth", cv=3).fit(X, y)

@@ -233,4 +233,12 @@ def test_the_seeded_draws_give_the_r_packages_regions_tests_and_folds(r_results)
             from tolvane.sklearn import DDClassifier
             model = DDClassifier(cv=3, seed=4).fit(sample, np.resize([1, 2], len(sample)))
             assert np.concatenate([model.folds_, model.errors_]).tolist() == expected.tolist()
+            curved = DDClassifier(method="polynomial", cv=3, seed=4).fit(
+                sample, np.resize([1, 2], len(sample)))
+            expected = r("dd-polynomial")
+            n = len(sample)
+            assert np.concatenate([curved.folds_, curved.errors_]).tolist() == \
+                expected[:n + 3].tolist()
+            separators = np.column_stack([curved.separators_[:, 0], curved.mirrored_[:, 0]])
+            assert np.array_equal(bits(separators.ravel()), bits(expected[n + 3:]))
     assert compared >= 1

@@ -17,15 +17,22 @@ class DDPlot:
     depth_x, depth_y : ndarray of float
         Each point's depth in the first and in the second sample (in its
         own, its fitted depth).
+    separator : tuple or None
+        A DD-classifier's polynomial separator of the two, (coefficients
+        a1, a2, a3, mirrored, degree), as
+        :meth:`tolvane.sklearn.DDClassifier.ddplot` gives it; None from
+        :func:`tolvane.ddplot`.
     """
 
-    def __init__(self, labels, sample, depth_x, depth_y):
+    def __init__(self, labels, sample, depth_x, depth_y, separator=None):
         self.labels, self.sample = labels, sample
         self.depth_x, self.depth_y = depth_x, depth_y
+        self.separator = separator
 
     def plot(self, ax=None):
-        """Draws the DD-plot with matplotlib: the diagonal, and each sample's
-        points in a marker and colour of its own.
+        """Draws the DD-plot with matplotlib: the diagonal, each sample's
+        points in a marker and colour of its own, and the separator where
+        there is one.
 
         Parameters
         ----------

@@ -308,6 +308,12 @@ def ddplot(dd, ax):
             style.update(edgecolor="0.15", linewidth=0.5)
         ax.scatter(dd.depth_x[rows], dd.depth_y[rows], marker=marker, color=colour, zorder=2,
                    label=dd.labels[k], **style)
+    if dd.separator is not None:
+        a, mirrored, degree = dd.separator
+        t = np.linspace(0, top * 1.04, 401)
+        r = t * (a[0] + t * (a[1] + t * a[2]))
+        ax.plot(*((r, t) if mirrored else (t, r)), color="0.1", linewidth=1.8, zorder=3,
+                label="separator (degree %d)" % degree)
     ax.set_xlim(0, top * 1.04)
     ax.set_ylim(0, top * 1.04)
     ax.set_aspect("equal")

@@ -1,9 +1,11 @@
 """DD-classification on the exact projection depth, as a scikit-learn
 classifier: each point placed by its depths with respect to every class's
-sample, and classified there by the class of largest depth or by its k
+sample, and classified there by the class of largest depth, by its k
 nearest training points, k chosen by a cross-validation in which every
-class is refitted exactly without the fold's points.  The library does the
-fits and the rules, as for the R package's ``dd_classifier``."""
+class is refitted exactly without the fold's points, or by polynomial
+separators of the DD-plot of every pair of classes, their degree chosen the
+same way.  The library does the fits and the rules, as for the R package's
+``dd_classifier``."""
 
 import numbers
 
@@ -13,12 +15,15 @@ from sklearn.utils.multiclass import check_classification_targets
 from sklearn.utils.validation import check_is_fitted
 
 from .. import _input, _native
+from .._ddplot import DDPlot
 from .._inference import check_seed
 from .._status import worded
 from ._bivariate import MORE_COLUMNS, bivariate, two_columns
 
 #: Neighbour counts tried by cross-validation, at most (as the R package's).
 MOST_NEIGHBOURS = 25
+
+METHODS = ("knn", "maxdepth", "polynomial")
 
 
 class DDClassifier(ClassifierMixin, BaseEstimator):
@@ -27,11 +32,23 @@ class DDClassifier(ClassifierMixin, BaseEstimator):
 
     Parameters
     ----------
-    method : {"knn", "maxdepth"}
+    method : {"knn", "maxdepth", "polynomial"}
         ``"knn"``: the majority of the k nearest training points in the
         depth space (Euclidean distance), k from 1 to min(n - 1, 25) with the
         fewest cross-validated errors, the smallest on ties.  ``"maxdepth"``:
         the class of largest depth (Ghosh and Chaudhuri 2005).
+        ``"polynomial"``: the side of a polynomial separator
+        r(t) = a1 t + a2 t^2 + a3 t^3 of the DD-plot of each pair of classes
+        (Li, Cuesta-Albertos and Liu 2012), of the degree from 1 to 3 with
+        the fewest cross-validated errors, the smallest on ties; for more
+        than two classes the majority of the pairs, ties going to the class
+        of largest depth among the tied, then the first.  A point at depths
+        (u, v) with respect to the pair's classes is of the second where
+        v > r(u), or, for a mirrored separator, where not u > r(v).  The
+        separators are fitted by the fewest training errors among the
+        polynomials through as many training points, then a logistic
+        smoothing, without random choices (the R package's
+        ``?dd_classifier`` tells the procedure).
     cv : int or "loo"
         Folds of the cross-validation, dealt out from a permutation drawn by
         the library's generator, or ``"loo"``: the exact leave-one-out, each
@@ -47,10 +64,23 @@ class DDClassifier(ClassifierMixin, BaseEstimator):
     ----------
     classes_ : ndarray
         The class labels, sorted.
-    k_ : int
-        The neighbours of the rule, 0 for the largest depth.
+    k_ : int or None
+        The neighbours of the rule, 0 for the largest depth, None for the
+        polynomial separators.
+    degree_ : int
+        The separators' degree (``"polynomial"`` only).
+    separators_ : ndarray of shape (3, pairs, 3)
+        The whole sample's separators of each degree (from 1), pair and
+        coefficient a1, a2, a3 (``"polynomial"`` only); the rule takes
+        ``separators_[degree_ - 1]``.
+    mirrored_ : ndarray of bool, shape (3, pairs)
+        Whether each separator is mirrored (``"polynomial"`` only).
+    pairs_ : ndarray of shape (pairs, 2)
+        The classes of each pair, the second one's depth the vertical axis
+        (``"polynomial"`` only).
     errors_ : ndarray of int
-        Cross-validated errors of the largest depth, then of k = 1, 2, ...
+        Cross-validated errors of the largest depth, then of k = 1, 2, ...;
+        for ``"polynomial"``, those of the degrees 1, 2 and 3.
     cv_error_ : float
         The chosen rule's cross-validated error rate.
     folds_ : ndarray of int
@@ -90,8 +120,9 @@ class DDClassifier(ClassifierMixin, BaseEstimator):
         -------
         self
         """
-        if self.method not in ("knn", "maxdepth"):
-            raise ValueError("method must be \"knn\" or \"maxdepth\", not %r" % (self.method,))
+        if self.method not in METHODS:
+            raise ValueError("method must be \"knn\", \"maxdepth\" or \"polynomial\", not %r"
+                             % (self.method,))
         X, y = self._validate_data(X, y, dtype=np.float64)
         check_classification_targets(y)
         self.classes_, codes = np.unique(y, return_inverse=True)
@@ -114,6 +145,8 @@ class DDClassifier(ClassifierMixin, BaseEstimator):
         self._x = np.ascontiguousarray(X[:, 0])
         self._y = np.ascontiguousarray(X[:, 1])
         self._codes = (codes + 1).astype(np.int32)
+        if self.method == "polynomial":
+            return self._fit_polynomial(folds, seed, threads)
         most = min(n - 1, MOST_NEIGHBOURS) if self.method == "knn" else 0
         with worded("X"):
             self.folds_, predicted = _native.exact_dd_cv(
@@ -124,9 +157,50 @@ class DDClassifier(ClassifierMixin, BaseEstimator):
         self.cv_error_ = self.errors_[self.k_] / n
         return self
 
+    def _fit_polynomial(self, folds, seed, threads):
+        with worded("X"):
+            self.folds_, predicted, self.separators_, mirrored = _native.exact_dd_polynomial(
+                self._x, self._y, self._codes, self.classes_.size, folds, seed, threads)
+        self.mirrored_ = mirrored == 1
+        first, second = np.triu_indices(self.classes_.size, 1)
+        self.pairs_ = np.column_stack((self.classes_[first], self.classes_[second]))
+        self.errors_ = (predicted != self._codes[None, :]).sum(axis=1)
+        # the fewest errors, the smallest degree on ties
+        self.degree_ = int(np.argmin(self.errors_)) + 1
+        self.k_ = None
+        self.cv_error_ = self.errors_[self.degree_ - 1] / len(self._x)
+        return self
+
+    def ddplot(self):
+        """The DD-plot of the training points of the first two classes, at
+        their depths with respect to both, with their separator for the
+        polynomial rule; its ``plot()`` draws it.
+
+        Returns
+        -------
+        tolvane.DDPlot
+        """
+        check_is_fitted(self, "classes_")
+        rows = self._codes <= 2
+        depth = self.depth(np.column_stack((self._x[rows], self._y[rows])))
+        separator = None
+        if self.method == "polynomial":
+            d = self.degree_ - 1
+            separator = (self.separators_[d, 0], bool(self.mirrored_[d, 0]), self.degree_)
+        return DDPlot(tuple(str(label) for label in self.classes_[:2]), self._codes[rows] - 1,
+                      depth[:, 0], depth[:, 1], separator)
+
     def _rated(self, X):
         check_is_fitted(self, "classes_")
         X = bivariate(self, X, reset=False)
+        if self.method == "polynomial":
+            d = self.degree_ - 1
+            with worded("X"):
+                return _native.exact_dd_polynomial_predict(
+                    self._x, self._y, self._codes, self.classes_.size,
+                    np.ascontiguousarray(self.separators_[d]),
+                    self.mirrored_[d].astype(np.int32), np.ascontiguousarray(X[:, 0]),
+                    np.ascontiguousarray(X[:, 1]), _input.check_threads(self.threads))
         with worded("X"):
             return _native.exact_dd_predict(self._x, self._y, self._codes, self.classes_.size,
                                             np.ascontiguousarray(X[:, 0]),

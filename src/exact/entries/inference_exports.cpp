@@ -11,6 +11,7 @@
 
 #include "exact/entries/guard.h"
 #include "exact/inference/dd_classifier.h"
+#include "exact/inference/dd_polynomial.h"
 #include "exact/inference/draws.h"
 #include "exact/inference/rank_tests.h"
 #include "exact/inference/resample_fit.h"
@@ -38,6 +39,30 @@ std::int32_t first_failure(const std::vector<std::int32_t>& verdicts) {
   for (std::int32_t verdict : verdicts)
     if (verdict != TOLVANE_EXACT_OK) return verdict;
   return TOLVANE_EXACT_OK;
+}
+
+// The separators of a call's arrays: `pairs` of them, coefficients three
+// a separator; false where a coefficient is not finite or a mirror flag
+// not 0 or 1.
+bool separators_of(const double* coefficients, const int32_t* mirrored, int32_t pairs,
+                   std::vector<tolvane::inference::Separator>& separators) {
+  using tolvane::inference::kSeparatorDegrees;
+  separators.resize(pairs);
+  for (int32_t p = 0; p < pairs; ++p) {
+    if (mirrored[p] != 0 && mirrored[p] != 1) return false;
+    separators[p].mirrored = mirrored[p] == 1;
+    for (int32_t k = 0; k < kSeparatorDegrees; ++k) {
+      const double a = coefficients[p * kSeparatorDegrees + k];
+      if (!std::isfinite(a)) return false;
+      separators[p].coefficients[k] = a;
+    }
+  }
+  return true;
+}
+
+// Whether K classes' pairs, `per_pair` values each, fit in int32 arrays.
+bool pairs_fit(int32_t k, int32_t per_pair) {
+  return static_cast<int64_t>(k) * (k - 1) / 2 * per_pair <= std::numeric_limits<int32_t>::max();
 }
 
 // The seed's 32 bits, as the hosts give them, widened without a sign.
@@ -183,6 +208,68 @@ void tolvane_exact_dd_predict(const double* x, const double* y, const int32_t* n
     if (rated != TOLVANE_EXACT_OK) return rated;
     tolvane::inference::dd_rule(sample, training.data(), member.data(), depth, *count, *k,
                                 predicted);
+    return TOLVANE_EXACT_OK;
+  });
+}
+
+void tolvane_exact_dd_polynomial(const double* x, const double* y, const int32_t* n,
+                                 const int32_t* classes, const int32_t* classes_count,
+                                 const int32_t* fold_count, const int32_t* seed,
+                                 const int32_t* threads, int32_t* folds, int32_t* predicted,
+                                 double* coefficients, int32_t* mirrored, int32_t* status) {
+  using tolvane::inference::kSeparatorDegrees;
+  guarded(status, [&]() -> std::int32_t {
+    if (*n < 1 || *classes_count < 1 || *fold_count < 0 || *fold_count == 1 ||
+        *fold_count > *n || *threads < 1 ||
+        static_cast<int64_t>(*n) * kSeparatorDegrees > std::numeric_limits<int32_t>::max() ||
+        !pairs_fit(*classes_count, kSeparatorDegrees * kSeparatorDegrees))
+      return TOLVANE_EXACT_BAD_SIZE;
+    if (!classes_valid(classes, *n, *classes_count)) return TOLVANE_EXACT_BAD_VALUE;
+    tolvane::inference::deal_folds(*n, *fold_count, seed_bits(*seed), folds);
+    const tolvane::inference::LabelledSample sample{x, y, *n, classes, *classes_count};
+    const std::int32_t validated = tolvane::inference::polynomial_cross_validate(
+        sample, folds, *fold_count == 0 ? *n : *fold_count, *threads, predicted);
+    if (validated != TOLVANE_EXACT_OK) return validated;
+    // the separators of the whole sample, at the training points' own depths
+    std::vector<double> depth(static_cast<std::size_t>(*classes_count) * *n);
+    const std::int32_t rated =
+        tolvane::inference::class_depths(sample, nullptr, x, y, *n, *threads, depth.data());
+    if (rated != TOLVANE_EXACT_OK) return rated;
+    const std::int32_t pairs = tolvane::inference::pair_count(*classes_count);
+    std::vector<tolvane::inference::Separator> fitted(
+        static_cast<std::size_t>(kSeparatorDegrees) * pairs);
+    const std::vector<char> member(*n, 1);
+    tolvane::inference::fit_pair_separators(sample, depth.data(), member.data(), *threads,
+                                            fitted.data());
+    for (std::size_t s = 0; s < fitted.size(); ++s) {
+      std::copy(fitted[s].coefficients, fitted[s].coefficients + kSeparatorDegrees,
+                coefficients + s * kSeparatorDegrees);
+      mirrored[s] = fitted[s].mirrored ? 1 : 0;
+    }
+    return TOLVANE_EXACT_OK;
+  });
+}
+
+void tolvane_exact_dd_polynomial_predict(const double* x, const double* y, const int32_t* n,
+                                         const int32_t* classes, const int32_t* classes_count,
+                                         const double* coefficients, const int32_t* mirrored,
+                                         const double* px, const double* py,
+                                         const int32_t* count, const int32_t* threads,
+                                         double* depth, int32_t* predicted, int32_t* status) {
+  guarded(status, [&]() -> std::int32_t {
+    if (*n < 1 || *classes_count < 1 || *count < 0 || *threads < 1 ||
+        !pairs_fit(*classes_count, tolvane::inference::kSeparatorDegrees))
+      return TOLVANE_EXACT_BAD_SIZE;
+    if (!classes_valid(classes, *n, *classes_count)) return TOLVANE_EXACT_BAD_VALUE;
+    std::vector<tolvane::inference::Separator> separators;
+    if (!separators_of(coefficients, mirrored, tolvane::inference::pair_count(*classes_count),
+                       separators))
+      return TOLVANE_EXACT_BAD_VALUE;
+    const tolvane::inference::LabelledSample sample{x, y, *n, classes, *classes_count};
+    const std::int32_t rated =
+        tolvane::inference::class_depths(sample, nullptr, px, py, *count, *threads, depth);
+    if (rated != TOLVANE_EXACT_OK) return rated;
+    tolvane::inference::vote(sample, separators.data(), depth, *count, predicted);
     return TOLVANE_EXACT_OK;
   });
 }

@@ -2,13 +2,15 @@
 // pinned to the generator's own values, and every resample's depths,
 // median and Stahel-Donoho estimate the bits of a fit of its points through
 // the single entries, on any number of threads; the rank tests and the
-// classifier's folds the same on one thread and on eight.
+// classifiers' folds, classes and separators the same on one thread and on
+// eight.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "exact_fit.h"
@@ -286,3 +288,96 @@ TEST(RankTestsAndClassifier, GiveTheSameOnOneAndEightThreads) {
 }
 
 }  // namespace
+
+namespace {
+
+struct PolynomialClassifier {
+  std::vector<std::int32_t> folds, predicted, mirrored;
+  std::vector<double> coefficients;
+  std::int32_t status = -1;
+};
+
+PolynomialClassifier polynomial(const Points& s, const std::vector<std::int32_t>& classes,
+                                std::int32_t classes_count, std::int32_t fold_count,
+                                std::int32_t threads) {
+  const std::int32_t n = static_cast<std::int32_t>(s.x.size()), seed = 5;
+  const std::int32_t pairs = classes_count * (classes_count - 1) / 2;
+  PolynomialClassifier out;
+  out.folds.assign(n, -1);
+  out.predicted.assign(3 * n, -1);
+  out.coefficients.assign(9 * pairs, -1.0);
+  out.mirrored.assign(3 * pairs, -1);
+  tolvane_exact_dd_polynomial(s.x.data(), s.y.data(), &n, classes.data(), &classes_count,
+                              &fold_count, &seed, &threads, out.folds.data(),
+                              out.predicted.data(), out.coefficients.data(), out.mirrored.data(),
+                              &out.status);
+  return out;
+}
+
+std::int32_t polynomial_predict(const Points& s, const std::vector<std::int32_t>& classes,
+                                std::int32_t classes_count, const double* coefficients,
+                                const std::int32_t* mirrored, const Points& p,
+                                std::int32_t threads, std::vector<std::int32_t>& predicted) {
+  const std::int32_t n = static_cast<std::int32_t>(s.x.size());
+  const std::int32_t count = static_cast<std::int32_t>(p.x.size());
+  std::vector<double> depth(static_cast<std::size_t>(count) * classes_count);
+  predicted.assign(count, -1);
+  std::int32_t status = -1;
+  tolvane_exact_dd_polynomial_predict(s.x.data(), s.y.data(), &n, classes.data(),
+                                      &classes_count, coefficients, mirrored, p.x.data(),
+                                      p.y.data(), &count, &threads, depth.data(),
+                                      predicted.data(), &status);
+  return status;
+}
+
+}  // namespace
+
+TEST(PolynomialClassifier, GivesTheSameOnOneAndEightThreadsAndRefusesBadSeparators) {
+  // three classes, one of them with duplicated points
+  Points s = exact_samples::make(Family::gaussian, 10, 8);
+  for (Family family : {Family::duplicates, Family::gaussian}) {
+    const Points more = exact_samples::make(family, 10, 9);
+    for (std::size_t i = 0; i < more.x.size(); ++i) {
+      s.x.push_back(more.x[i] + 0.7 * (s.x.size() / 10));
+      s.y.push_back(more.y[i]);
+    }
+  }
+  std::vector<std::int32_t> classes(30);
+  for (std::int32_t i = 0; i < 30; ++i) classes[i] = 1 + i / 10;
+  for (std::int32_t fold_count : {4, 0}) {
+    const PolynomialClassifier one = polynomial(s, classes, 3, fold_count, 1);
+    const PolynomialClassifier eight = polynomial(s, classes, 3, fold_count, 8);
+    ASSERT_EQ(one.status, TOLVANE_EXACT_OK);
+    ASSERT_EQ(eight.status, TOLVANE_EXACT_OK);
+    EXPECT_EQ(one.folds, eight.folds);
+    EXPECT_EQ(one.predicted, eight.predicted);
+    EXPECT_TRUE(same_bits(one.coefficients, eight.coefficients));
+    EXPECT_EQ(one.mirrored, eight.mirrored);
+    for (std::int32_t c : one.predicted) EXPECT_TRUE(c >= 1 && c <= 3);
+    // a separator's coefficients above its degree are 0
+    for (std::int32_t d = 1; d <= 3; ++d)
+      for (std::int32_t pair = 0; pair < 3; ++pair)
+        for (std::int32_t k = d; k < 3; ++k)
+          EXPECT_EQ(one.coefficients[3 * ((d - 1) * 3 + pair) + k], 0.0);
+  }
+  const PolynomialClassifier fit = polynomial(s, classes, 3, 3, 1);
+  std::vector<std::int32_t> predicted[2];
+  for (int t = 0; t < 2; ++t)
+    ASSERT_EQ(polynomial_predict(s, classes, 3, fit.coefficients.data() + 9, fit.mirrored.data() + 3,
+                                 s, t == 0 ? 1 : 8, predicted[t]),
+              TOLVANE_EXACT_OK);
+  EXPECT_EQ(predicted[0], predicted[1]);
+  std::vector<double> coefficients(fit.coefficients.begin(), fit.coefficients.begin() + 9);
+  std::vector<std::int32_t> mirrored(fit.mirrored.begin(), fit.mirrored.begin() + 3);
+  std::vector<std::int32_t> ignored;
+  mirrored[1] = 2;
+  EXPECT_EQ(polynomial_predict(s, classes, 3, coefficients.data(), mirrored.data(), s, 1, ignored),
+            TOLVANE_EXACT_BAD_VALUE);
+  mirrored[1] = 0;
+  coefficients[4] = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_EQ(polynomial_predict(s, classes, 3, coefficients.data(), mirrored.data(), s, 1, ignored),
+            TOLVANE_EXACT_BAD_VALUE);
+  EXPECT_EQ(polynomial(s, classes, 3, 1, 1).status, TOLVANE_EXACT_BAD_SIZE);
+  classes[29] = 4;
+  EXPECT_EQ(polynomial(s, classes, 3, 3, 1).status, TOLVANE_EXACT_BAD_VALUE);
+}
