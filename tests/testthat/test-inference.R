@@ -31,6 +31,10 @@ test_that("the tests' p-values are those of every split enumerated by hand", {
     expect_identical(test$p.value, mean(at_most), label = statistic)
     expect_identical(unname(test$parameter), 126L)
   }
+  # a sample against itself doubled: every region's area four times, so
+  # the log ratio is -2 log 2, whatever the regions
+  doubled <- depth_test(s$x, 2 * s$x, statistic = "scale_curve", permutations = 10)
+  expect_equal(unname(doubled$statistic), -2 * log(2), tolerance = 1e-14)
   # fewer permutations than splits: a Monte Carlo draw, the same for a seed
   # on any number of threads
   drawn <- depth_test(s$x, s$y, permutations = 50, seed = 3)
