@@ -86,7 +86,8 @@ print.tolvane_median_region <- function(x, digits = getOption("digits") - 3, ...
       paste(format(x$center, digits = digits, trim = TRUE), collapse = ", "), "\n", sep = "")
   if (!median) {
     cat(sprintf("\n%g%% percentile intervals of the scatter%s:\n", 100 * x$level,
-                if (x$singular) sprintf(" (%d singular resamples left out)", x$singular)
+                if (x$singular) sprintf(" (%d singular resample%s left out)", x$singular,
+                                        if (x$singular == 1) "" else "s")
                 else ""))
     print(x$intervals, digits = digits)
   }
