@@ -94,25 +94,36 @@ print.tolvane_median_region <- function(x, digits = getOption("digits") - 3, ...
   invisible(x)
 }
 
+# The corner of the plotted points' box that the fewest of them come near,
+# for the legend.
+emptiest_corner <- function(points) {
+  scaled <- apply(points, 2, function(v) (v - min(v)) / max(diff(range(v)), 1e-300))
+  near <- c(topleft = sum(scaled[, 1] < 0.4 & scaled[, 2] > 0.6),
+            topright = sum(scaled[, 1] > 0.6 & scaled[, 2] > 0.6),
+            bottomleft = sum(scaled[, 1] < 0.4 & scaled[, 2] < 0.4),
+            bottomright = sum(scaled[, 1] > 0.6 & scaled[, 2] < 0.4))
+  names(which.min(near))
+}
+
 plot.tolvane_median_region <- function(x, main = NULL, xlab = NULL, ylab = NULL,
                                        sample = TRUE, ...) {
   labels <- colnames(x$sample)
-  what <- if (x$estimator == "median") "projection median" else "Stahel-Donoho location"
-  if (is.null(main)) main <- sprintf("%g%% bootstrap region of the %s", 100 * x$level, what)
+  median <- x$estimator == "median"
+  what <- if (median) "projection median" else "Stahel-Donoho location"
+  if (is.null(main)) main <- sprintf("%g%% bootstrap region of the\n%s", 100 * x$level, what)
   shown <- rbind(x$region, x$locations[stats::complete.cases(x$locations), , drop = FALSE],
                  if (sample) x$sample)
   plot(shown, type = "n", main = main, xlab = if (is.null(xlab)) labels[1] else xlab,
        ylab = if (is.null(ylab)) labels[2] else ylab, ...)
-  if (sample) points(x$sample, pch = 16, cex = 0.6, col = "grey55")
-  points(x$locations, pch = 16, cex = 0.35, col = grDevices::adjustcolor("#1f78b4", 0.5))
+  if (sample) points(x$sample, pch = 16, cex = 0.6, col = "grey60")
+  points(x$locations, pch = 16, cex = 0.5, col = grDevices::adjustcolor("#1f78b4", 0.6))
   graphics::polygon(x$region, border = "#e31a1c", lwd = 2)
   points(x$center[1], x$center[2], pch = 4, cex = 1.6, lwd = 2.5)
-  estimates <- if (x$estimator == "median") "bootstrap medians" else "bootstrap locations"
-  legend("topleft", bty = "n", cex = 0.85,
-         legend = c(if (sample) "sample", estimates, sprintf("%g%% region", 100 * x$level),
-                    if (x$estimator == "median") "projection median" else "Stahel-Donoho location"),
+  legend(emptiest_corner(shown), bty = "n", cex = 0.85,
+         legend = c(if (sample) "sample", if (median) "bootstrap medians"
+                    else "bootstrap locations", sprintf("%g%% region", 100 * x$level), what),
          pch = c(if (sample) 16, 16, NA, 4), lty = c(if (sample) NA, NA, 1, NA),
          lwd = c(if (sample) NA, NA, 2, 2.5),
-         col = c(if (sample) "grey55", "#1f78b4", "#e31a1c", "black"))
+         col = c(if (sample) "grey60", "#1f78b4", "#e31a1c", "black"))
   invisible(x)
 }

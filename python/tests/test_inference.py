@@ -58,6 +58,14 @@ def test_the_stahel_donoho_bootstrap_rests_on_exact_estimates_of_the_resamples(w
     located = region.locations[~np.isnan(region.locations).any(axis=1)]
     assert np.mean(tolvane.fit(located).predict(located) >= region.depth) >= 0.8
     assert "Stahel-Donoho location" in repr(region)
+    matplotlib = pytest.importorskip("matplotlib")
+    matplotlib.use("Agg")
+    import matplotlib.pyplot as plt
+    figure, ax = plt.subplots()
+    assert region.plot(ax=ax) is ax
+    assert [t.get_text() for t in ax.get_legend().get_texts()] == [
+        "sample", "bootstrap locations", "80% region", "Stahel-Donoho location"]
+    plt.close(figure)
 
 
 @pytest.mark.parametrize("kwargs, error, words", [

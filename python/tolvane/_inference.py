@@ -90,14 +90,14 @@ class MedianRegion:
         ax = plt.gca() if ax is None else ax
         if sample:
             ax.scatter(self._sample[:, 0], self._sample[:, 1], s=8, color="0.55", label="sample")
-        ax.scatter(self.locations[:, 0], self.locations[:, 1], s=3, color="#1f78b4", alpha=0.5,
+        ax.scatter(self.locations[:, 0], self.locations[:, 1], s=5, color="#1f78b4", alpha=0.6,
                    label="bootstrap medians" if self.estimator == "median"
                    else "bootstrap locations")
         ring = np.vstack([self.region, self.region[:1]])
         ax.plot(ring[:, 0], ring[:, 1], color="#e31a1c", lw=2,
                 label="%g%% region" % (100 * self.level))
         ax.plot(self.center[0], self.center[1], "kx", ms=9, mew=2.5, label=self._what())
-        ax.legend(loc="upper left", frameon=False, fontsize="small")
+        ax.legend(loc="best", frameon=False, fontsize="small")
         return ax
 
     def __repr__(self):

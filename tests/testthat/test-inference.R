@@ -124,4 +124,7 @@ test_that("the Stahel-Donoho bootstrap rests on exact estimates of the library's
     expect_gte(mean(predict(tolvane(kept), kept) >= region$depth), 0.8)
   }
   expect_output(print(region), "Stahel-Donoho location.*percentile intervals of the scatter")
+  pdf(NULL)
+  on.exit(dev.off())
+  expect_invisible(plot(region, sample = FALSE))
 })
