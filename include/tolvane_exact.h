@@ -646,6 +646,70 @@ TOLVANE_EXACT_API void tolvane_exact_join(const double *x, const double *y, cons
                                           double *outlyingness, double *depth,
                                           int32_t *argmax, int32_t *status);
 
+/* Doubles of a map piece: what the join of map pieces needs of the rows a
+ * piece did not keep (their count, the extremes and the rounding of their
+ * dual points, whether those stay in range). */
+enum { TOLVANE_EXACT_PIECE_SIZE = 7 };
+
+/*
+ * The fit that keeps only the depth map, in arcs: tolvane_exact_arcs for a
+ * sample whose table is not wanted.  Each arc's rows are handed on as they
+ * are swept, a chunk at a time, and only those that can still be rows of
+ * the map are kept (those near the hull of the kept rows' dual points):
+ * the arcs' table is never held, only the sweep's storage, a chunk and
+ * the kept rows, which number far fewer than the table's (a few times the
+ * map's on samples in general position).
+ *   splits, arcs, first, count, threads   as for tolvane_exact_arcs
+ *   capacity      rows the caller has room for in table and numbers
+ *   table         written: the *rows kept rows, column by column
+ *   rows          written (also on TOLVANE_EXACT_TABLE_FULL)
+ *   numbers       written: each kept row's row among the arcs' rows, from 1
+ *   piece         TOLVANE_EXACT_PIECE_SIZE doubles, written
+ */
+TOLVANE_EXACT_API void tolvane_exact_arcs_map(const double *x, const double *y,
+                                              const int32_t *n, const double *splits,
+                                              const int32_t *arcs, const int32_t *first,
+                                              const int32_t *count, const int32_t *threads,
+                                              const int32_t *capacity, double *table,
+                                              int32_t *rows, int32_t *numbers, double *piece,
+                                              int32_t *status);
+
+/*
+ * The join of map pieces: the depth map of the whole table from the
+ * pieces of every arc, in order (one call of tolvane_exact_arcs_map each,
+ * of any runs of arcs of one split), and the sample's points rated through
+ * it, the bits of tolvane_exact_fit's map, index, frame and ratings.  The
+ * map is decided as tolvane_exact_map decides it, from the kept rows:
+ * where that needs the whole table (the map is the whole table, or a row's
+ * dual point lies within 2^-44 of the level that decides it, where the
+ * rounding of another triangulation of the same hull could tip it),
+ * *map_rows is 0 and nothing else is written: fit the sample with its
+ * table.  The pieces' form is checked (sizes, point numbers, directions in
+ * order, each piece's numbers ascending within its rows), not that they
+ * are the sample's: a piece of another sample or split passes unseen.
+ *   pieces        the number of pieces, at least 1
+ *   piece         pieces * TOLVANE_EXACT_PIECE_SIZE doubles, read
+ *   piece_rows    pieces int32: the kept rows of each piece
+ *   table, numbers   every piece's kept rows and numbers, one after the
+ *                 other: the table column by column, of their total rows
+ *   map           room for that total of rows, written: *map_rows rows
+ *   map_rows      written: the map's rows, or 0 (above)
+ *   index         room for the total, written: each map row's row in the
+ *                 whole table, from 1
+ *   table_rows    written: the whole table's rows
+ *   frame, outlyingness, depth, argmax   written, as by tolvane_exact_join
+ *                 (argmax: rows of the whole table)
+ */
+TOLVANE_EXACT_API void tolvane_exact_join_map(const double *x, const double *y,
+                                              const int32_t *n, const int32_t *pieces,
+                                              const double *piece, const int32_t *piece_rows,
+                                              const double *table, const int32_t *numbers,
+                                              const int32_t *threads, double *map,
+                                              int32_t *map_rows, int32_t *index,
+                                              int32_t *table_rows, double *frame,
+                                              double *outlyingness, double *depth,
+                                              int32_t *argmax, int32_t *status);
+
 /*
  * The lines through sample points that hold more than half of the sample
  * (a coinciding point counts on every line through it), where the MAD

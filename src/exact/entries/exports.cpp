@@ -1,11 +1,11 @@
 // The C entry points of the exact depth: check the arguments, bring the
 // sample into its scaled frame and call the core, inside the guard.
-#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <vector>
 
 #include "exact/entries/admission.h"
+#include "exact/entries/arc_call.h"
 #include "exact/entries/guard.h"
 #include "exact/geometry/depth_map.h"
 #include "exact/sweep/arc_split.h"
@@ -25,15 +25,11 @@ using tolvane::exact::rate_points;
 using tolvane::exact::Rater;
 using tolvane::exact::ScaledSample;
 using tolvane::exact_boundary::admission;
+using tolvane::exact_boundary::write_rows;
 using tolvane::exact_boundary::guarded;
 using tolvane::exact::TableView;
 
 using tolvane::exact::TableRoom;
-
-// Writes a row count that the table may need, capped at what int32 holds.
-void write_rows(std::ptrdiff_t count, std::int32_t* rows) {
-  *rows = static_cast<int32_t>(std::min<std::ptrdiff_t>(count, std::numeric_limits<int32_t>::max()));
-}
 
 // The caller's table of `capacity` rows, as the room of a table that fits.
 TableRoom within(double* table, std::int32_t capacity) {
@@ -129,21 +125,11 @@ std::int32_t sweep_arcs(const double* x, const double* y, const int32_t* n,
   const std::int32_t scaling = tolvane::exact::status_of(scaled.scaling());
   if (scaling != TOLVANE_EXACT_OK) return scaling;
   const tolvane::sweep::Sample& sample = scaled.sample();
-  std::vector<tolvane::sweep::SplitDirection> directions(*arcs - 1);
-  for (std::size_t j = 0; j < directions.size(); ++j)
-    directions[j] = {splits[2 * j], splits[2 * j + 1]};
-  // The splits that bound the arcs asked for, checked as given and then
-  // in the sweep's range.
-  const std::ptrdiff_t low = std::max(*first - 2, 0);
-  const std::ptrdiff_t high = std::min<std::ptrdiff_t>(*first - 1 + *count, *arcs - 1);
-  if (!tolvane::sweep::increasing_splits({directions.begin() + low,
-                                          directions.begin() + std::max(low, high)}))
-    return TOLVANE_EXACT_BAD_VALUE;
   const tolvane::sweep::SampleItems points(sample);
-  for (std::ptrdiff_t j = low; j < high; ++j) {
-    directions[j] = tolvane::exact::split_in_range(directions[j]);
-    if (tolvane::sweep::is_event(sample, points, directions[j])) return TOLVANE_EXACT_BAD_VALUE;
-  }
+  std::vector<tolvane::sweep::SplitDirection> directions;
+  const std::int32_t given = tolvane::exact_boundary::arc_directions(
+      sample, points, splits, *arcs, *first, *count, directions);
+  if (given != TOLVANE_EXACT_OK) return given;
   bool written = false;
   const std::ptrdiff_t total = tolvane::exact::build_arcs(
       sample, points, directions, *first - 1, *count, *threads,

@@ -12,15 +12,6 @@
 namespace tolvane::geometry {
 namespace {
 
-// Rows within this relative margin of the envelope stay in the map: far
-// above the 10u by which the rating's rounded exact ratios may stray.
-constexpr double kMargin = 0x1p-40;
-
-// Beyond this share of the envelope the rounding of the dual points
-// leaves no useful margin (a nearly flat K, where the deepest point has
-// outlyingness near 0): the map is then the whole table.
-constexpr double kLargestShare = 1.0 / 16;
-
 // Dual points per piece of the hull's first pass, and per task of the
 // test against the hull.  The pieces depend on the table alone, so every
 // thread count gives the same hull.
@@ -60,6 +51,17 @@ std::vector<std::ptrdiff_t> every_row(std::ptrdiff_t rows) {
 // share = sum E_j g_j and h the support function of K~.  A row whose point
 // has gauge g in K~ then has ratio at most (g + share) / (1 - share) times
 // the largest ratio of the hull's rows, at every point of the plane.
+double rounding_share(const ConvexHull& hull, const Point3& error, std::int32_t& facet) {
+  double share = 0.0;
+  for (int j = 0; j < 3; ++j) {
+    Point3 axis{0.0, 0.0, 0.0};
+    axis[j] = 1.0;
+    facet = hull.locate(axis, facet);
+    share += 2.0 * error[j] * hull.gauge(axis, facet);
+  }
+  return share;
+}
+
 std::vector<std::ptrdiff_t> depth_map(const sweep::Sample& sample, const exact::TableView& table,
                                       int threads) {
   const DualPoints dual = dual_points(sample, table);
@@ -68,13 +70,7 @@ std::vector<std::ptrdiff_t> depth_map(const sweep::Sample& sample, const exact::
   const ConvexHull hull(candidates);
   if (!hull.solid()) return every_row(table.rows);
   std::int32_t facet = 0;
-  double share = 0.0;
-  for (int j = 0; j < 3; ++j) {
-    Point3 axis{0.0, 0.0, 0.0};
-    axis[j] = 1.0;
-    facet = hull.locate(axis, facet);
-    share += 2.0 * dual.error[j] * hull.gauge(axis, facet);
-  }
+  const double share = rounding_share(hull, dual.error, facet);
   if (!(share <= kLargestShare)) return every_row(table.rows);
   const double threshold = 1.0 - kMargin - 4.0 * share;
 

@@ -11,9 +11,26 @@
 #include <cstddef>
 #include <vector>
 
+#include "exact/geometry/hull.h"
 #include "exact/table/exact_table.h"
 
 namespace tolvane::geometry {
+
+// Rows within this relative margin of the envelope stay in the map: far
+// above the 10u by which the rating's rounded exact ratios may stray.
+inline constexpr double kMargin = 0x1p-40;
+
+// Beyond this share of the envelope the rounding of the dual points
+// leaves no useful margin (a nearly flat K, where the deepest point has
+// outlyingness near 0): the map is then the whole table.
+inline constexpr double kLargestShare = 1.0 / 16;
+
+// The share of the envelope that the dual points' rounding, `error` per
+// coordinate, may hide, from the gauges of the axes in the hull of the
+// points (symmetric about the origin, solid); the map keeps the rows whose
+// points reach 1 - kMargin - 4 share.  `facet` is where the walks start,
+// and where the last ended.
+double rounding_share(const ConvexHull& hull, const Point3& error, std::int32_t& facet);
 
 // The map's rows, ascending, found on up to `threads` threads; the same
 // rows on any number.  Throws std::bad_alloc.

@@ -18,6 +18,22 @@ constexpr double kRowError = 16.0 * kUnitRoundoff;
 
 }  // namespace
 
+bool dual_point(const exact::TableView& table, std::ptrdiff_t r, double centre_x,
+                double centre_y, Point3& point, Point3& error) {
+  const double ux = table.at(TOLVANE_EXACT_COS, r), uy = table.at(TOLVANE_EXACT_SIN, r);
+  const double med = table.at(TOLVANE_EXACT_MED, r), mad = table.at(TOLVANE_EXACT_MAD, r);
+  const double shift_x = ux * centre_x, shift_y = uy * centre_y;
+  const Point3 p{ux / mad, uy / mad, (med - shift_x - shift_y) / mad};
+  if (mad == 0.0 || table.at(TOLVANE_EXACT_SCALE, r) == 0.0 || !std::isfinite(p[0]) ||
+      !std::isfinite(p[1]) || !std::isfinite(p[2]))
+    return false;
+  point = p;
+  const double spread = (std::fabs(med) + std::fabs(shift_x) + std::fabs(shift_y)) / mad;
+  error = {kRowError * std::fabs(p[0]), kRowError * std::fabs(p[1]),
+           kRowError * (spread + std::fabs(p[2]))};
+  return true;
+}
+
 DualPoints dual_points(const sweep::Sample& sample, const exact::TableView& table) {
   DualPoints d;
   d.centre_x = exact::middle_value(sample.x, sample.n);
@@ -26,22 +42,15 @@ DualPoints dual_points(const sweep::Sample& sample, const exact::TableView& tabl
   d.point.reserve(2 * table.rows);
   d.row.reserve(table.rows);
   for (std::ptrdiff_t r = 0; r < table.rows; ++r) {
-    const double ux = table.at(TOLVANE_EXACT_COS, r), uy = table.at(TOLVANE_EXACT_SIN, r);
-    const double med = table.at(TOLVANE_EXACT_MED, r), mad = table.at(TOLVANE_EXACT_MAD, r);
-    const double shift_x = ux * d.centre_x, shift_y = uy * d.centre_y;
-    const Point3 p{ux / mad, uy / mad, (med - shift_x - shift_y) / mad};
-    if (mad == 0.0 || table.at(TOLVANE_EXACT_SCALE, r) == 0.0 || !std::isfinite(p[0]) ||
-        !std::isfinite(p[1]) || !std::isfinite(p[2])) {
+    Point3 p, e;
+    if (!dual_point(table, r, d.centre_x, d.centre_y, p, e)) {
       d.special.push_back(r);
       continue;
     }
     d.point.push_back(p);
     d.point.push_back({-p[0], -p[1], -p[2]});
     d.row.push_back(r);
-    const double spread = (std::fabs(med) + std::fabs(shift_x) + std::fabs(shift_y)) / mad;
-    d.error[0] = std::max(d.error[0], kRowError * std::fabs(p[0]));
-    d.error[1] = std::max(d.error[1], kRowError * std::fabs(p[1]));
-    d.error[2] = std::max(d.error[2], kRowError * (spread + std::fabs(p[2])));
+    for (int j = 0; j < 3; ++j) d.error[j] = std::max(d.error[j], e[j]);
   }
   // ilogb grows with |v|: the exponents of the largest and the smallest
   // nonzero magnitude are the extremes.

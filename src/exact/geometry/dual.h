@@ -41,6 +41,12 @@ struct DualPoints {
 // exact tails of their expansions (106 bits further down).
 inline constexpr int kDualSpan = 300;
 
+// The point P of table row r in the frame centred at (centre_x, centre_y),
+// and the bound on its rounding per coordinate; false for a row without a
+// point (a special row).
+bool dual_point(const exact::TableView& table, std::ptrdiff_t r, double centre_x,
+                double centre_y, Point3& point, Point3& error);
+
 // The centre is the coordinatewise median of the sample.  Throws
 // std::bad_alloc.
 DualPoints dual_points(const sweep::Sample& sample, const exact::TableView& table);

@@ -160,21 +160,29 @@ constexpr double kCrossingsPerArc = 32768.0;
 // a direction the ratio of a point on the line of the coinciding
 // projections is the limit along each arc, which may differ on the two
 // sides: the arc that starts there gets a row of its own too.
-FoundRows arc_rows(const Sample& sample, const sweep::SampleItems& points,
-                   const std::vector<sweep::SplitDirection>& splits, std::ptrdiff_t arc) {
+template <class Push>
+void sweep_arc(const Sample& sample, const sweep::SampleItems& points,
+               const std::vector<sweep::SplitDirection>& splits, std::ptrdiff_t arc,
+               const Push& push) {
   const std::ptrdiff_t arcs = static_cast<std::ptrdiff_t>(splits.size()) + 1;
   const sweep::SplitDirection* start = arc > 0 ? &splits[arc - 1] : nullptr;
   const sweep::SplitDirection* end = arc + 1 < arcs ? &splits[arc] : nullptr;
   sweep::RankFollowingSweep sweep(sample, start, end, &points);
-  FoundRows rows;
-  if (start == nullptr) rows.push(sweep.direction(), sweep.forms());
+  if (start == nullptr) push(sweep.direction(), sweep.forms());
   while (sweep.advance()) {
-    rows.push(sweep.direction(), sweep.forms_before());
+    push(sweep.direction(), sweep.forms_before());
     if (row_scale(sweep::resolve(sweep.direction(), sample), sample, sweep.forms_before()) ==
         0.0)
-      rows.push(sweep.direction(), sweep.forms());
+      push(sweep.direction(), sweep.forms());
   }
-  if (end == nullptr) rows.push(sweep.direction(), sweep.forms());
+  if (end == nullptr) push(sweep.direction(), sweep.forms());
+}
+
+FoundRows arc_rows(const Sample& sample, const sweep::SampleItems& points,
+                   const std::vector<sweep::SplitDirection>& splits, std::ptrdiff_t arc) {
+  FoundRows rows;
+  sweep_arc(sample, points, splits, arc,
+            [&rows](const Combination& key, const ArcForms& forms) { rows.push(key, forms); });
   return rows;
 }
 
@@ -208,6 +216,27 @@ RowVectors row_vectors(const TableView& table, std::ptrdiff_t row, const Sample&
                        int shift) {
   if (shift == 0) return vectors_of(table, row, AsGiven{sample});
   return vectors_of(table, row, Shifted{sample, PowerOfTwo(shift)});
+}
+
+void stream_arc(const Sample& sample, const sweep::SampleItems& points,
+                const std::vector<sweep::SplitDirection>& splits, std::ptrdiff_t arc,
+                std::size_t chunk, const std::function<void(const TableView&)>& sink) {
+  std::vector<FoundRow> found;
+  found.reserve(chunk);
+  std::vector<double> cells;
+  const auto flush = [&]() {
+    const std::ptrdiff_t rows = static_cast<std::ptrdiff_t>(found.size());
+    cells.resize(rows * TOLVANE_EXACT_COLUMNS);
+    for (std::ptrdiff_t r = 0; r < rows; ++r)
+      write_row(sample, found[r].key, found[r].forms, cells.data(), rows, r);
+    sink(TableView{cells.data(), rows});
+    found.clear();
+  };
+  sweep_arc(sample, points, splits, arc, [&](const Combination& key, const ArcForms& forms) {
+    found.push_back({key, forms});
+    if (found.size() >= chunk) flush();
+  });
+  if (!found.empty()) flush();
 }
 
 std::ptrdiff_t build_arcs(const Sample& sample, const sweep::SampleItems& points,

@@ -55,6 +55,13 @@ RowVectors row_vectors(const TableView& table, std::ptrdiff_t row, const sweep::
 // nothing.
 using TableRoom = std::function<double*(std::ptrdiff_t rows)>;
 
+// The rows of arc `arc` (from 0) of the half-turn cut at `splits`, handed
+// to sink() in table order as tables of `chunk` rows (the rest last), so
+// that they need not be held at once.
+void stream_arc(const sweep::Sample& sample, const sweep::SampleItems& points,
+                const std::vector<sweep::SplitDirection>& splits, std::ptrdiff_t arc,
+                std::size_t chunk, const std::function<void(const TableView&)>& sink);
+
 // The rows of arcs first .. first + count - 1 (from 0) of the half-turn cut
 // at `splits` (arc a runs from split a - 1 to split a, t = 0 and t = pi at
 // the outer ends), swept on up to `threads` threads, each arc's rows kept
