@@ -360,8 +360,14 @@ TOLVANE_EXACT_API void tolvane_exact_regions(const double *x, const double *y, c
  * outlyingness and depth are those a further point at it gets.  On a line
  * that holds more than half of the sample the median is on it, with the
  * outlyingness along it (two active rows, one rising and one falling along
- * the line); where only one point has finite outlyingness, that point (with
- * the rows whose zero MAD puts it there).  Every depth is 0 when the lines
+ * the line), sought again from the line's sample point nearest to it while
+ * 32u d a is above 2^-30, d its distance from the point it was sought
+ * from and a the steepest slope of the ratios along the line (points close
+ * together far from the line's first point); beside it only the line's
+ * own sample points are rated, each of them where
+ * 32u a (|z_x v_x| + |z_y v_y|) is above 2^-30, v the line's direction.
+ * Where only one point has finite outlyingness, that point (with the rows
+ * whose zero MAD puts it there).  Every depth is 0 when the lines
  * of zero MAD share no point (three points in general position).  Where a
  * MAD is so tiny beside the coordinates that the rounded program cannot be
  * trusted (32u (|z| + G) / m above 2^-30: points on a line in decimals but

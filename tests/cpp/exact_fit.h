@@ -23,6 +23,8 @@ struct Fit {
   std::vector<std::int32_t> index;  // each map row's table row, from 1
   std::vector<double> outlyingness, depth;
   std::vector<std::int32_t> argmax;
+  // The table's columns are those of the sample times 2^exponent.
+  std::int32_t exponent = 0;
 };
 
 inline std::int32_t size_of(const Points& s) { return static_cast<std::int32_t>(s.size()); }
@@ -33,11 +35,11 @@ inline Fit fit(const Points& s) {
   f.outlyingness.assign(n, -1.0);
   f.depth.assign(n, -1.0);
   f.argmax.assign(n, -1);
-  std::int32_t capacity = 8 * n + 16, status = -1, exponent = 0;
+  std::int32_t capacity = 8 * n + 16, status = -1;
   for (;;) {
     f.table.data.assign(static_cast<std::size_t>(capacity) * TOLVANE_EXACT_COLUMNS, 0.0);
     tolvane_exact_sample(s.x.data(), s.y.data(), &n, &one, &capacity, f.table.data.data(),
-                         &f.table.rows, &exponent, f.outlyingness.data(), f.depth.data(),
+                         &f.table.rows, &f.exponent, f.outlyingness.data(), f.depth.data(),
                          f.argmax.data(), &status);
     if (status != TOLVANE_EXACT_TABLE_FULL) break;
     capacity = f.table.rows;

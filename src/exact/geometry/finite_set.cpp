@@ -145,4 +145,13 @@ std::vector<LineRatio> line_ratios(const sweep::Sample& sample, const exact::Tab
   return ratios;
 }
 
+std::vector<std::ptrdiff_t> points_on_line(const sweep::Sample& sample,
+                                           const exact::TableView& table, const FiniteSet& line) {
+  const exact::RowVectors v = exact::row_vectors(table, line.rows[0], sample);
+  std::vector<std::ptrdiff_t> points;
+  for (std::ptrdiff_t i = 0; i < sample.n; ++i)
+    if (on_line(v, sample.x[i], sample.y[i])) points.push_back(i);
+  return points;
+}
+
 }  // namespace tolvane::geometry

@@ -41,9 +41,16 @@ struct LineRatio {
 // std::bad_alloc.
 FiniteSet finite_set(const sweep::Sample& sample, const exact::TableView& table);
 
-// The ratios of every row along the line of a FiniteSet of kind line.
+// The ratios of every row along the line of a FiniteSet of kind line, from
+// its origin (any sample point on the line).
 std::vector<LineRatio> line_ratios(const sweep::Sample& sample, const exact::TableView& table,
                                    const FiniteSet& line);
+
+// The sample points exactly on the line of a FiniteSet of kind line, in
+// the sample's order: the only ones of finite outlyingness.  Throws
+// std::bad_alloc.
+std::vector<std::ptrdiff_t> points_on_line(const sweep::Sample& sample,
+                                           const exact::TableView& table, const FiniteSet& line);
 
 }  // namespace tolvane::geometry
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "exact/geometry/dual.h"
@@ -67,31 +68,58 @@ Median from_plane(const DualPoints& dual) {
   return m;
 }
 
+// The lines +-(a s + b) of the rows' ratios along a line.
+struct SignedLine {
+  double slope, offset;
+  std::ptrdiff_t row;
+  bool lower;
+};
+
+std::vector<SignedLine> signed_lines(const std::vector<LineRatio>& ratios) {
+  std::vector<SignedLine> lines;
+  for (const LineRatio& r : ratios) {
+    lines.push_back({r.a, r.b, r.row, false});
+    lines.push_back({-r.a, -r.b, r.row, true});
+  }
+  return lines;
+}
+
+// The rising and the falling line of largest value at s (null for none).
+std::pair<const SignedLine*, const SignedLine*> largest_at(const std::vector<SignedLine>& lines,
+                                                           double s) {
+  const SignedLine* up = nullptr;
+  const SignedLine* down = nullptr;
+  for (const SignedLine& l : lines) {
+    const double v = l.slope * s + l.offset;
+    if (l.slope > 0 && (!up || v > up->slope * s + up->offset)) up = &l;
+    if (l.slope < 0 && (!down || v > down->slope * s + down->offset)) down = &l;
+  }
+  return {up, down};
+}
+
+std::array<std::int32_t, 3> rising_and_falling(
+    const std::pair<const SignedLine*, const SignedLine*>& rows) {
+  const auto [up, down] = rows;
+  return {up ? signed_row(up->row, up->lower) : 0, down ? signed_row(down->row, down->lower) : 0,
+          0};
+}
+
 // The lowest point of max |a s + b|: where the largest increasing and the
 // largest decreasing of the lines +-(a s + b) cross.  A ternary search on
 // the convex function narrows s, the crossing of the two lines that hold
 // the maximum there gives it.
 Median along_line(const std::vector<LineRatio>& ratios, const FiniteSet& line) {
-  struct Line {
-    double slope, offset;
-    std::ptrdiff_t row;
-    bool lower;
-  };
-  std::vector<Line> lines;
-  for (const LineRatio& r : ratios) {
-    lines.push_back({r.a, r.b, r.row, false});
-    lines.push_back({-r.a, -r.b, r.row, true});
-  }
+  const std::vector<SignedLine> lines = signed_lines(ratios);
   auto value = [&lines](double s) {
     double v = 0.0;
-    for (const Line& l : lines) v = std::max(v, l.slope * s + l.offset);
+    for (const SignedLine& l : lines) v = std::max(v, l.slope * s + l.offset);
     return v;
   };
   // Every ratio grows without bound along the line: the minimum lies where
   // some line's value is below the value at 0.
   const double at_zero = value(0.0);
   double low = 0.0, high = 0.0;
-  for (const Line& l : lines)
+  for (const SignedLine& l : lines)
     if (l.slope != 0.0) {
       const double s = (at_zero - l.offset) / l.slope;
       low = std::min(low, s);
@@ -106,13 +134,7 @@ Median along_line(const std::vector<LineRatio>& ratios, const FiniteSet& line) {
       low = a;
   }
   const double s = low + (high - low) / 2;
-  const Line* up = nullptr;
-  const Line* down = nullptr;
-  for (const Line& l : lines) {
-    const double v = l.slope * s + l.offset;
-    if (l.slope > 0 && (!up || v > up->slope * s + up->offset)) up = &l;
-    if (l.slope < 0 && (!down || v > down->slope * s + down->offset)) down = &l;
-  }
+  const auto [up, down] = largest_at(lines, s);
   Median m;
   double at = s;
   // The crossing is the minimum when those two lines hold the maximum
@@ -123,8 +145,7 @@ Median along_line(const std::vector<LineRatio>& ratios, const FiniteSet& line) {
   }
   m.x = line.ox + at * line.dx;
   m.y = line.oy + at * line.dy;
-  m.active = {up ? signed_row(up->row, up->lower) : 0, down ? signed_row(down->row, down->lower) : 0,
-              0};
+  m.active = rising_and_falling({up, down});
   m.exists = std::isfinite(m.x) && std::isfinite(m.y);
   return m;
 }
@@ -254,44 +275,6 @@ std::array<std::int32_t, 3> find_certificate(const Median& m, const sweep::Sampl
   return certificate(m, table, line, magnitude(sample));
 }
 
-// Where the depth is steep (a MAD tiny beside the coordinates, three
-// points nearly on a line, a sample spanning many orders of magnitude) the
-// optimum of the rounded constraints can miss the median by more than a
-// rounding and lose depth: the sample point nearest to it is rated too,
-// and where the program's bound is loose every sample point, and the
-// deepest is taken when it beats the optimum, with the certificate found
-// at it (its program's facet is another point's).
-void prefer_deeper_sample_point(Median& m, const sweep::Sample& sample,
-                                const exact::TableView& table, const exact::Rater& rater,
-                                const FiniteSet* line, bool every_point = false) {
-  // Ties go to the least (x, y), so that the order of the sample changes
-  // no bit.
-  auto before = [&sample](std::ptrdiff_t i, std::ptrdiff_t j) {
-    return sample.x[i] < sample.x[j] || (sample.x[i] == sample.x[j] && sample.y[i] < sample.y[j]);
-  };
-  std::ptrdiff_t nearest = 0;
-  double best = std::numeric_limits<double>::infinity();
-  for (std::ptrdiff_t i = 0; i < sample.n; ++i) {
-    const double d = std::fabs(sample.x[i] - m.x) + std::fabs(sample.y[i] - m.y);
-    if (d < best || (d == best && before(i, nearest))) best = d, nearest = i;
-  }
-  const bool every = every_point || is_steep(m, sample, table);
-  std::vector<double> upper;
-  std::ptrdiff_t deepest = -1;
-  double least = std::numeric_limits<double>::infinity();
-  for (std::ptrdiff_t i = every ? 0 : nearest; i < (every ? sample.n : nearest + 1); ++i) {
-    const double o = rater.outlyingness(sample.x[i], sample.y[i], upper).outlyingness;
-    if (deepest < 0 || o < least || (o == least && before(i, deepest))) least = o, deepest = i;
-  }
-  if (least < m.outlyingness) {
-    m.exists = true;
-    m.x = sample.x[deepest];
-    m.y = sample.y[deepest];
-    m.outlyingness = least;
-    m.active = find_certificate(m, sample, table, line);
-  }
-}
-
 // Outlyingness 0: every row is tight on both sides, and a certificate of
 // rows of distinct directions replaces the program's, whose sides were
 // chosen by rounding.
@@ -301,6 +284,142 @@ void certify_at_zero(Median& m, const sweep::Sample& sample, const exact::TableV
   const std::array<std::int32_t, 3> rows = find_certificate(m, sample, table, line);
   // A sample on one line has no rows of positive MAD: its own rows stay.
   if (rows != std::array<std::int32_t, 3>{}) m.active = rows;
+}
+
+// What the median along a line works with: the line, its origin moved to
+// the sample point on it nearest to the solution; the rows' ratios from
+// that origin; the sample points on it, the only ones of finite
+// outlyingness.
+struct Along {
+  FiniteSet line;
+  std::vector<LineRatio> ratios;
+  std::vector<std::ptrdiff_t> points;
+};
+
+// The least (x, y) first: ties go to it, so that the order of the sample
+// changes no bit.
+bool before(const sweep::Sample& sample, std::ptrdiff_t i, std::ptrdiff_t j) {
+  return sample.x[i] < sample.x[j] || (sample.x[i] == sample.x[j] && sample.y[i] < sample.y[j]);
+}
+
+// The sample point nearest to (x, y) by |dx| + |dy|, among `points` where
+// given.
+std::ptrdiff_t nearest_point(const sweep::Sample& sample, const std::vector<std::ptrdiff_t>* points,
+                             double x, double y) {
+  const std::ptrdiff_t count = points ? static_cast<std::ptrdiff_t>(points->size()) : sample.n;
+  std::ptrdiff_t nearest = -1;
+  double best = std::numeric_limits<double>::infinity();
+  for (std::ptrdiff_t k = 0; k < count; ++k) {
+    const std::ptrdiff_t i = points ? (*points)[k] : k;
+    const double d = std::fabs(sample.x[i] - x) + std::fabs(sample.y[i] - y);
+    if (nearest < 0 || d < best || (d == best && before(sample, i, nearest))) best = d, nearest = i;
+  }
+  return nearest;
+}
+
+// Whether the rounding of a length along the line, times the steepest
+// ratio's slope, can pass kSteepError, as is_steep asks of the plane.
+bool coarse_along(double length, const std::vector<LineRatio>& ratios) {
+  double steepest = 0.0;
+  for (const LineRatio& r : ratios) steepest = std::max(steepest, std::fabs(r.a));
+  return 32.0 * kUnitRoundoff * length * steepest > kSteepError;
+}
+
+// Along a line whose rows give no certificate (their MADs all vanish, and
+// their ratios are the limits along it): the rising and the falling row of
+// largest ratio at the point, as at the program's solution.
+std::array<std::int32_t, 3> line_certificate(const Median& m, const Along& along) {
+  const FiniteSet& line = along.line;
+  const double s = (m.x - line.ox) * line.dx + (m.y - line.oy) * line.dy;
+  const std::vector<SignedLine> lines = signed_lines(along.ratios);
+  return rising_and_falling(largest_at(lines, s));
+}
+
+// Where the depth is steep (a MAD tiny beside the coordinates, three
+// points nearly on a line, a sample spanning many orders of magnitude) the
+// optimum of the rounded constraints can miss the median by more than a
+// rounding and lose depth: the sample point nearest to it is rated too,
+// and where the program's bound is loose every sample point, and the
+// deepest is taken when it beats the optimum, with the certificate found
+// at it (its program's facet is another point's).  Along a line only its
+// own points, and every one where the rounding of the median's own
+// coordinates along it is coarse.
+void prefer_deeper_sample_point(Median& m, const sweep::Sample& sample,
+                                const exact::TableView& table, const exact::Rater& rater,
+                                const Along* along, bool every_point = false) {
+  const std::vector<std::ptrdiff_t>* points = along ? &along->points : nullptr;
+  const std::ptrdiff_t nearest = nearest_point(sample, points, m.x, m.y);
+  const bool every =
+      every_point || is_steep(m, sample, table) ||
+      (along && coarse_along(std::fabs(along->line.dx * m.x) + std::fabs(along->line.dy * m.y),
+                             along->ratios));
+  const std::ptrdiff_t count = points ? static_cast<std::ptrdiff_t>(points->size()) : sample.n;
+  std::vector<double> upper;
+  std::ptrdiff_t deepest = -1;
+  double least = std::numeric_limits<double>::infinity();
+  for (std::ptrdiff_t k = 0; k < (every ? count : 1); ++k) {
+    const std::ptrdiff_t i = !every ? nearest : points ? (*points)[k] : k;
+    const double o = rater.outlyingness(sample.x[i], sample.y[i], upper).outlyingness;
+    if (deepest < 0 || o < least || (o == least && before(sample, i, deepest)))
+      least = o, deepest = i;
+  }
+  if (least < m.outlyingness) {
+    m.exists = true;
+    m.x = sample.x[deepest];
+    m.y = sample.y[deepest];
+    m.outlyingness = least;
+    m.active = find_certificate(m, sample, table, along ? &along->line : nullptr);
+    if (along && m.active == std::array<std::int32_t, 3>{}) m.active = line_certificate(m, *along);
+  }
+}
+
+// The median along a line.  The rounding of s, the solution's distance
+// from the line's origin, moves the ratios by up to 32u |s| times their
+// steepest slope, which passes every gap between them where the points
+// near the median lie close together far from that origin (the line's
+// sample point nearest to the frame's origin: on a line far from it,
+// |x| + |y| rounds alike for all of them, and the least (x, y) can be the
+// farthest).  Then the solution is sought again from the line's sample
+// point nearest to it, until that is the origin.
+Median median_along(const sweep::Sample& sample, const exact::TableView& table,
+                    const FiniteSet& set) {
+  // Each move brings the origin nearer; the bound only guards against
+  // rounding moving it back and forth.
+  constexpr int kMoves = 8;
+  Along along{set, line_ratios(sample, table, set), points_on_line(sample, table, set)};
+  Median m = along_line(along.ratios, along.line);
+  for (int move = 0; move < kMoves && m.exists; ++move) {
+    FiniteSet& line = along.line;
+    if (!coarse_along(std::fabs(m.x - line.ox) + std::fabs(m.y - line.oy), along.ratios)) break;
+    const std::ptrdiff_t nearest = nearest_point(sample, &along.points, m.x, m.y);
+    if (sample.x[nearest] == line.ox && sample.y[nearest] == line.oy) break;
+    line.ox = sample.x[nearest];
+    line.oy = sample.y[nearest];
+    along.ratios = line_ratios(sample, table, line);
+    m = along_line(along.ratios, line);
+  }
+  const exact::Rater rater(sample, table, sample.n);  // may rate the sample
+  // Where a MAD is tiny beside the coordinates the rounded ratios along
+  // the line can lose every digit and miss the minimum altogether: the
+  // deepest sample point then.
+  if (!m.exists) {
+    m.outlyingness = std::numeric_limits<double>::infinity();
+    prefer_deeper_sample_point(m, sample, table, rater, &along, true);
+    return m;
+  }
+  // Points near the line rate infinite unless they are exactly on it.
+  rate(m, rater);
+  if (m.outlyingness == std::numeric_limits<double>::infinity()) {
+    // Off the line by rounding: its outlyingness along the line.
+    const FiniteSet& line = along.line;
+    const double s = (m.x - line.ox) * line.dx + (m.y - line.oy) * line.dy;
+    m.outlyingness = 0.0;
+    for (const LineRatio& r : along.ratios)
+      m.outlyingness = std::max(m.outlyingness, std::fabs(r.a * s + r.b));
+  }
+  prefer_deeper_sample_point(m, sample, table, rater, &along);
+  certify_at_zero(m, sample, table, &along.line);
+  return m;
 }
 
 }  // namespace
@@ -323,32 +442,7 @@ Median projection_median(const sweep::Sample& sample, const exact::TableView& ta
         if (set.rows[i] >= 0) m.active[i] = signed_row(set.rows[i], false);
       break;
     case FiniteSet::Kind::line:
-      // Points on the line rate infinite unless they are exactly on it: the
-      // outlyingness is the line's own.
-      {
-        const std::vector<LineRatio> ratios = line_ratios(sample, table, set);
-        m = along_line(ratios, set);
-        const exact::Rater rater(sample, table, sample.n);  // may rate the sample
-        // Where a MAD is tiny beside the coordinates the rounded ratios along
-        // the line can lose every digit and miss the minimum altogether:
-        // the deepest sample point then.
-        if (!m.exists) {
-          m.outlyingness = std::numeric_limits<double>::infinity();
-          prefer_deeper_sample_point(m, sample, table, rater, &set, true);
-          return m;
-        }
-        rate(m, rater);
-        if (m.outlyingness == std::numeric_limits<double>::infinity()) {
-          // Off the line by rounding: its outlyingness along the line.
-          const double s = (m.x - set.ox) * set.dx + (m.y - set.oy) * set.dy;
-          m.outlyingness = 0.0;
-          for (const LineRatio& r : ratios)
-            m.outlyingness = std::max(m.outlyingness, std::fabs(r.a * s + r.b));
-        }
-        prefer_deeper_sample_point(m, sample, table, rater, &set);
-        certify_at_zero(m, sample, table, &set);
-        return m;
-      }
+      return median_along(sample, table, set);
     case FiniteSet::Kind::plane:
       return plane_median(sample, table, dual_points(sample, table));
   }

@@ -106,9 +106,18 @@ TEST(ProjectionMedian, SteepSamplesGiveNoLessThanTheirDeepestPoint) {
 // hull of their signed directions over their MADs: no move of the point
 // lowers all of them.  The hull is decided exactly on those rounded
 // vectors (their products are exact in __float128, and a correctly rounded
-// difference keeps its sign).  Empty of every row: a failure.
-::testing::AssertionResult certified(const Points& s, const exact_fit::Table& map,
-                                     const exact_fit::Median& m) {
+// difference keeps its sign).  Empty of every row: a failure.  In the
+// frame of the map's columns, the sample times 2^exponent.
+::testing::AssertionResult certified(const Points& sample, const exact_fit::Fit& f,
+                                     exact_fit::Median m) {
+  const exact_fit::Table& map = f.map;
+  Points s = sample;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    s.x[i] = std::ldexp(s.x[i], f.exponent);
+    s.y[i] = std::ldexp(s.y[i], f.exponent);
+  }
+  m.x = std::ldexp(m.x, f.exponent);
+  m.y = std::ldexp(m.y, f.exponent);
   const double g = 1 + std::fabs(m.x) + std::fabs(m.y);
   double G = 0;
   for (std::size_t i = 0; i < s.size(); ++i) G = std::max(G, std::fabs(s.x[i]) + std::fabs(s.y[i]));
@@ -206,7 +215,7 @@ TEST(ProjectionMedian, CertificateHolds) {
     SCOPED_TRACE(c.what);
     const exact_fit::Fit f = exact_fit::fit(c.sample);
     const exact_fit::Median m = exact_fit::median(c.sample, f.map);
-    EXPECT_TRUE(certified(c.sample, f.map, m));
+    EXPECT_TRUE(certified(c.sample, f, m));
   }
 }
 
@@ -221,7 +230,7 @@ TEST(ProjectionMedian, EveryMedianOfPositiveDepthIsCertified) {
         const exact_fit::Fit f = exact_fit::fit(s);
         const exact_fit::Median m = exact_fit::median(s, f.map);
         if (!(m.depth > 0)) continue;
-        const auto verdict = certified(s, f.map, m);
+        const auto verdict = certified(s, f, m);
         EXPECT_TRUE(verdict) << exact_samples::name(fam) << " n=" << n << " seed " << seed
                              << " depth " << m.depth;
       }
@@ -300,3 +309,81 @@ TEST(ProjectionMedian, DegenerateSamples) {
 }
 
 }  // namespace
+
+// Samples on one line whose points near the median lie close together far
+// from the origin, beside the line's own coordinates or beside a far point
+// of the sample that the line's origin once was: the coordinate along the
+// line from it lost every digit of the cluster.  Then a point off the line
+// by less than the rounding of the median's coordinates, once rated in
+// place of the sample point at the median.  The median is at least as deep
+// as every sample point, and along an axis as every point of a grid over
+// the cluster; its certificate holds.
+TEST(ProjectionMedian, LinesOfPointsCloseTogetherFarFromTheirOrigin) {
+  struct LineCase {
+    const char* what;
+    Points sample;
+  };
+  // Points p + k 2^e (dx, dy) at k in {-2^80, 1000, 1003, 1010, 1010, 1017}:
+  // the cluster, and one far point on the side of the least (x, y).
+  auto on_line = [](double px, double py, double dx, double dy, int e) {
+    Points s;
+    for (double k : {-0x1p80, 1000.0, 1003.0, 1010.0, 1010.0, 1017.0}) {
+      s.x.push_back(px + std::ldexp(k * dx, e));
+      s.y.push_back(py + std::ldexp(k * dy, e));
+    }
+    return s;
+  };
+  const std::vector<LineCase> lines = {
+      {"x = -27, the cluster near 2^-684", on_line(-27, 0, 0, 1, -694)},
+      {"x = 29 2^300, the cluster near 2^-390", on_line(0x1.dp+304, 0, 0, 1, -400)},
+      {"x = 3 2^-600, a subnormal cluster", on_line(0x1.8p-599, 0, 0, 1, -1074)},
+      {"y = -27, the cluster near 2^-290", on_line(0, -27, 1, 0, -300)},
+      {"y = 2^-1000, a subnormal cluster", on_line(0, 0x1p-1000, 1, 0, -1074)},
+      {"along (1, 1) through (27, 27), the cluster 2^-48 apart", on_line(27, 27, 1, 1, -48)},
+      {"along (1, -2) through (27, -13), the cluster 2^-48 apart",
+       on_line(27, -13, 1, -2, -48)},
+      {"along (3, 1) through the origin, a subnormal cluster", on_line(0, 0, 3, 1, -1074)},
+      {"along (-5, 7) through (2^300, -2^301)", on_line(0x1p300, -0x1p301, -5, 7, 248)},
+      {"x = -27, four points near 2^-694 and one near 2^-399",
+       Points{{-27, -27, -27, -27},
+              {-0x1.441cb9400306p-694, -0x1.1p-399, -0x1.49494a701p-694,
+               -0x1.5f46b37c47268p-694}}},
+      {"x = 29, three points near 2^-694, three near 2^-511 and one at 0",
+       Points{std::vector<double>(7, 29.0),
+              {-0x1.604000000ffffp-694, -0x1.604000000ffffp-694, -0x1.604000000ffffp-694,
+               -0x1.016e0ebac2efap-511, -0x1.016e0ebac2efap-511, -0x1.41c9926973ab8p-511, 0}}},
+      {"x = 0 with one point 2^-181 off it beside the median",
+       Points{{0, -0x1.4b4b4b4b4b4b4p-181, 0, 0, 0, 0, 0, 0, 0},
+              {1.75, 1.75, 7, 0x1.88p+1, 0, 0x1.b2p+1, 0x1.cp-4, 1.75, 0}}},
+  };
+  for (const LineCase& c : lines) {
+    SCOPED_TRACE(c.what);
+    const Points& s = c.sample;
+    const exact_fit::Fit f = exact_fit::fit(s);
+    const exact_fit::Median m = exact_fit::median(s, f.map);
+    ASSERT_EQ(m.status, TOLVANE_EXACT_OK);
+    EXPECT_GE(m.depth, *std::max_element(f.depth.begin(), f.depth.end()));
+    EXPECT_TRUE(certified(s, f, m));
+    // Along an axis every point between the cluster's ends is on the line
+    // (elsewhere the median is on it up to rounding, with the outlyingness
+    // along it), and one of normal coordinates rates the median's depth
+    // (a subnormal one is the median rounded once more).
+    const bool vertical = s.x[0] == s.x[1] && s.x[1] == s.x[2];
+    const bool horizontal = s.y[0] == s.y[1] && s.y[1] == s.y[2];
+    if (!vertical && !horizontal) continue;
+    if (std::isnormal(vertical ? m.y : m.x))
+      EXPECT_EQ(m.depth, geometry_checks::depth_at(s, f.map, m.x, m.y)) << "as a further point";
+    const std::vector<double>& along = vertical ? s.y : s.x;
+    const double low = *std::min_element(along.begin() + 1, along.end());
+    const double high = *std::max_element(along.begin() + 1, along.end());
+    Points grid;
+    for (int i = 0; i <= 64; ++i) {
+      const double t = low + (high - low) / 64 * i;
+      grid.x.push_back(vertical ? s.x[0] : t);
+      grid.y.push_back(vertical ? t : s.y[0]);
+    }
+    const exact_fit::Rated rated = exact_fit::rate(s, f.map, grid);
+    for (std::size_t k = 0; k < grid.size(); ++k)
+      EXPECT_GE(m.depth, rated.depth[k] * (1 - 1e-12)) << grid.x[k] << ", " << grid.y[k];
+  }
+}
