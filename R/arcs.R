@@ -27,7 +27,7 @@ split_seconds <- function(n) 1e-3 + 2.6e-7 * n
 # The exact fit of the sample (x, y) on `cores` threads here, or with `cl`
 # on the cluster's workers, `cores` threads each (`hosts` names them in
 # errors).
-exact_fit <- function(x, y, n, arg, cores = 1L, cl = NULL, hosts = NULL) {
+exact_fit <- function(x, y, n, arg, cores = 1L, cl = NULL, hosts = NULL, mad = "median") {
   # Below R's own slack around a call the check would cost more than the
   # fit: reading the system's memory took 45% of a fit of 5 points.
   bytes <- exact_fit_bytes(n, cores, is.null(cl))
@@ -41,16 +41,17 @@ exact_fit <- function(x, y, n, arg, cores = 1L, cl = NULL, hosts = NULL) {
   calls <- max(1, ceiling(seconds / max(call_seconds(), 20 * slots * split_seconds(n))))
   if (is.null(cl) && calls == 1) {
     # Coincident points share their rows: the first room follows d.
-    out <- exact_sample_call(x, y, n, arg, cores, exact_room(d))
+    out <- exact_sample_call(x, y, n, arg, cores, exact_room(d), mad)
   } else {
-    out <- exact_arcs_fit(x, y, n, arg, slots * calls, cores, cl, hosts, seconds)
+    out <- exact_arcs_fit(x, y, n, arg, slots * calls, cores, cl, hosts, seconds, mad)
   }
   out
 }
 
 # The fit in `arcs` arcs, `threads` at a time, and their join.
-exact_arcs_fit <- function(x, y, n, arg, arcs, threads, cl, hosts, seconds) {
-  sweep <- list(x = x, y = y, n = n, splits = exact_splits(x, y, n, arcs, arg), arcs = arcs,
+exact_arcs_fit <- function(x, y, n, arg, arcs, threads, cl, hosts, seconds, mad = "median") {
+  sweep <- list(x = x, y = y, n = n, mad = exact_mad[[mad]],
+                splits = exact_splits(x, y, n, arcs, arg, mad), arcs = arcs,
                 threads = as.integer(threads), arg = arg)
   sweeps <- lapply(seq_len(arcs / threads), function(k) list(first = (k - 1) * threads + 1,
                                                              count = threads))
@@ -65,8 +66,9 @@ exact_arcs_fit <- function(x, y, n, arg, arcs, threads, cl, hosts, seconds) {
 }
 
 # The split directions of `arcs` arcs: 2 (arcs - 1) doubles, each a vector.
-exact_splits <- function(x, y, n, arcs, arg) {
-  out <- .C(C_tolvane_exact_splits$address, x = x, y = y, n = n, arcs = as.integer(arcs),
+exact_splits <- function(x, y, n, arcs, arg, mad = "median") {
+  out <- .C(C_tolvane_exact_splits$address, x = x, y = y, n = n, mad = exact_mad[[mad]],
+                    arcs = as.integer(arcs),
                     splits = double(2 * (arcs - 1)), status = integer(1))
   check_exact_status(out$status, arg)
   out$splits
@@ -95,7 +97,7 @@ arc_rows <- function(sweep, arcs) {
   capacity <- arc_room(sweep, arcs$count)
   repeat {
     out <- .C(C_tolvane_exact_arcs$address, x = sweep$x, y = sweep$y, n = sweep$n,
-                      splits = sweep$splits, arcs = as.integer(sweep$arcs),
+                      mad = sweep$mad, splits = sweep$splits, arcs = as.integer(sweep$arcs),
                       first = as.integer(arcs$first), count = as.integer(arcs$count),
                       threads = sweep$threads, capacity = as.integer(capacity),
                       table = double(capacity * length(exact_columns)), rows = integer(1),

@@ -9,6 +9,10 @@ exact_columns <- c("angle", "cos", "sin", "med", "mad", "scale", "key1", "key2",
 # Values of the status argument that R acts on; the library words them all.
 exact_status <- c(ok = 0L, table_full = 1L, bad_size = 3L, point_range = 7L)
 
+# The MADs of the exact fit as tolvane_exact.h numbers them: the median of
+# the absolute deviations, or the high-breakdown MAD one rank above.
+exact_mad <- c(median = 0L, high_breakdown = 1L)
+
 # The pictures whose notes the library words (tolvane_exact_note).
 exact_picture <- c(regions = 0L, bagplot = 1L)
 
@@ -24,10 +28,13 @@ library_version <- function() .C(C_tolvane_exact_version$address, version = "")$
 # for the rows it reported when the first guess of the table's size,
 # `capacity` rows, was short.  Returns the depths as dep, the library's
 # outlyingness, the table row (from 1) that attains each, the exact table,
-# its depth map and the frame that rates further points.
-exact_sample_call <- function(x, y, n, arg, threads = 1L, capacity = exact_room(n)) {
+# its depth map and the frame that rates further points.  `mad` is a name of
+# exact_mad.
+exact_sample_call <- function(x, y, n, arg, threads = 1L, capacity = exact_room(n),
+                              mad = "median") {
   repeat {
-    out <- .C(C_tolvane_exact_fit$address, x = x, y = y, n = n, threads = threads,
+    out <- .C(C_tolvane_exact_fit$address, x = x, y = y, n = n, mad = exact_mad[[mad]],
+                      threads = threads,
                       capacity = as.integer(capacity),
                       table = double(capacity * length(exact_columns)), rows = integer(1),
                       map_rows = integer(1), index = integer(capacity),
@@ -185,6 +192,10 @@ fit_directions <- function(fit) {
   if (is.null(fit$directions)) "critical" else fit$directions
 }
 
+# The MAD of an exact fit (fits saved before it was an option took the
+# median of the absolute deviations).
+fit_mad <- function(fit) if (is.null(fit$mad)) "median" else fit$mad
+
 # The title of a drawing, saying which depth it shows.
 directions_title <- function(fit) {
   if (fit_directions(fit) == "all") "Exact projection depth over all directions"
@@ -248,13 +259,14 @@ check_exact_ratings <- function(fit, altered) {
 # whether its frame is the sample's tolvane_exact_frame: once per set of
 # objects.  The verdict is kept in the fit's cache beside
 # the very objects it was given, and identical() of an object with itself
-# takes no time, so a further call costs nothing; a changed sample, table or
-# map is checked again.
+# takes no time, so a further call costs nothing; a changed sample, table,
+# map or MAD is checked again.
 check_exact_fit <- function(fit, altered) {
   cache <- fit$cache
   if (is.environment(cache) && identical(cache$sample, fit$sample) &&
       identical(cache$table, fit$table) && identical(cache$map, fit$map) &&
-      identical(cache$map_index, fit$map_index) && identical(cache$frame, fit$frame)) {
+      identical(cache$map_index, fit$map_index) && identical(cache$frame, fit$frame) &&
+      identical(cache$mad, fit$mad)) {
     # The same again, from now on without comparing (after unserialize the
     # cache holds copies).
     remember_exact_verdict(fit)
@@ -263,7 +275,8 @@ check_exact_fit <- function(fit, altered) {
   check_exact_table(fit$table, fit$n, altered)
   check_exact_map(fit, altered)
   status <- .C(C_tolvane_exact_check$address, x = fit$sample[, 1], y = fit$sample[, 2],
-                       n = fit$n, table = fit$table, rows = nrow(fit$table),
+                       n = fit$n, mad = exact_mad[[fit_mad(fit)]], table = fit$table,
+                       rows = nrow(fit$table),
                        status = integer(1))$status
   if (status != exact_status[["ok"]]) altered("it ", exact_describe(status))
   if (!is.null(fit$map)) {
@@ -285,4 +298,5 @@ remember_exact_verdict <- function(fit) {
   cache$map <- fit$map
   cache$map_index <- fit$map_index
   cache$frame <- fit$frame
+  cache$mad <- fit$mad
 }

@@ -245,6 +245,9 @@ check_fit <- function(fit, arg) {
     altered("its 'depth' must hold ", n, " doubles")
   table <- fit$table
   if (fit_directions(fit) == "all") {
+    if (!is.null(fit$mad) && !(is.character(fit$mad) && length(fit$mad) == 1 &&
+                               fit$mad %in% names(exact_mad)))
+      altered("its 'mad' must be \"median\" or \"high_breakdown\"")
     check_exact_ratings(fit, altered)
     check_exact_fit(fit, altered)
   } else {

@@ -3,12 +3,17 @@
 # the first coordinates never reaches the caller's objects.
 
 tolvane <- function(data, y = NULL, na.action = na.fail, directions = c("all", "critical"),
-                    cores = getOption("Tolvane.cores", 1), cl = NULL, weights = NULL) {
+                    cores = getOption("Tolvane.cores", 1), cl = NULL, weights = NULL,
+                    mad = c("median", "high_breakdown")) {
   na.action <- check_na_action(na.action)
   directions <- check_choice(directions, c("all", "critical"), "directions")
+  mad <- check_choice(mad, names(exact_mad), "mad")
   if (directions == "critical" && !is.null(cl))
     fail("'cl' spreads the exact fit (directions = \"all\") over a cluster; the fit over ",
          "the critical directions is one library call")
+  if (directions == "critical" && mad != "median")
+    fail("'mad' = \"", mad, "\" is an option of the exact fit (directions = \"all\"); the ",
+         "fit over the critical directions takes the median of the absolute deviations")
   work <- check_work(cores, cl, !missing(cores))
   if (inherits(data, "formula") || inherits(y, "formula")) {
     # tolvane(~ u + v, data = frame) binds the frame to 'data', the formula to 'y'
@@ -17,13 +22,14 @@ tolvane <- function(data, y = NULL, na.action = na.fail, directions = c("all", "
     model <- formula_frame(formula, frame)
     points <- weighted_points(as_points(model$frame, "data", na.action = na.action), weights)
     return(fit_sample(points, "data", terms = model$terms, directions = directions,
-                      work = work))
+                      work = work, mad = mad))
   }
   labels <- if (is.null(y)) c("x", "y") else
     c(deparse1(substitute(data)), deparse1(substitute(y)))
   points <- as_points(data, "data", y = y, y_arg = "y", labels = labels,
                       na.action = na.action)
-  fit_sample(weighted_points(points, weights), "data", directions = directions, work = work)
+  fit_sample(weighted_points(points, weights), "data", directions = directions, work = work,
+             mad = mad)
 }
 
 # The two coordinates that a one-sided formula names, evaluated in `data`
@@ -57,12 +63,16 @@ formula_frame <- function(formula, data) {
 # the critical directions.  The fit keeps the sample as given: pdpoint_
 # needs the x that pdsample_ saw.  Row names and what the na.action left out
 # travel with it, and the coordinates' names when the input named them.
-fit_sample <- function(points, arg, terms = NULL, directions = "all", work = local_work()) {
+fit_sample <- function(points, arg, terms = NULL, directions = "all", work = local_work(),
+                       mad = "median") {
   check_sample_size(points, arg, directions)
+  if (mad == "high_breakdown" && nrow(points) < 3)
+    fail("'", arg, "' has ", nrow(points), if (nrow(points) == 1) " point" else " points",
+         ": the high-breakdown MAD (mad = \"high_breakdown\") needs at least 3")
   if (directions == "critical") check_critical_coordinates(points, arg)
   n <- nrow(points)
   if (directions == "all") {
-    out <- exact_fit(points[, 1], points[, 2], n, arg, work$cores, work$cl, work$hosts)
+    out <- exact_fit(points[, 1], points[, 2], n, arg, work$cores, work$cl, work$hosts, mad)
   } else {
     out <- sample_call(points[, 1], points[, 2], n, arg)
     out$table <- data.frame(angle = out$angle, med = out$med, mad = out$mad)
@@ -76,7 +86,8 @@ fit_sample <- function(points, arg, terms = NULL, directions = "all", work = loc
                         n = n, row.names = attr(points, "rows"),
                         na.action = attr(points, "na.action"),
                         variables = if (isTRUE(attr(points, "named"))) colnames(points),
-                        terms = terms, directions = directions),
+                        terms = terms, directions = directions,
+                        mad = if (directions == "all") mad),
                    class = "tolvane")
   # What the exact library has found to be this sample's table and map.
   if (directions == "all") {

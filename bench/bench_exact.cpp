@@ -10,6 +10,9 @@
 #include "gaussian_draws.h"
 #include "tolvane_exact.h"
 
+// The MAD of these fits: the median of the absolute deviations.
+constexpr std::int32_t kMedianMad = TOLVANE_EXACT_MAD_MEDIAN;
+
 namespace {
 
 // A Gaussian-like sample, the same on every platform.
@@ -34,8 +37,8 @@ struct Fit {
     const std::int32_t one = 1;
     for (;;) {
       table.resize(static_cast<std::size_t>(capacity) * TOLVANE_EXACT_COLUMNS);
-      tolvane_exact_sample(s.x.data(), s.y.data(), &s.n, &one, &capacity, table.data(), &rows,
-                           &exponent, outlyingness.data(), depth.data(), argmax.data(),
+      tolvane_exact_sample(s.x.data(), s.y.data(), &s.n, &kMedianMad, &one, &capacity, table.data(),
+                           &rows, &exponent, outlyingness.data(), depth.data(), argmax.data(),
                            &status);
       if (status != TOLVANE_EXACT_TABLE_FULL) break;
       capacity = rows;

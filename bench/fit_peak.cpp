@@ -25,6 +25,9 @@
 #include "gaussian_draws.h"
 #include "tolvane_exact.h"
 
+// The MAD of these fits: the median of the absolute deviations.
+constexpr std::int32_t kMedianMad = TOLVANE_EXACT_MAD_MEDIAN;
+
 namespace {
 
 using FitEntry = decltype(&tolvane_exact_fit);
@@ -75,8 +78,8 @@ int main(int argc, char** argv) {
       return 2;
     }
     Blocks blocks;
-    fit_into(x.data(), y.data(), &n, &threads, &Blocks::give, &blocks, &rows, &map_rows,
-             frame.data(), outlyingness.data(), depth.data(), argmax.data(), &status);
+    fit_into(x.data(), y.data(), &n, &kMedianMad, &threads, &Blocks::give, &blocks, &rows,
+             &map_rows, frame.data(), outlyingness.data(), depth.data(), argmax.data(), &status);
   } else {
     const auto fit = reinterpret_cast<FitEntry>(dlsym(library, "tolvane_exact_fit"));
     std::int32_t capacity = 8 * n + 16;

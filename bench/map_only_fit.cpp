@@ -22,6 +22,9 @@
 #include "gaussian_draws.h"
 #include "tolvane_exact.h"
 
+// The MAD of these fits: the median of the absolute deviations.
+constexpr std::int32_t kMedianMad = TOLVANE_EXACT_MAD_MEDIAN;
+
 namespace {
 
 struct Result {
@@ -46,9 +49,9 @@ Result full(const std::vector<double>& x, const std::vector<double>& y, std::int
   r.index.resize(capacity);
   r.depth.resize(n);
   r.argmax.resize(n);
-  tolvane_exact_fit(x.data(), y.data(), &n, &threads, &capacity, table.data(), &r.rows,
-                    &r.map_rows, r.index.data(), frame.data(), outlyingness.data(),
-                    r.depth.data(), r.argmax.data(), &r.status);
+  tolvane_exact_fit(x.data(), y.data(), &n, &kMedianMad, &threads, &capacity, table.data(), &r.rows,
+                    &r.map_rows, r.index.data(), frame.data(), outlyingness.data(), r.depth.data(),
+                    r.argmax.data(), &r.status);
   if (r.status != TOLVANE_EXACT_OK) return r;
   r.index.resize(r.map_rows);
   r.kept = r.rows;
@@ -63,7 +66,7 @@ Result map_only(const std::vector<double>& x, const std::vector<double>& y,
   const std::int32_t n = static_cast<std::int32_t>(x.size()), first = 1, one = 1;
   Result r;
   std::vector<double> splits(2 * (threads - 1) + 1), piece(TOLVANE_EXACT_PIECE_SIZE);
-  tolvane_exact_splits(x.data(), y.data(), &n, &threads, splits.data(), &r.status);
+  tolvane_exact_splits(x.data(), y.data(), &n, &kMedianMad, &threads, splits.data(), &r.status);
   if (r.status != TOLVANE_EXACT_OK) return r;
   std::int32_t capacity = 1 << 16;
   std::vector<double> kept;
@@ -71,8 +74,8 @@ Result map_only(const std::vector<double>& x, const std::vector<double>& y,
   for (;;) {
     kept.assign(static_cast<std::size_t>(capacity) * TOLVANE_EXACT_COLUMNS, 0.0);
     numbers.assign(capacity, 0);
-    tolvane_exact_arcs_map(x.data(), y.data(), &n, splits.data(), &threads, &first, &threads,
-                           &threads, &capacity, kept.data(), &r.kept, numbers.data(),
+    tolvane_exact_arcs_map(x.data(), y.data(), &n, &kMedianMad, splits.data(), &threads, &first,
+                           &threads, &threads, &capacity, kept.data(), &r.kept, numbers.data(),
                            piece.data(), &r.status);
     if (r.status != TOLVANE_EXACT_TABLE_FULL) break;
     capacity = r.kept;

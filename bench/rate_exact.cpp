@@ -17,6 +17,9 @@
 #include "gaussian_draws.h"
 #include "tolvane_exact.h"
 
+// The MAD of these fits: the median of the absolute deviations.
+constexpr std::int32_t kMedianMad = TOLVANE_EXACT_MAD_MEDIAN;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -47,8 +50,8 @@ double fit(Fit& f, std::int32_t threads) {
   f.depth.resize(f.n);
   f.argmax.resize(f.n);
   const Clock::time_point start = Clock::now();
-  tolvane_exact_fit(f.x.data(), f.y.data(), &f.n, &threads, &capacity, f.table.data(), &f.rows,
-                    &f.map_rows, f.index.data(), f.frame.data(), f.outlyingness.data(),
+  tolvane_exact_fit(f.x.data(), f.y.data(), &f.n, &kMedianMad, &threads, &capacity, f.table.data(),
+                    &f.rows, &f.map_rows, f.index.data(), f.frame.data(), f.outlyingness.data(),
                     f.depth.data(), f.argmax.data(), &status);
   const double seconds = since(start);
   check(status, "tolvane_exact_fit");

@@ -19,6 +19,9 @@
 #include "gaussian_draws.h"
 #include "tolvane_exact.h"
 
+// The MAD of these fits: the median of the absolute deviations.
+constexpr std::int32_t kMedianMad = TOLVANE_EXACT_MAD_MEDIAN;
+
 namespace {
 
 struct Sample {
@@ -51,8 +54,9 @@ Timing fit(const Sample& s, std::int32_t threads) {
   const auto start = std::chrono::steady_clock::now();
   for (;;) {
     table.resize(static_cast<std::size_t>(capacity) * TOLVANE_EXACT_COLUMNS);
-    tolvane_exact_sample(s.x.data(), s.y.data(), &n, &threads, &capacity, table.data(), &rows,
-                         &exponent, outlyingness.data(), depth.data(), argmax.data(), &status);
+    tolvane_exact_sample(s.x.data(), s.y.data(), &n, &kMedianMad, &threads, &capacity, table.data(),
+                         &rows, &exponent, outlyingness.data(), depth.data(), argmax.data(),
+                         &status);
     if (status != TOLVANE_EXACT_TABLE_FULL) break;
     capacity = rows;
   }

@@ -6,7 +6,9 @@
  *
  * Along u the median follows the rule of the four routines (for odd n the
  * middle projection, for even n half the sum of the two middle ones) and the
- * MAD is the raw median of the absolute deviations (no consistency factor).
+ * MAD is the raw median of the absolute deviations (no consistency factor),
+ * or, as the entries that sweep the sample take it as an option, the
+ * high-breakdown MAD one rank above (TOLVANE_EXACT_MAD_HIGH_BREAKDOWN).
  * The supremum is taken over the directions where the MAD is positive; where
  * it is 0, a point whose projection is off the median has ratio +infinity
  * (so a point off a line that holds more than half of the sample has depth
@@ -134,11 +136,32 @@ TOLVANE_EXACT_API void tolvane_exact_describe(const int32_t *status, const char 
  * to 1e300, whatever the sample's own size); otherwise
  * TOLVANE_EXACT_POINT_RANGE. */
 
+/* The MADs of the sweep.  With the absolute deviations |x . u - med| of
+ * the sample along u sorted, d_(1) <= ... <= d_(n): */
+enum {
+  /* their median: d_((n+1)/2) for odd n, (d_(n/2) + d_(n/2+1)) / 2 for
+   * even n, the MAD of the four routines */
+  TOLVANE_EXACT_MAD_MEDIAN = 0,
+  /* the high-breakdown MAD, one rank above: d_((n+3)/2) for odd n,
+   * (d_(n/2+1) + d_(n/2+2)) / 2 for even n, n at least 3.  rrcov's CovSde
+   * takes it (after Tyler 1994 and Gather and Hilker 1997): its
+   * outlyingness over every pair's normal is this one's times a constant
+   * of n.  Its MAD vanishes only where a line holds at least n/2 + 2 of
+   * the sample (for odd n, (n + 3) / 2), one point more than for the
+   * median's. */
+  TOLVANE_EXACT_MAD_HIGH_BREAKDOWN = 1
+};
+
 /*
  * The exact table of the sample (x[i], y[i]), i = 1..n, and the exact
  * outlyingness and depth 1 / (1 + outlyingness) of every sample point.
  *   x, y          n doubles each, read
  *   n             sample size, at least 1
+ *   mad           TOLVANE_EXACT_MAD_MEDIAN or TOLVANE_EXACT_MAD_HIGH_BREAKDOWN
+ *                 (another value: TOLVANE_EXACT_BAD_VALUE; the latter with
+ *                 n < 3: TOLVANE_EXACT_BAD_SIZE); the table is that MAD's,
+ *                 and so is everything read from it (the map, regions,
+ *                 median, ratings and estimators)
  *   threads       worker threads for the sweep and the rating, at least 1;
  *                 every count gives the same bits
  *   capacity      rows the caller has room for: table holds
@@ -156,9 +179,9 @@ TOLVANE_EXACT_API void tolvane_exact_describe(const int32_t *status, const char 
  *   status        written
  */
 TOLVANE_EXACT_API void tolvane_exact_sample(const double *x, const double *y, const int32_t *n,
-                                            const int32_t *threads, const int32_t *capacity,
-                                            double *table, int32_t *rows, int32_t *exponent,
-                                            double *outlyingness, double *depth,
+                                            const int32_t *mad, const int32_t *threads,
+                                            const int32_t *capacity, double *table, int32_t *rows,
+                                            int32_t *exponent, double *outlyingness, double *depth,
                                             int32_t *argmax, int32_t *status);
 
 /*
@@ -173,10 +196,11 @@ TOLVANE_EXACT_API void tolvane_exact_sample(const double *x, const double *y, co
  *   the rest as for tolvane_exact_sample (the exponent is the frame's too)
  */
 TOLVANE_EXACT_API void tolvane_exact_fit(const double *x, const double *y, const int32_t *n,
-                                         const int32_t *threads, const int32_t *capacity,
-                                         double *table, int32_t *rows, int32_t *map_rows,
-                                         int32_t *index, double *frame, double *outlyingness,
-                                         double *depth, int32_t *argmax, int32_t *status);
+                                         const int32_t *mad, const int32_t *threads,
+                                         const int32_t *capacity, double *table, int32_t *rows,
+                                         int32_t *map_rows, int32_t *index, double *frame,
+                                         double *outlyingness, double *depth, int32_t *argmax,
+                                         int32_t *status);
 
 /* Room for an output whose size only the work finds.  An entry that takes
  * a room function asks it once for each such output, on the calling
@@ -206,12 +230,12 @@ typedef void *(*tolvane_exact_room_fn)(void *context, int32_t output, int32_t co
  *                 (TOLVANE_EXACT_ROOM_INDEX, asked after the table's)
  *   the rest as for tolvane_exact_fit
  */
-TOLVANE_EXACT_API void tolvane_exact_fit_into(const double *x, const double *y,
-                                              const int32_t *n, const int32_t *threads,
+TOLVANE_EXACT_API void tolvane_exact_fit_into(const double *x, const double *y, const int32_t *n,
+                                              const int32_t *mad, const int32_t *threads,
                                               tolvane_exact_room_fn room, void *context,
                                               int32_t *rows, int32_t *map_rows, double *frame,
-                                              double *outlyingness, double *depth,
-                                              int32_t *argmax, int32_t *status);
+                                              double *outlyingness, double *depth, int32_t *argmax,
+                                              int32_t *status);
 
 /* Doubles of a fit's frame: what rating needs of the sample beyond the
  * rows it rates against (the frames' exponents, the exponents of the
@@ -247,7 +271,8 @@ TOLVANE_EXACT_API void tolvane_exact_rate(const double *px, const double *py,
 /*
  * Decides whether a table is the exact table of the sample, bit for bit:
  * its form (size, point numbers, directions), then the sample swept again
- * on one thread and every cell compared.  No check from the rows alone is
+ * on one thread, with the MAD of its fit (mad as for tolvane_exact_sample),
+ * and every cell compared.  No check from the rows alone is
  * complete (a point appended to the sample, or one moved where its rows
  * keep their forms, passes every row's own test): the ranks that decide
  * each row are the sweep's.  So it costs the sweep of tolvane_exact_sample
@@ -258,8 +283,8 @@ TOLVANE_EXACT_API void tolvane_exact_rate(const double *px, const double *py,
  *                 the sample's own status)
  */
 TOLVANE_EXACT_API void tolvane_exact_check(const double *x, const double *y, const int32_t *n,
-                                           const double *table, const int32_t *rows,
-                                           int32_t *status);
+                                           const int32_t *mad, const double *table,
+                                           const int32_t *rows, int32_t *status);
 
 /*
  * The depth map: the rows of the table that can attain the outlyingness of
@@ -598,34 +623,38 @@ TOLVANE_EXACT_API void tolvane_exact_bagplot(
  * apart (threads, processes, machines).  A split direction is no event
  * direction of the sweep; arc a (from 1) runs from split a - 1 to split a,
  * with t = 0 and t = pi as the outer ends.
+ *   mad           the MAD of the fit, as for tolvane_exact_sample: its
+ *                 events are the ones a split avoids
  *   arcs          at least 1
  *   splits        2 * (arcs - 1) doubles, written: each split direction as
  *                 a vector (x, y) with y > 0, exact
  */
 TOLVANE_EXACT_API void tolvane_exact_splits(const double *x, const double *y, const int32_t *n,
-                                            const int32_t *arcs, double *splits,
+                                            const int32_t *mad, const int32_t *arcs, double *splits,
                                             int32_t *status);
 
 /*
  * The table rows of arcs first .. first + count - 1 (from 1) of a split, on
  * `threads` threads, in table order.  Joining the rows of every arc in
  * order gives the canonical table of tolvane_exact_sample bit for bit.
+ *   mad           as for tolvane_exact_splits, the same for every arc
  *   splits, arcs  as from tolvane_exact_splits
  *   capacity, table, rows   as for tolvane_exact_sample
  */
 TOLVANE_EXACT_API void tolvane_exact_arcs(const double *x, const double *y, const int32_t *n,
-                                          const double *splits, const int32_t *arcs,
-                                          const int32_t *first, const int32_t *count,
-                                          const int32_t *threads, const int32_t *capacity,
-                                          double *table, int32_t *rows, int32_t *status);
+                                          const int32_t *mad, const double *splits,
+                                          const int32_t *arcs, const int32_t *first,
+                                          const int32_t *count, const int32_t *threads,
+                                          const int32_t *capacity, double *table, int32_t *rows,
+                                          int32_t *status);
 
 /*
  * tolvane_exact_arcs with the rows in the room the function gives
  * (TOLVANE_EXACT_ROOM_TABLE, asked once with *rows): the same bits,
  * without a guess.
  */
-TOLVANE_EXACT_API void tolvane_exact_arcs_into(const double *x, const double *y,
-                                               const int32_t *n, const double *splits,
+TOLVANE_EXACT_API void tolvane_exact_arcs_into(const double *x, const double *y, const int32_t *n,
+                                               const int32_t *mad, const double *splits,
                                                const int32_t *arcs, const int32_t *first,
                                                const int32_t *count, const int32_t *threads,
                                                tolvane_exact_room_fn room, void *context,
@@ -665,20 +694,19 @@ enum { TOLVANE_EXACT_PIECE_SIZE = 7 };
  * the arcs' table is never held, only the sweep's storage, a chunk and
  * the kept rows, which number far fewer than the table's (a few times the
  * map's on samples in general position).
- *   splits, arcs, first, count, threads   as for tolvane_exact_arcs
+ *   mad, splits, arcs, first, count, threads   as for tolvane_exact_arcs
  *   capacity      rows the caller has room for in table and numbers
  *   table         written: the *rows kept rows, column by column
  *   rows          written (also on TOLVANE_EXACT_TABLE_FULL)
  *   numbers       written: each kept row's row among the arcs' rows, from 1
  *   piece         TOLVANE_EXACT_PIECE_SIZE doubles, written
  */
-TOLVANE_EXACT_API void tolvane_exact_arcs_map(const double *x, const double *y,
-                                              const int32_t *n, const double *splits,
+TOLVANE_EXACT_API void tolvane_exact_arcs_map(const double *x, const double *y, const int32_t *n,
+                                              const int32_t *mad, const double *splits,
                                               const int32_t *arcs, const int32_t *first,
                                               const int32_t *count, const int32_t *threads,
-                                              const int32_t *capacity, double *table,
-                                              int32_t *rows, int32_t *numbers, double *piece,
-                                              int32_t *status);
+                                              const int32_t *capacity, double *table, int32_t *rows,
+                                              int32_t *numbers, double *piece, int32_t *status);
 
 /*
  * The join of map pieces: the depth map of the whole table from the

@@ -13,7 +13,8 @@
 }
 \usage{
 tolvane(data, y = NULL, na.action = na.fail, directions = c("all", "critical"),
-        cores = getOption("Tolvane.cores", 1), cl = NULL, weights = NULL)
+        cores = getOption("Tolvane.cores", 1), cl = NULL, weights = NULL,
+        mad = c("median", "high_breakdown"))
 
 \method{fitted}{tolvane}(object, \dots)
 }
@@ -56,6 +57,13 @@ tolvane(data, y = NULL, na.action = na.fail, directions = c("all", "critical"),
     regions, median and estimates are those of the repeated sample; its
     points are the repeats, their row names made unique (\code{"3"},
     \code{"3.1"}, \dots). A weight of 0 leaves its point out.}
+  \item{mad}{the MAD of the exact depth (\code{directions = "all"}):
+    \code{"median"} (the default), the median of the absolute deviations
+    as the four routines take it, or \code{"high_breakdown"}, the
+    high-breakdown MAD one rank above, as \pkg{rrcov}'s \code{CovSde}
+    takes it (after Tyler 1994 and Gather and Hilker 1997), so that
+    \code{\link{stahel_donoho}} is then the estimate that \code{CovSde}
+    approximates by its random or all-pairs directions. See Exact depth.}
   \item{object}{an object of class \code{"tolvane"}.}
   \item{\dots}{unused.}
 }
@@ -106,8 +114,18 @@ tolvane(data, y = NULL, na.action = na.fail, directions = c("all", "critical"),
   With \code{directions = "all"} (the default) the outlyingness is the
   supremum of the ratio over all directions, with the median rule of the
   four routines (the middle projection, or the mean of the two middle ones)
-  and the raw MAD;
-  where the MAD is 0 along a direction, a point whose projection is off the
+  and the raw MAD: with the absolute deviations from the median sorted,
+  \eqn{d_{(1)} \le \dots \le d_{(n)}}{d(1) <= ... <= d(n)}, their median
+  (\eqn{d_{((n+1)/2)}}{d((n+1)/2)} for odd n, the mean of
+  \eqn{d_{(n/2)}}{d(n/2)} and \eqn{d_{(n/2+1)}}{d(n/2+1)} for even n), or
+  with \code{mad = "high_breakdown"} the order statistics one rank above
+  (\eqn{d_{((n+3)/2)}}{d((n+3)/2)}, or the mean of \eqn{d_{(n/2+1)}}{d(n/2+1)}
+  and \eqn{d_{(n/2+2)}}{d(n/2+2)}; n at least 3). That is the rank
+  \code{CovSde} takes: its outlyingness over every pair's normal
+  (\code{nsamp = 0}) is this one's at those directions times a constant of n.
+  The high-breakdown MAD vanishes only where a line holds one point more
+  than half of the sample needs (n/2 + 2 points, (n + 3)/2 for odd n).
+  Where the MAD is 0 along a direction, a point whose projection is off the
   median is infinitely outlying (depth 0), so that points off a line that
   holds more than half of the sample get depth 0, decided exactly rather
   than by rounding (see Degenerate samples). An angular sweep finds the
@@ -293,6 +311,10 @@ tolvane(data, y = NULL, na.action = na.fail, directions = c("all", "critical"),
   \item{terms}{the formula's terms, or \code{NULL}.}
   \item{directions}{\code{"critical"} or \code{"all"}: which depth the fit
     holds.}
+  \item{mad}{for an exact fit, \code{"median"} or \code{"high_breakdown"}:
+    its MAD, which \code{predict}, the regions, the median, the estimators
+    and the check of a saved fit follow (exact fits saved before it was
+    kept took the median); \code{NULL} over the critical directions.}
 
   \code{fitted} returns the depths of the sample points in sample order,
   padded with \code{NA} where \code{na.exclude} left points out.

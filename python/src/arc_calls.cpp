@@ -17,7 +17,8 @@ namespace {
 // was short.
 struct ArcsCall {
   Buffer<double> x, y, splits, table;
-  std::int32_t n = 0, arcs = 1, first = 1, count = 1, threads = 1, rows = 0;
+  std::int32_t n = 0, mad = TOLVANE_EXACT_MAD_MEDIAN, arcs = 1, first = 1, count = 1, threads = 1,
+               rows = 0;
   std::int32_t status = TOLVANE_EXACT_NO_MEMORY;
 
   void run() {
@@ -28,7 +29,7 @@ struct ArcsCall {
           static_cast<std::int32_t>(2 * std::int64_t{room} * count / arcs + 64);
       for (;;) {
         table = Buffer<double>(static_cast<std::size_t>(capacity) * TOLVANE_EXACT_COLUMNS);
-        tolvane_exact_arcs(x.data(), y.data(), &n, splits.data(), &arcs, &first, &count,
+        tolvane_exact_arcs(x.data(), y.data(), &n, &mad, splits.data(), &arcs, &first, &count,
                            &threads, &capacity, table.data(), &rows, &status);
         if (status != TOLVANE_EXACT_TABLE_FULL) return;
         capacity = rows;
@@ -66,13 +67,14 @@ Buffer<double> copy_table(const FortranTable& table) {
 
 }  // namespace
 
-py::array_t<double> exact_splits(const Column& x, const Column& y, std::int32_t arcs) {
+py::array_t<double> exact_splits(const Column& x, const Column& y, std::int32_t arcs,
+                                 std::int32_t mad) {
   const std::int32_t n = static_cast<std::int32_t>(x.size());
   Buffer<double> splits(static_cast<std::size_t>(2 * (arcs - 1)));
   std::int32_t status = TOLVANE_EXACT_OK;
   {
     py::gil_scoped_release unlocked;
-    tolvane_exact_splits(x.data(), y.data(), &n, &arcs, splits.data(), &status);
+    tolvane_exact_splits(x.data(), y.data(), &n, &mad, &arcs, splits.data(), &status);
   }
   raise_for(status, "tolvane_exact_splits");
   return splits.release_as_vector(splits.size());
@@ -80,9 +82,10 @@ py::array_t<double> exact_splits(const Column& x, const Column& y, std::int32_t 
 
 py::array_t<double> exact_arcs(const Column& x, const Column& y, const Column& splits,
                                std::int32_t arcs, std::int32_t first, std::int32_t count,
-                               std::int32_t threads, bool waits) {
+                               std::int32_t threads, bool waits, std::int32_t mad) {
   auto call = std::make_shared<ArcsCall>();
   call->n = static_cast<std::int32_t>(x.size());
+  call->mad = mad;
   call->x = copy_of(x);
   call->y = copy_of(y);
   call->splits = copy_of(splits);

@@ -15,14 +15,16 @@
 
 namespace tolvane_python {
 
-// The 2 (arcs - 1) doubles of the split directions of `arcs` arcs.
-py::array_t<double> exact_splits(const Column& x, const Column& y, std::int32_t arcs);
+// The 2 (arcs - 1) doubles of the split directions of `arcs` arcs of the
+// fit with that MAD (TOLVANE_EXACT_MAD_...).
+py::array_t<double> exact_splits(const Column& x, const Column& y, std::int32_t arcs,
+                                 std::int32_t mad);
 
 // The table rows of arcs first .. first + count - 1 (from 1) on `threads`
 // threads, as a Fortran-ordered (rows, columns) array.
 py::array_t<double> exact_arcs(const Column& x, const Column& y, const Column& splits,
                                std::int32_t arcs, std::int32_t first, std::int32_t count,
-                               std::int32_t threads, bool waits);
+                               std::int32_t threads, bool waits, std::int32_t mad);
 
 // The joined table's check and the sample's ratings (exponent, outlyingness,
 // depth, argmax), and its depth map (map, map_index), as exact_sample gives

@@ -36,7 +36,7 @@ std::int32_t table_rows(const FortranTable& table) {
 // reported when the guess was short; on a thread of its own.
 struct SampleCall {
   Buffer<double> x, y;
-  std::int32_t n = 0, threads = 1;
+  std::int32_t n = 0, mad = TOLVANE_EXACT_MAD_MEDIAN, threads = 1;
   Buffer<double> table, outlyingness, depth, frame{TOLVANE_EXACT_FRAME_SIZE};
   Buffer<std::int32_t> argmax, index;
   std::int32_t rows = 0, map_rows = 0, status = TOLVANE_EXACT_NO_MEMORY;
@@ -47,9 +47,9 @@ struct SampleCall {
       for (;;) {
         table = Buffer<double>(static_cast<std::size_t>(capacity) * TOLVANE_EXACT_COLUMNS);
         index = Buffer<std::int32_t>(static_cast<std::size_t>(capacity));
-        tolvane_exact_fit(x.data(), y.data(), &n, &threads, &capacity, table.data(), &rows,
-                          &map_rows, index.data(), frame.data(), outlyingness.data(),
-                          depth.data(), argmax.data(), &status);
+        tolvane_exact_fit(x.data(), y.data(), &n, &mad, &threads, &capacity, table.data(), &rows,
+                          &map_rows, index.data(), frame.data(), outlyingness.data(), depth.data(),
+                          argmax.data(), &status);
         if (status != TOLVANE_EXACT_TABLE_FULL) return;
         capacity = rows;
       }
@@ -84,9 +84,11 @@ void fitted(py::dict& out, Buffer<double>& table, std::int32_t rows, Buffer<std:
   out["frame"] = frame.release_as_vector(TOLVANE_EXACT_FRAME_SIZE);
 }
 
-py::dict exact_sample(const Column& x, const Column& y, std::int32_t threads, bool waits) {
+py::dict exact_sample(const Column& x, const Column& y, std::int32_t threads, bool waits,
+                      std::int32_t mad) {
   auto call = std::make_shared<SampleCall>();
   call->n = sample_size(x, y);
+  call->mad = mad;
   call->threads = threads;
   call->x = copy_of(x);
   call->y = copy_of(y);
@@ -181,13 +183,13 @@ py::array_t<double> exact_frame(const Column& x, const Column& y) {
   return frame.release_as_vector(TOLVANE_EXACT_FRAME_SIZE);
 }
 
-void exact_check(const Column& x, const Column& y, const FortranTable& table) {
+void exact_check(const Column& x, const Column& y, const FortranTable& table, std::int32_t mad) {
   const std::int32_t n = sample_size(x, y);
   const std::int32_t rows = table_rows(table);
   std::int32_t status = TOLVANE_EXACT_OK;
   {
     py::gil_scoped_release unlocked;
-    tolvane_exact_check(x.data(), y.data(), &n, table.data(), &rows, &status);
+    tolvane_exact_check(x.data(), y.data(), &n, &mad, table.data(), &rows, &status);
   }
   raise_for(status, "tolvane_exact_check");
 }

@@ -41,12 +41,14 @@ void fitted(py::dict& out, Buffer<double>& table, std::int32_t rows, Buffer<std:
 
 // The exact table of the sample (x, y), its frame exponent, the
 // outlyingness, depth and attaining row (from 1) of every sample point, the
-// depth map with each map row's row in the table (from 1), and the frame.
-py::dict exact_sample(const Column& x, const Column& y, std::int32_t threads, bool waits);
+// depth map with each map row's row in the table (from 1), and the frame;
+// mad is the library's TOLVANE_EXACT_MAD_... value.
+py::dict exact_sample(const Column& x, const Column& y, std::int32_t threads, bool waits,
+                      std::int32_t mad);
 
-// Whether the table is the exact table of the sample (tolvane_exact_check):
-// StatusError when it is not.
-void exact_check(const Column& x, const Column& y, const FortranTable& table);
+// Whether the table is the exact table of the sample with that MAD
+// (tolvane_exact_check): StatusError when it is not.
+void exact_check(const Column& x, const Column& y, const FortranTable& table, std::int32_t mad);
 
 // The depth map of the sample's table and each map row's row in the table
 // (from 1), as exact_sample gives them.

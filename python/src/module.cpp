@@ -30,9 +30,10 @@ PYBIND11_MODULE(_native, module) {
   module.attr("library_version") = version;
   module.attr("exact_columns") = static_cast<int>(TOLVANE_EXACT_COLUMNS);
   module.def("exact_sample", &exact_sample, py::arg("x"), py::arg("y"), py::arg("threads"),
-             py::arg("waits"),
+             py::arg("waits"), py::arg("mad") = static_cast<int>(TOLVANE_EXACT_MAD_MEDIAN),
              "tolvane_exact_fit: the exact table, the sample points' depths, the map and frame.");
   module.def("exact_check", &exact_check, py::arg("x"), py::arg("y"), py::arg("table"),
+             py::arg("mad") = static_cast<int>(TOLVANE_EXACT_MAD_MEDIAN),
              "tolvane_exact_check: whether the table is the sample's exact table.");
   module.def("exact_map", &exact_map, py::arg("x"), py::arg("y"), py::arg("table"),
              "tolvane_exact_map: the depth map of the table and its rows in the table.");
@@ -44,10 +45,12 @@ PYBIND11_MODULE(_native, module) {
   module.def("exact_median", &exact_median, py::arg("x"), py::arg("y"), py::arg("map"),
              "tolvane_exact_median: the projection median and its certificate.");
   module.def("exact_splits", &exact_splits, py::arg("x"), py::arg("y"), py::arg("arcs"),
+             py::arg("mad") = static_cast<int>(TOLVANE_EXACT_MAD_MEDIAN),
              "tolvane_exact_splits: the split directions of the half-turn's arcs.");
   module.def("exact_arcs", &exact_arcs, py::arg("x"), py::arg("y"), py::arg("splits"),
              py::arg("arcs"), py::arg("first"), py::arg("count"), py::arg("threads"),
-             py::arg("waits"), "tolvane_exact_arcs: the table rows of some arcs.");
+             py::arg("waits"), py::arg("mad") = static_cast<int>(TOLVANE_EXACT_MAD_MEDIAN),
+             "tolvane_exact_arcs: the table rows of some arcs.");
   module.def("exact_join", &exact_join, py::arg("x"), py::arg("y"), py::arg("table"),
              py::arg("threads"), py::arg("waits"),
              "tolvane_exact_join: the joined table's ratings, depth map and frame.");

@@ -13,11 +13,22 @@
 
 namespace tolvane::sweep {
 
+// Which order statistics of the absolute deviations d_(1) <= ... <= d_(n)
+// the MAD takes: their median (d_((n+1)/2) for odd n, the mean of d_(n/2)
+// and d_(n/2+1) for even n), or the high-breakdown MAD one rank above it
+// (d_((n+3)/2), or the mean of d_(n/2+1) and d_(n/2+2)), as rrcov's CovSde
+// takes it; that needs n >= 3.
+enum class Mad { median, high_breakdown };
+
+// How many ranks above the median's the MAD's order statistics lie.
+inline std::ptrdiff_t mad_shift(Mad mad) { return mad == Mad::high_breakdown ? 1 : 0; }
+
 // The bivariate sample the sweep runs over; points are counted from 0.
 struct Sample {
   const double* x;
   const double* y;
   std::ptrdiff_t n;
+  Mad mad = Mad::median;
 };
 
 // Below this size a product may have lost bits to the subnormal range, where

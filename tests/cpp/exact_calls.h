@@ -22,7 +22,8 @@ struct Exact {
   std::vector<std::int32_t> argmax;
 };
 
-inline Exact fit(const Points& s, std::int32_t capacity = -1, std::int32_t threads = 1) {
+inline Exact fit(const Points& s, std::int32_t capacity = -1, std::int32_t threads = 1,
+                 std::int32_t mad = TOLVANE_EXACT_MAD_MEDIAN) {
   const std::int32_t n = static_cast<std::int32_t>(s.size());
   Exact e;
   if (capacity < 0) capacity = 8 * n + 16;
@@ -33,7 +34,7 @@ inline Exact fit(const Points& s, std::int32_t capacity = -1, std::int32_t threa
     std::int32_t status = -1;
     e.exponent = -1;
     e.argmax.assign(n, -1);
-    tolvane_exact_sample(s.x.data(), s.y.data(), &n, &threads, &capacity, e.table.data(),
+    tolvane_exact_sample(s.x.data(), s.y.data(), &n, &mad, &threads, &capacity, e.table.data(),
                          &e.rows, &e.exponent, e.outlyingness.data(), e.depth.data(),
                          e.argmax.data(), &status);
     if (status == TOLVANE_EXACT_OK) break;

@@ -29,7 +29,7 @@ struct Fit {
 
 inline std::int32_t size_of(const Points& s) { return static_cast<std::int32_t>(s.size()); }
 
-inline Fit fit(const Points& s) {
+inline Fit fit(const Points& s, std::int32_t mad = TOLVANE_EXACT_MAD_MEDIAN) {
   const std::int32_t n = size_of(s), one = 1;
   Fit f;
   f.outlyingness.assign(n, -1.0);
@@ -38,7 +38,7 @@ inline Fit fit(const Points& s) {
   std::int32_t capacity = 8 * n + 16, status = -1;
   for (;;) {
     f.table.data.assign(static_cast<std::size_t>(capacity) * TOLVANE_EXACT_COLUMNS, 0.0);
-    tolvane_exact_sample(s.x.data(), s.y.data(), &n, &one, &capacity, f.table.data.data(),
+    tolvane_exact_sample(s.x.data(), s.y.data(), &n, &mad, &one, &capacity, f.table.data.data(),
                          &f.table.rows, &f.exponent, f.outlyingness.data(), f.depth.data(),
                          f.argmax.data(), &status);
     if (status != TOLVANE_EXACT_TABLE_FULL) break;

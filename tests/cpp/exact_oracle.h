@@ -4,6 +4,8 @@
 // a = b for odd n), sorted; on each arc between consecutive ones the median
 // and the MAD are read off by sorting at an inner direction, and the ratio
 // is taken at both ends of the arc, as a limit where the MAD vanishes there.
+// The MAD's ranks are the median's, or `shift` ranks above them (1: the
+// high-breakdown MAD).
 // All of it in 113-bit quad precision, where the sums and products of the
 // test samples' coordinates are exact.
 #ifndef TOLVANE_TESTS_EXACT_ORACLE_H
@@ -86,7 +88,7 @@ inline std::vector<Vec> candidate_directions(const Points& s) {
 }
 
 // m and w along the inner direction u of an arc.
-inline void read_arc(const Points& s, Arc& arc, const Vec& u) {
+inline void read_arc(const Points& s, Arc& arc, const Vec& u, std::size_t shift) {
   const std::size_t n = s.size();
   std::vector<Quad> q(n);
   for (std::size_t i = 0; i < n; ++i) q[i] = dot(s.at(i), u);
@@ -102,7 +104,7 @@ inline void read_arc(const Points& s, Arc& arc, const Vec& u) {
   std::sort(by_deviation.begin(), by_deviation.end(),
             [&](std::size_t a, std::size_t b) { return deviation(a) < deviation(b); });
   arc.w = {0, 0};
-  for (std::size_t rank : {low, high}) {
+  for (std::size_t rank : {low + shift, high + shift}) {
     const std::size_t i = by_deviation[rank];
     const Quad side = q[i] < med ? -1 : 1;
     arc.w.x += side * (Quad(s.x[i]) - arc.m.x) / 2;
@@ -110,7 +112,7 @@ inline void read_arc(const Points& s, Arc& arc, const Vec& u) {
   }
 }
 
-inline std::vector<Arc> arcs(const Points& s) {
+inline std::vector<Arc> arcs(const Points& s, std::size_t shift = 0) {
   std::vector<Vec> ends{{1, 0}};
   for (const Vec& d : candidate_directions(s))
     if (d.y != 0) ends.push_back(d);
@@ -120,7 +122,7 @@ inline std::vector<Arc> arcs(const Points& s) {
     Arc arc{ends[k], ends[k + 1], {0, 0}, {0, 0}};
     Vec inner{ends[k].x + ends[k + 1].x, ends[k].y + ends[k + 1].y};
     if (inner.x == 0 && inner.y == 0) inner = {0, 1};
-    read_arc(s, arc, inner);
+    read_arc(s, arc, inner, shift);
     result.push_back(arc);
   }
   return result;

@@ -20,6 +20,9 @@
 #include "library_loader.h"
 #include "tolvane_exact.h"
 
+// The MAD of these fits: the median of the absolute deviations.
+constexpr std::int32_t kMedianMad = TOLVANE_EXACT_MAD_MEDIAN;
+
 namespace {
 
 using exact_oracle::Points;
@@ -62,8 +65,8 @@ void run(const Library& lib, const std::string& label, const Points& s) {
   do {
     if (status == TOLVANE_EXACT_TABLE_FULL) capacity = rows;
     table.assign(static_cast<std::size_t>(capacity) * TOLVANE_EXACT_COLUMNS, 0.0);
-    lib.sample(s.x.data(), s.y.data(), &n, &one, &capacity, table.data(), &rows, &exponent,
-               o.data(), d.data(), argmax.data(), &status);
+    lib.sample(s.x.data(), s.y.data(), &n, &kMedianMad, &one, &capacity, table.data(), &rows,
+               &exponent, o.data(), d.data(), argmax.data(), &status);
   } while (status == TOLVANE_EXACT_TABLE_FULL);
   print("exact", label + "-status", &status, 1);
   if (status != TOLVANE_EXACT_OK) return;
@@ -74,7 +77,7 @@ void run(const Library& lib, const std::string& label, const Points& s) {
   print("exact", label + "-outlyingness", o.data(), o.size());
   print("exact", label + "-depth", d.data(), d.size());
   print("exact", label + "-argmax", argmax.data(), argmax.size());
-  lib.check(s.x.data(), s.y.data(), &n, table.data(), &rows, &status);
+  lib.check(s.x.data(), s.y.data(), &n, &kMedianMad, table.data(), &rows, &status);
   print("exact", label + "-check", &status, 1);
 
   // Further points around the sample and on its points' lines.

@@ -31,6 +31,9 @@
 #include "kernel/determinant.h"
 #include "tolvane_exact.h"
 
+// The MAD of these fits: the median of the absolute deviations.
+constexpr std::int32_t kMedianMad = TOLVANE_EXACT_MAD_MEDIAN;
+
 namespace {
 
 using fuzz::Exact;
@@ -100,7 +103,7 @@ Fit sample_call(const Sample& s, std::int32_t capacity) {
   for (std::int32_t i = 0; i < n; ++i) o[i] = d[i] = argmax[i] = kNotWritten;
   Fit f;
   f.rows = f.exponent = kNotWritten;
-  tolvane_exact_sample(x.data(), y.data(), &n, &one, &capacity, table.data(), &f.rows,
+  tolvane_exact_sample(x.data(), y.data(), &n, &kMedianMad, &one, &capacity, table.data(), &f.rows,
                        &f.exponent, o.data(), d.data(), argmax.data(), &f.status);
   fuzz::require_same_bits("x", x.data(), s.x.data(), n);
   fuzz::require_same_bits("y", y.data(), s.y.data(), n);
@@ -153,7 +156,7 @@ std::int32_t check_call(const Sample& s, const std::vector<double>& table, std::
   const std::int32_t n = s.n();
   Exact<double> x(s.x.data(), n), y(s.y.data(), n), t(table.data(), table.size());
   std::int32_t status = kNotWritten;
-  tolvane_exact_check(x.data(), y.data(), &n, t.data(), &rows, &status);
+  tolvane_exact_check(x.data(), y.data(), &n, &kMedianMad, t.data(), &rows, &status);
   return status;
 }
 

@@ -17,6 +17,9 @@
 #include "kernel/determinant.h"
 #include "tolvane_exact.h"
 
+// The MAD of these fits: the median of the absolute deviations.
+constexpr std::int32_t kMedianMad = TOLVANE_EXACT_MAD_MEDIAN;
+
 namespace {
 
 using fuzz::fail;
@@ -43,8 +46,8 @@ Geometry geometry(const Sample& s, const std::vector<double>& levels) {
   g.depth.resize(n);
   for (int attempt = 0; attempt < 2; ++attempt) {
     g.table.assign(static_cast<std::size_t>(capacity) * TOLVANE_EXACT_COLUMNS, 0.0);
-    tolvane_exact_sample(s.x.data(), s.y.data(), &n, &one, &capacity, g.table.data(), &g.rows,
-                         &exponent, o.data(), g.depth.data(), argmax.data(), &g.status);
+    tolvane_exact_sample(s.x.data(), s.y.data(), &n, &kMedianMad, &one, &capacity, g.table.data(),
+                         &g.rows, &exponent, o.data(), g.depth.data(), argmax.data(), &g.status);
     if (g.status != TOLVANE_EXACT_TABLE_FULL) break;
     capacity = g.rows;
   }

@@ -15,6 +15,9 @@
 #include "fuzz_input.h"
 #include "tolvane_exact.h"
 
+// The MAD of these fits: the median of the absolute deviations.
+constexpr std::int32_t kMedianMad = TOLVANE_EXACT_MAD_MEDIAN;
+
 namespace {
 
 using fuzz::Exact;
@@ -40,8 +43,8 @@ Table own_table(const Sample& s) {
   Table t;
   for (int attempt = 0; attempt < 2; ++attempt) {
     t.cells.assign(static_cast<std::size_t>(capacity) * TOLVANE_EXACT_COLUMNS, 0.0);
-    tolvane_exact_sample(s.x.data(), s.y.data(), &n, &one, &capacity, t.cells.data(), &t.rows,
-                         &exponent, o.data(), d.data(), argmax.data(), &status);
+    tolvane_exact_sample(s.x.data(), s.y.data(), &n, &kMedianMad, &one, &capacity, t.cells.data(),
+                         &t.rows, &exponent, o.data(), d.data(), argmax.data(), &status);
     if (status != TOLVANE_EXACT_TABLE_FULL) break;
     capacity = t.rows;
   }
@@ -187,7 +190,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::int32_t n = other.n();
     Exact<double> x(other.x.data(), n), y(other.y.data(), n), cells(table.cells.data(), table.cells.size());
     std::int32_t status = -1;
-    tolvane_exact_check(x.data(), y.data(), &n, cells.data(), &rows, &status);
+    tolvane_exact_check(x.data(), y.data(), &n, &kMedianMad, cells.data(), &rows, &status);
     if (status != TOLVANE_EXACT_OK && status != TOLVANE_EXACT_BAD_TABLE &&
         status != TOLVANE_EXACT_BAD_VALUE && status != TOLVANE_EXACT_BAD_RANGE)
       fail("the check's status", 0);

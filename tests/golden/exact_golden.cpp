@@ -20,6 +20,9 @@
 #include "faithful.h"
 #include "tolvane_exact.h"
 
+// The MAD of these fits: the median of the absolute deviations.
+constexpr std::int32_t kMedianMad = TOLVANE_EXACT_MAD_MEDIAN;
+
 namespace {
 
 using exact_samples::Family;
@@ -36,8 +39,8 @@ std::uint64_t exact_record(SampleFn fit, const Points& s, std::int32_t threads) 
   std::vector<std::int32_t> argmax(n);
   for (;;) {
     table.assign(static_cast<std::size_t>(capacity) * TOLVANE_EXACT_COLUMNS, 0.0);
-    fit(s.x.data(), s.y.data(), &n, &threads, &capacity, table.data(), &rows, &exponent,
-        outlyingness.data(), depth.data(), argmax.data(), &status);
+    fit(s.x.data(), s.y.data(), &n, &kMedianMad, &threads, &capacity, table.data(), &rows,
+        &exponent, outlyingness.data(), depth.data(), argmax.data(), &status);
     if (status != TOLVANE_EXACT_TABLE_FULL) break;
     capacity = rows;
   }

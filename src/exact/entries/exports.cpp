@@ -7,6 +7,7 @@
 #include "exact/entries/admission.h"
 #include "exact/entries/arc_call.h"
 #include "exact/entries/guard.h"
+#include "exact/entries/mad_option.h"
 #include "exact/geometry/depth_map.h"
 #include "exact/sweep/arc_split.h"
 #include "exact/table/exact_table.h"
@@ -24,10 +25,11 @@ using tolvane::exact::FitFrame;
 using tolvane::exact::rate_points;
 using tolvane::exact::Rater;
 using tolvane::exact::ScaledSample;
-using tolvane::exact_boundary::admission;
-using tolvane::exact_boundary::write_rows;
-using tolvane::exact_boundary::guarded;
 using tolvane::exact::TableView;
+using tolvane::exact_boundary::admission;
+using tolvane::exact_boundary::guarded;
+using tolvane::exact_boundary::with_mad;
+using tolvane::exact_boundary::write_rows;
 
 using tolvane::exact::TableRoom;
 
@@ -91,19 +93,18 @@ void write_map(const SampleRating& rating, int32_t* map_rows, int32_t* index, do
 
 // The table, written where its room says, and the sample's ratings, or
 // the status that stops them (`refusal` where the room gives no block).
-std::int32_t fit_sample(const double* x, const double* y, const int32_t* n,
+std::int32_t fit_sample(const double* x, const double* y, const int32_t* n, const int32_t* mad,
                         const int32_t* threads, const TableRoom& room, std::int32_t refusal,
                         int32_t* rows, int32_t* exponent, double* outlyingness, double* depth,
                         int32_t* argmax, SampleRating& rating) {
   if (*n < 1 || *threads < 1) return TOLVANE_EXACT_BAD_SIZE;
   const ScaledSample scaled(x, y, *n);
-  const std::int32_t scaling = tolvane::exact::status_of(scaled.scaling());
-  if (scaling != TOLVANE_EXACT_OK) return scaling;
+  tolvane::sweep::Sample sample{};
+  const std::int32_t admitted = with_mad(scaled, mad, sample);
+  if (admitted != TOLVANE_EXACT_OK) return admitted;
   double* table = nullptr;
-  const std::ptrdiff_t count =
-      tolvane::exact::build_table(scaled.sample(), *threads, [&](std::ptrdiff_t needed) {
-        return table = room(needed);
-      });
+  const std::ptrdiff_t count = tolvane::exact::build_table(
+      sample, *threads, [&](std::ptrdiff_t needed) { return table = room(needed); });
   write_rows(count, rows);
   if (table == nullptr) return refusal;
   rating = rate_sample(x, y, scaled, TableView{table, count}, *threads, outlyingness, depth,
@@ -114,7 +115,7 @@ std::int32_t fit_sample(const double* x, const double* y, const int32_t* n,
 
 // The rows of arcs first .. first + count - 1, written where their room
 // says, or the status that stops them.
-std::int32_t sweep_arcs(const double* x, const double* y, const int32_t* n,
+std::int32_t sweep_arcs(const double* x, const double* y, const int32_t* n, const int32_t* mad,
                         const double* splits, const int32_t* arcs, const int32_t* first,
                         const int32_t* count, const int32_t* threads, const TableRoom& room,
                         std::int32_t refusal, int32_t* rows) {
@@ -122,9 +123,9 @@ std::int32_t sweep_arcs(const double* x, const double* y, const int32_t* n,
       *threads < 1)
     return TOLVANE_EXACT_BAD_SIZE;
   const ScaledSample scaled(x, y, *n);
-  const std::int32_t scaling = tolvane::exact::status_of(scaled.scaling());
-  if (scaling != TOLVANE_EXACT_OK) return scaling;
-  const tolvane::sweep::Sample& sample = scaled.sample();
+  tolvane::sweep::Sample sample{};
+  const std::int32_t admitted = with_mad(scaled, mad, sample);
+  if (admitted != TOLVANE_EXACT_OK) return admitted;
   const tolvane::sweep::SampleItems points(sample);
   std::vector<tolvane::sweep::SplitDirection> directions;
   const std::int32_t given = tolvane::exact_boundary::arc_directions(
@@ -146,19 +147,19 @@ std::int32_t sweep_arcs(const double* x, const double* y, const int32_t* n,
 
 extern "C" {
 
-void tolvane_exact_sample(const double* x, const double* y, const int32_t* n,
+void tolvane_exact_sample(const double* x, const double* y, const int32_t* n, const int32_t* mad,
                           const int32_t* threads, const int32_t* capacity, double* table,
-                          int32_t* rows, int32_t* exponent, double* outlyingness,
-                          double* depth, int32_t* argmax, int32_t* status) {
+                          int32_t* rows, int32_t* exponent, double* outlyingness, double* depth,
+                          int32_t* argmax, int32_t* status) {
   guarded(status, [&]() -> std::int32_t {
     if (*capacity < 0) return TOLVANE_EXACT_BAD_SIZE;
     SampleRating rating;
-    return fit_sample(x, y, n, threads, within(table, *capacity), TOLVANE_EXACT_TABLE_FULL, rows,
-                      exponent, outlyingness, depth, argmax, rating);
+    return fit_sample(x, y, n, mad, threads, within(table, *capacity), TOLVANE_EXACT_TABLE_FULL,
+                      rows, exponent, outlyingness, depth, argmax, rating);
   });
 }
 
-void tolvane_exact_fit(const double* x, const double* y, const int32_t* n,
+void tolvane_exact_fit(const double* x, const double* y, const int32_t* n, const int32_t* mad,
                        const int32_t* threads, const int32_t* capacity, double* table,
                        int32_t* rows, int32_t* map_rows, int32_t* index, double* frame,
                        double* outlyingness, double* depth, int32_t* argmax, int32_t* status) {
@@ -167,25 +168,24 @@ void tolvane_exact_fit(const double* x, const double* y, const int32_t* n,
     SampleRating rating;
     std::int32_t exponent = 0;
     const std::int32_t fitted =
-        fit_sample(x, y, n, threads, within(table, *capacity), TOLVANE_EXACT_TABLE_FULL, rows,
+        fit_sample(x, y, n, mad, threads, within(table, *capacity), TOLVANE_EXACT_TABLE_FULL, rows,
                    &exponent, outlyingness, depth, argmax, rating);
     if (fitted == TOLVANE_EXACT_OK) write_map(rating, map_rows, index, frame);
     return fitted;
   });
 }
 
-void tolvane_exact_fit_into(const double* x, const double* y, const int32_t* n,
+void tolvane_exact_fit_into(const double* x, const double* y, const int32_t* n, const int32_t* mad,
                             const int32_t* threads, tolvane_exact_room_fn room, void* context,
-                            int32_t* rows, int32_t* map_rows, double* frame,
-                            double* outlyingness, double* depth, int32_t* argmax,
-                            int32_t* status) {
+                            int32_t* rows, int32_t* map_rows, double* frame, double* outlyingness,
+                            double* depth, int32_t* argmax, int32_t* status) {
   guarded(status, [&]() -> std::int32_t {
     SampleRating rating;
     std::int32_t exponent = 0;
     bool beyond = false;
     const std::int32_t fitted =
-        fit_sample(x, y, n, threads, from(room, context, beyond), TOLVANE_EXACT_NO_MEMORY, rows,
-                   &exponent, outlyingness, depth, argmax, rating);
+        fit_sample(x, y, n, mad, threads, from(room, context, beyond), TOLVANE_EXACT_NO_MEMORY,
+                   rows, &exponent, outlyingness, depth, argmax, rating);
     if (fitted != TOLVANE_EXACT_OK) return beyond ? TOLVANE_EXACT_BAD_SIZE : fitted;
     void* index = asked(room, context, TOLVANE_EXACT_ROOM_INDEX,
                         static_cast<std::ptrdiff_t>(rating.map.size()), beyond);
@@ -225,14 +225,15 @@ void tolvane_exact_rate(const double* px, const double* py, const int32_t* count
   });
 }
 
-void tolvane_exact_check(const double* x, const double* y, const int32_t* n,
+void tolvane_exact_check(const double* x, const double* y, const int32_t* n, const int32_t* mad,
                          const double* table, const int32_t* rows, int32_t* status) {
   guarded(status, [&]() -> std::int32_t {
     if (*n < 1) return TOLVANE_EXACT_BAD_SIZE;
     const ScaledSample scaled(x, y, *n);
-    const std::int32_t scaling = tolvane::exact::status_of(scaled.scaling());
-    if (scaling != TOLVANE_EXACT_OK) return scaling;
-    return tolvane::exact::is_exact_table_of(TableView{table, *rows}, scaled.sample())
+    tolvane::sweep::Sample sample{};
+    const std::int32_t admitted = with_mad(scaled, mad, sample);
+    if (admitted != TOLVANE_EXACT_OK) return admitted;
+    return tolvane::exact::is_exact_table_of(TableView{table, *rows}, sample)
                ? TOLVANE_EXACT_OK
                : TOLVANE_EXACT_BAD_TABLE;
   });
@@ -258,15 +259,16 @@ void tolvane_exact_points(const double* px, const double* py, const int32_t* cou
   });
 }
 
-void tolvane_exact_splits(const double* x, const double* y, const int32_t* n,
+void tolvane_exact_splits(const double* x, const double* y, const int32_t* n, const int32_t* mad,
                           const int32_t* arcs, double* splits, int32_t* status) {
   guarded(status, [&]() -> std::int32_t {
     if (*n < 1 || *arcs < 1) return TOLVANE_EXACT_BAD_SIZE;
     const ScaledSample scaled(x, y, *n);
-    const std::int32_t scaling = tolvane::exact::status_of(scaled.scaling());
-    if (scaling != TOLVANE_EXACT_OK) return scaling;
+    tolvane::sweep::Sample sample{};
+    const std::int32_t admitted = with_mad(scaled, mad, sample);
+    if (admitted != TOLVANE_EXACT_OK) return admitted;
     const std::vector<tolvane::sweep::SplitDirection> directions =
-        tolvane::sweep::balanced_splits(scaled.sample(), *arcs, 1);
+        tolvane::sweep::balanced_splits(sample, *arcs, 1);
     for (std::size_t j = 0; j < directions.size(); ++j) {
       splits[2 * j] = directions[j].x;
       splits[2 * j + 1] = directions[j].y;
@@ -275,18 +277,18 @@ void tolvane_exact_splits(const double* x, const double* y, const int32_t* n,
   });
 }
 
-void tolvane_exact_arcs(const double* x, const double* y, const int32_t* n,
+void tolvane_exact_arcs(const double* x, const double* y, const int32_t* n, const int32_t* mad,
                         const double* splits, const int32_t* arcs, const int32_t* first,
                         const int32_t* count, const int32_t* threads, const int32_t* capacity,
                         double* table, int32_t* rows, int32_t* status) {
   guarded(status, [&]() -> std::int32_t {
     if (*capacity < 0) return TOLVANE_EXACT_BAD_SIZE;
-    return sweep_arcs(x, y, n, splits, arcs, first, count, threads, within(table, *capacity),
+    return sweep_arcs(x, y, n, mad, splits, arcs, first, count, threads, within(table, *capacity),
                       TOLVANE_EXACT_TABLE_FULL, rows);
   });
 }
 
-void tolvane_exact_arcs_into(const double* x, const double* y, const int32_t* n,
+void tolvane_exact_arcs_into(const double* x, const double* y, const int32_t* n, const int32_t* mad,
                              const double* splits, const int32_t* arcs, const int32_t* first,
                              const int32_t* count, const int32_t* threads,
                              tolvane_exact_room_fn room, void* context, int32_t* rows,
@@ -294,7 +296,7 @@ void tolvane_exact_arcs_into(const double* x, const double* y, const int32_t* n,
   guarded(status, [&]() -> std::int32_t {
     bool beyond = false;
     const std::int32_t swept =
-        sweep_arcs(x, y, n, splits, arcs, first, count, threads, from(room, context, beyond),
+        sweep_arcs(x, y, n, mad, splits, arcs, first, count, threads, from(room, context, beyond),
                    TOLVANE_EXACT_NO_MEMORY, rows);
     return beyond ? TOLVANE_EXACT_BAD_SIZE : swept;
   });

@@ -8,6 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "exact/entries/arc_call.h"
+#include "exact/entries/guard.h"
+#include "exact/entries/mad_option.h"
+#include "exact/geometry/map_pieces.h"
 #include "exact/parallel.h"
 #include "exact/table/exact_table.h"
 #include "exact/table/fit_frame.h"
@@ -17,9 +21,6 @@
 #include "exact/table/scaled_sample.h"
 #include "exact/table/table_check.h"
 #include "tolvane_exact.h"
-#include "exact/entries/arc_call.h"
-#include "exact/entries/guard.h"
-#include "exact/geometry/map_pieces.h"
 
 namespace {
 
@@ -71,19 +72,19 @@ bool load_piece(const double* cells, MapPiece& piece) {
 
 extern "C" {
 
-void tolvane_exact_arcs_map(const double* x, const double* y, const int32_t* n,
+void tolvane_exact_arcs_map(const double* x, const double* y, const int32_t* n, const int32_t* mad,
                             const double* splits, const int32_t* arcs, const int32_t* first,
-                            const int32_t* count, const int32_t* threads,
-                            const int32_t* capacity, double* table, int32_t* rows,
-                            int32_t* numbers, double* piece, int32_t* status) {
+                            const int32_t* count, const int32_t* threads, const int32_t* capacity,
+                            double* table, int32_t* rows, int32_t* numbers, double* piece,
+                            int32_t* status) {
   tolvane::exact_boundary::guarded(status, [&]() -> std::int32_t {
     if (*n < 1 || *arcs < 1 || *first < 1 || *count < 1 || *first - 1 > *arcs - *count ||
         *threads < 1 || *capacity < 0)
       return TOLVANE_EXACT_BAD_SIZE;
     const ScaledSample scaled(x, y, *n);
-    const std::int32_t scaling = tolvane::exact::status_of(scaled.scaling());
-    if (scaling != TOLVANE_EXACT_OK) return scaling;
-    const tolvane::sweep::Sample& sample = scaled.sample();
+    tolvane::sweep::Sample sample{};
+    const std::int32_t admitted = tolvane::exact_boundary::with_mad(scaled, mad, sample);
+    if (admitted != TOLVANE_EXACT_OK) return admitted;
     const tolvane::sweep::SampleItems points(sample);
     std::vector<tolvane::sweep::SplitDirection> directions;
     const std::int32_t given = tolvane::exact_boundary::arc_directions(

@@ -6,6 +6,7 @@
 #include <limits>
 #include <numeric>
 #include <optional>
+#include <stdexcept>
 
 namespace tolvane::sweep {
 
@@ -226,8 +227,10 @@ void AngularSweep::place_windows() {
   watch(median_low_, 1);
   watch(median_high_, 1);
   // One window for odd n, where both MAD ranks are the same.
-  windows_.push_back({median_low_ + 1, 0, false});
-  if (median_high_ != median_low_) windows_.push_back({median_high_ + 1, 0, false});
+  const std::ptrdiff_t shift = mad_shift(sample_.mad);
+  if (median_high_ + 1 + shift > n) throw std::invalid_argument("sweep: no such MAD rank");
+  windows_.push_back({median_low_ + 1 + shift, 0, false});
+  if (median_high_ != median_low_) windows_.push_back({median_high_ + 1 + shift, 0, false});
   for (Window& w : windows_) {
     w.first = (n - w.size) / 2;
     watch_window(w, 1);

@@ -17,6 +17,9 @@
 #include "tolvane.h"
 #include "tolvane_exact.h"
 
+// The MAD of these fits: the median of the absolute deviations.
+constexpr std::int32_t kMedianMad = TOLVANE_EXACT_MAD_MEDIAN;
+
 namespace {
 
 constexpr int kThreads = 8;
@@ -105,7 +108,7 @@ Outputs run(const Job& job, int order) {
     out.exact_argmax.resize(n);
     out.exact_status.assign(4, -1);
     std::int32_t exact_rows = 0, exponent = 0, point_argmax = 0, map_rows = 0;
-    tolvane_exact_sample(x.data(), y.data(), &job.n, &threads, &capacity,
+    tolvane_exact_sample(x.data(), y.data(), &job.n, &kMedianMad, &threads, &capacity,
                          out.exact_table.data(), &exact_rows, &exponent,
                          out.exact_outlyingness.data(), out.exact_depth.data(),
                          out.exact_argmax.data(), &out.exact_status[0]);
@@ -113,8 +116,8 @@ Outputs run(const Job& job, int order) {
     tolvane_exact_points(&p[0], &p[1], &one, x.data(), y.data(), &job.n,
                          out.exact_table.data(), &exact_rows, &threads, &out.exact_point[0],
                          &out.exact_point[1], &point_argmax, &out.exact_status[1]);
-    tolvane_exact_check(x.data(), y.data(), &job.n, out.exact_table.data(), &exact_rows,
-                        &out.exact_status[2]);
+    tolvane_exact_check(x.data(), y.data(), &job.n, &kMedianMad, out.exact_table.data(),
+                        &exact_rows, &out.exact_status[2]);
     out.map.resize(static_cast<std::size_t>(exact_rows) * TOLVANE_EXACT_COLUMNS);
     out.map_index.resize(exact_rows);
     tolvane_exact_map(x.data(), y.data(), &job.n, out.exact_table.data(), &exact_rows, &exact_rows,

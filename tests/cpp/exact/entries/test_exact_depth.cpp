@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -14,6 +15,9 @@
 #include "exact_samples.h"
 #include "tolvane.h"
 #include "tolvane_exact.h"
+
+// The MAD of these fits: the median of the absolute deviations.
+constexpr std::int32_t kMedianMad = TOLVANE_EXACT_MAD_MEDIAN;
 
 namespace {
 
@@ -53,8 +57,10 @@ Points further_points(const Points& s, std::uint64_t seed) {
 }
 
 // The ratio of every point along many directions, in plain double; a
-// direction whose MAD is 0 gives +infinity to points off its median.
-std::vector<double> dense_scan(const Points& s, const Points& p, int directions) {
+// direction whose MAD is 0 gives +infinity to points off its median.  The
+// MAD's ranks are the median's, or `shift` above.
+std::vector<double> dense_scan(const Points& s, const Points& p, int directions,
+                               std::size_t shift = 0) {
   const std::size_t n = s.size();
   std::vector<double> best(p.size(), 0.0), q(n), dev(n);
   const double pi = std::acos(-1.0);
@@ -67,7 +73,7 @@ std::vector<double> dense_scan(const Points& s, const Points& p, int directions)
     const double med = 0.5 * sorted[(n + 1) / 2 - 1] + 0.5 * sorted[(n + 2) / 2 - 1];
     for (std::size_t i = 0; i < n; ++i) dev[i] = std::fabs(q[i] - med);
     std::sort(dev.begin(), dev.end());
-    const double mad = 0.5 * dev[(n + 1) / 2 - 1] + 0.5 * dev[(n + 2) / 2 - 1];
+    const double mad = 0.5 * dev[(n + 1) / 2 - 1 + shift] + 0.5 * dev[(n + 2) / 2 - 1 + shift];
     for (std::size_t i = 0; i < p.size(); ++i) {
       const double num = std::fabs(p.x[i] * c + p.y[i] * sn - med);
       const double r = mad > 0 ? num / mad : (num > 0 ? kInfinity : 0.0);
@@ -122,6 +128,87 @@ TEST(ExactDepth, MatchesTheBruteForceOracle) {
       EXPECT_PRED3(close, e.outlyingness[i], expected_sample[i], 1e-12) << "sample point " << i;
     for (std::size_t i = 0; i < p.size(); ++i)
       EXPECT_PRED3(close, further[i], expected_further[i], 1e-12) << "further point " << i;
+  }
+}
+
+// The high-breakdown MAD's outlyingness by its definition, in quad
+// precision, at every direction where two projections or two deviations
+// can tie (the oracle's candidates, where the supremum is attained) and at
+// many more between: the projections sorted there, the MAD the mean of the
+// order statistics one rank above the median's.  A direction whose MAD is
+// 0 gives +infinity to points off its median and nothing to points on it
+// (their supremum is a limit there, which only the oracle's arcs find).
+std::vector<double> high_breakdown_by_definition(const Points& s, const Points& p,
+                                                 bool& some_mad_vanishes) {
+  using exact_oracle::Quad;
+  using exact_oracle::Vec;
+  const std::size_t n = s.size();
+  std::vector<Vec> directions = exact_oracle::candidate_directions(s);
+  const double pi = std::acos(-1.0);
+  for (int k = 0; k < 2000; ++k)
+    directions.push_back({std::cos(pi * (k + 0.5) / 2000), std::sin(pi * (k + 0.5) / 2000)});
+  std::vector<double> best(p.size(), 0.0);
+  std::vector<Quad> q(n), dev(n);
+  some_mad_vanishes = false;
+  for (const Vec& d : directions) {
+    for (std::size_t i = 0; i < n; ++i) q[i] = exact_oracle::dot(s.at(i), d);
+    std::vector<Quad> sorted(q);
+    std::sort(sorted.begin(), sorted.end());
+    const Quad med = (sorted[(n + 1) / 2 - 1] + sorted[(n + 2) / 2 - 1]) / 2;
+    for (std::size_t i = 0; i < n; ++i) dev[i] = exact_oracle::magnitude(q[i] - med);
+    std::sort(dev.begin(), dev.end());
+    const Quad mad = (dev[(n + 1) / 2] + dev[(n + 2) / 2]) / 2;
+    some_mad_vanishes = some_mad_vanishes || mad == 0;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+      const Quad num = exact_oracle::magnitude(exact_oracle::dot(p.at(i), d) - med);
+      const double r = mad > 0 ? static_cast<double>(num / mad) : (num > 0 ? kInfinity : 0.0);
+      best[i] = std::max(best[i], r);
+    }
+  }
+  return best;
+}
+
+// The high-breakdown MAD on every family (n >= 3): the oracle's arcs with
+// the MAD's ranks one above, the definition at the critical directions and
+// between them (never above; equal where no MAD there vanishes), the dense
+// scan in double, and the same bits on 1 and 8 threads.
+TEST(ExactDepth, HighBreakdownMadAgainstItsDefinition) {
+  for (const Case& c : cases()) {
+    if (c.n < 3) continue;
+    SCOPED_TRACE(label(c));
+    const Points s = exact_samples::make(c.family, c.n, c.seed);
+    const Points p = further_points(s, c.seed);
+    const Exact e = fit(s, -1, 1, TOLVANE_EXACT_MAD_HIGH_BREAKDOWN);
+    const std::vector<double> further = rate(e, s, p);
+    const std::vector<exact_oracle::Arc> arcs = exact_oracle::arcs(s, 1);
+    const std::vector<double> oracle_sample = exact_oracle::outlyingness(arcs, s);
+    const std::vector<double> oracle_further = exact_oracle::outlyingness(arcs, p);
+    bool vanishes = false;
+    const std::vector<double> defined_sample = high_breakdown_by_definition(s, s, vanishes);
+    const std::vector<double> defined_further = high_breakdown_by_definition(s, p, vanishes);
+    const std::vector<double> scan_sample = dense_scan(s, s, 20000, 1);
+    const std::vector<double> scan_further = dense_scan(s, p, 20000, 1);
+    auto not_above = [](double scanned, double exact) {
+      return scanned <= exact * (1 + 1e-9) + 1e-12;
+    };
+    auto check = [&](const char* what, std::size_t i, double exact, double oracle, double defined,
+                     double scanned) {
+      EXPECT_PRED3(close, exact, oracle, 1e-12) << what << " " << i;
+      EXPECT_PRED2(not_above, defined, exact) << what << " " << i;
+      if (!vanishes) {
+        EXPECT_PRED3(close, defined, exact, 1e-12) << what << " " << i;
+      }
+      EXPECT_PRED2(not_above, scanned, exact) << what << " " << i;
+    };
+    for (std::size_t i = 0; i < s.size(); ++i)
+      check("sample point", i, e.outlyingness[i], oracle_sample[i], defined_sample[i],
+            scan_sample[i]);
+    for (std::size_t i = 0; i < p.size(); ++i)
+      check("further point", i, further[i], oracle_further[i], defined_further[i], scan_further[i]);
+    const Exact eight = fit(s, -1, 8, TOLVANE_EXACT_MAD_HIGH_BREAKDOWN);
+    EXPECT_EQ(0, std::memcmp(e.table.data(), eight.table.data(), e.table.size() * sizeof(double)));
+    EXPECT_EQ(0, std::memcmp(e.outlyingness.data(), eight.outlyingness.data(),
+                             e.outlyingness.size() * sizeof(double)));
   }
 }
 
@@ -279,6 +366,58 @@ TEST(ExactDepth, DegenerateSamplesByHand) {
   }
 }
 
+// Degenerate samples under the high-breakdown MAD, by hand and against the
+// oracle: its MAD vanishes only where a line holds n/2 + 2 points (odd n:
+// (n + 3) / 2), one more than for the median's.
+TEST(ExactDepth, HighBreakdownMadOnDegenerateSamples) {
+  struct HandCase {
+    const char* what;
+    Points sample;
+    std::vector<double> sample_outlyingness;  // empty: the oracle's alone
+    Points further;
+  };
+  const std::vector<HandCase> hand = {
+      {"three collinear points 0, 1, 3 along x = y: the MAD is the largest deviation, 2",
+       points({{0.0, 0.0}, {1.0, 1.0}, {3.0, 3.0}}),
+       {0.5, 0.0, 1.0},
+       points({{5.0, 5.0}, {2.0, 1.0}})},
+      {"a line with three of five points: no MAD vanishes, every point finite",
+       points({{0.0, 0.0}, {1.0, 0.0}, {2.0, 0.0}, {0.5, 3.0}, {1.75, -1.0}}),
+       {},
+       points({{1.5, 0.0}, {1.0, 0.5}})},
+      {"a line with four of five points: off it infinite",
+       points({{0.0, 0.0}, {1.0, 0.0}, {2.0, 0.0}, {3.0, 0.0}, {0.5, 3.0}}),
+       {},
+       points({{1.5, 0.0}, {1.0, 0.5}})},
+      {"three of four points coincide: the fourth at 2 along every direction",
+       points({{2.0, 1.0}, {2.0, 1.0}, {2.0, 1.0}, {-1.0, 4.0}}),
+       {0.0, 0.0, 0.0, 2.0},
+       points({{2.0, 1.0}, {2.0, 1.1}, {0.5, 2.5}})},
+  };
+  for (const HandCase& c : hand) {
+    SCOPED_TRACE(c.what);
+    const Exact e = fit(c.sample, -1, 1, TOLVANE_EXACT_MAD_HIGH_BREAKDOWN);
+    const std::vector<double> further = rate(e, c.sample, c.further);
+    const std::vector<exact_oracle::Arc> arcs = exact_oracle::arcs(c.sample, 1);
+    const std::vector<double> oracle = exact_oracle::outlyingness(arcs, c.sample);
+    const std::vector<double> oracle_further = exact_oracle::outlyingness(arcs, c.further);
+    for (std::size_t i = 0; i < c.sample.size(); ++i) {
+      EXPECT_PRED3(close, e.outlyingness[i], oracle[i], 1e-15) << "point " << i;
+      if (!c.sample_outlyingness.empty()) {
+        EXPECT_PRED3(close, e.outlyingness[i], c.sample_outlyingness[i], 1e-15) << "point " << i;
+      }
+    }
+    for (std::size_t i = 0; i < c.further.size(); ++i)
+      EXPECT_PRED3(close, further[i], oracle_further[i], 1e-15) << "further " << i;
+  }
+  // The counts of points on the line decide which points are finite.
+  const Points three = points({{0.0, 0.0}, {1.0, 0.0}, {2.0, 0.0}, {0.5, 3.0}, {1.75, -1.0}});
+  const Points four = points({{0.0, 0.0}, {1.0, 0.0}, {2.0, 0.0}, {3.0, 0.0}, {0.5, 3.0}});
+  for (const double o : fit(three, -1, 1, TOLVANE_EXACT_MAD_HIGH_BREAKDOWN).outlyingness)
+    EXPECT_TRUE(std::isfinite(o));
+  EXPECT_EQ(fit(four, -1, 1, TOLVANE_EXACT_MAD_HIGH_BREAKDOWN).outlyingness[4], kInfinity);
+}
+
 // A square grid: many crossings at each of a few directions.
 TEST(ExactDepth, SeveralCrossingsAtOneDirection) {
   Points grid;
@@ -359,16 +498,16 @@ TEST(ExactInterface, CapacityAndStatus) {
   std::vector<std::int32_t> argmax(n, -7);
   std::int32_t rows = 0, status = -1, exponent = -7;
   const std::int32_t one = 1;
-  tolvane_exact_sample(s.x.data(), s.y.data(), &n, &one, &capacity, table.data(), &rows,
-                       &exponent, o.data(), d.data(), argmax.data(), &status);
+  tolvane_exact_sample(s.x.data(), s.y.data(), &n, &kMedianMad, &one, &capacity, table.data(),
+                       &rows, &exponent, o.data(), d.data(), argmax.data(), &status);
   EXPECT_EQ(status, TOLVANE_EXACT_TABLE_FULL);
   EXPECT_EQ(rows, roomy.rows);
   EXPECT_EQ(o, std::vector<double>(n, -7.0));
 
   const std::int32_t empty = 0;
   rows = -7;
-  tolvane_exact_sample(s.x.data(), s.y.data(), &empty, &one, &capacity, table.data(), &rows,
-                       &exponent, o.data(), d.data(), argmax.data(), &status);
+  tolvane_exact_sample(s.x.data(), s.y.data(), &empty, &kMedianMad, &one, &capacity, table.data(),
+                       &rows, &exponent, o.data(), d.data(), argmax.data(), &status);
   EXPECT_EQ(status, TOLVANE_EXACT_BAD_SIZE);
   EXPECT_EQ(rows, -7);
 }

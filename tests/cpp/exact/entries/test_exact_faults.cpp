@@ -15,6 +15,9 @@
 #include "geometry_checks.h"
 #include "tolvane_exact.h"
 
+// The MAD of these fits: the median of the absolute deviations.
+constexpr std::int32_t kMedianMad = TOLVANE_EXACT_MAD_MEDIAN;
+
 namespace {
 
 using exact_fit::Points;
@@ -360,7 +363,7 @@ TEST(ExactFaults, FoundByTheGeometryFuzzer) {
 std::int32_t check(const Points& s, const exact_fit::Table& t) {
   const std::int32_t n = exact_fit::size_of(s);
   std::int32_t status = -1;
-  tolvane_exact_check(s.x.data(), s.y.data(), &n, t.data.data(), &t.rows, &status);
+  tolvane_exact_check(s.x.data(), s.y.data(), &n, &kMedianMad, t.data.data(), &t.rows, &status);
   return status;
 }
 

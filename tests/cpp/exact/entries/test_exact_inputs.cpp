@@ -17,6 +17,9 @@
 #include "exact_samples.h"
 #include "tolvane_exact.h"
 
+// The MAD of these fits: the median of the absolute deviations.
+constexpr std::int32_t kMedianMad = TOLVANE_EXACT_MAD_MEDIAN;
+
 namespace {
 
 using exact_calls::Exact;
@@ -60,12 +63,12 @@ struct Refused {
   bool wrote;
 };
 
-Refused sample_call(const Points& s) {
+Refused sample_call(const Points& s, std::int32_t mad = kMedianMad) {
   const std::int32_t n = static_cast<std::int32_t>(s.size()), capacity = 8 * n + 16, one = 1;
   std::vector<double> table(capacity * TOLVANE_EXACT_COLUMNS, -7.0), o(n, -7.0), d(n, -7.0);
   std::vector<std::int32_t> argmax(n, -7);
   Refused r{-7, -7, -7, false};
-  tolvane_exact_sample(s.x.data(), s.y.data(), &n, &one, &capacity, table.data(), &r.rows,
+  tolvane_exact_sample(s.x.data(), s.y.data(), &n, &mad, &one, &capacity, table.data(), &r.rows,
                        &r.exponent, o.data(), d.data(), argmax.data(), &r.status);
   r.wrote = table != std::vector<double>(table.size(), -7.0) ||
             o != std::vector<double>(n, -7.0) || d != std::vector<double>(n, -7.0) ||
@@ -73,10 +76,11 @@ Refused sample_call(const Points& s) {
   return r;
 }
 
-std::int32_t check_call(const Points& s, const std::vector<double>& table, std::int32_t rows) {
+std::int32_t check_call(const Points& s, const std::vector<double>& table, std::int32_t rows,
+                        std::int32_t mad = kMedianMad) {
   const std::int32_t n = static_cast<std::int32_t>(s.size());
   std::int32_t status = -7;
-  tolvane_exact_check(s.x.data(), s.y.data(), &n, table.data(), &rows, &status);
+  tolvane_exact_check(s.x.data(), s.y.data(), &n, &mad, table.data(), &rows, &status);
   return status;
 }
 
@@ -326,8 +330,11 @@ TEST(ExactTables, HostileTablesAreRefused) {
   EXPECT_EQ(check_call(s, swapped_rows, e.rows), TOLVANE_EXACT_BAD_TABLE);
 }
 
-// Every table the sweep writes passes the check.
+// Every table the sweep writes passes the check with its own MAD; a table
+// of the other MAD is another table (the two agree only where the order
+// statistics do, as for some tiny or degenerate samples).
 TEST(ExactTables, EveryFamilyPassesTheCheck) {
+  constexpr std::int32_t kHigh = TOLVANE_EXACT_MAD_HIGH_BREAKDOWN;
   for (Family f : {Family::gaussian, Family::heavy_tailed, Family::integer_grid,
                    Family::duplicates, Family::collinear, Family::line_majority,
                    Family::nearly_collinear, Family::nearly_collinear_far})
@@ -336,7 +343,44 @@ TEST(ExactTables, EveryFamilyPassesTheCheck) {
       const Points s = exact_samples::make(f, n, 3);
       const Exact e = fit(s);
       EXPECT_EQ(check_call(s, e.table, e.rows), TOLVANE_EXACT_OK);
+      if (n < 3) continue;
+      const Exact high = fit(s, -1, 1, kHigh);
+      EXPECT_EQ(check_call(s, high.table, high.rows, kHigh), TOLVANE_EXACT_OK);
+      if (f == Family::gaussian || f == Family::heavy_tailed) {
+        EXPECT_EQ(check_call(s, high.table, high.rows), TOLVANE_EXACT_BAD_TABLE);
+        EXPECT_EQ(check_call(s, e.table, e.rows, kHigh), TOLVANE_EXACT_BAD_TABLE);
+      }
     }
+}
+
+// A MAD that is none of the two, and the high-breakdown MAD of fewer than
+// three points (it has no such rank), are refused before anything is
+// written, by every entry that sweeps.
+TEST(ExactTables, RefusesAMadItCannotTake) {
+  struct Refusal {
+    int n;
+    std::int32_t mad, status;
+  };
+  const std::vector<Refusal> refusals = {
+      {5, 2, TOLVANE_EXACT_BAD_VALUE},
+      {5, -1, TOLVANE_EXACT_BAD_VALUE},
+      {1, TOLVANE_EXACT_MAD_HIGH_BREAKDOWN, TOLVANE_EXACT_BAD_SIZE},
+      {2, TOLVANE_EXACT_MAD_HIGH_BREAKDOWN, TOLVANE_EXACT_BAD_SIZE}};
+  for (const Refusal& c : refusals) {
+    SCOPED_TRACE("n=" + std::to_string(c.n) + " mad=" + std::to_string(c.mad));
+    const Points s = exact_samples::make(Family::gaussian, c.n, 4);
+    const Refused r = sample_call(s, c.mad);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_FALSE(r.wrote);
+    const Exact e = fit(s);
+    EXPECT_EQ(check_call(s, e.table, e.rows, c.mad), c.status);
+    const std::int32_t n = c.n, arcs = 2;
+    std::vector<double> splits(2, -7.0);
+    std::int32_t status = -7;
+    tolvane_exact_splits(s.x.data(), s.y.data(), &n, &c.mad, &arcs, splits.data(), &status);
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(splits, std::vector<double>(2, -7.0));
+  }
 }
 
 }  // namespace

@@ -15,6 +15,9 @@
 #include "tolvane_exact.h"
 #include "exact_samples.h"
 
+// The MAD of these fits: the median of the absolute deviations.
+constexpr std::int32_t kMedianMad = TOLVANE_EXACT_MAD_MEDIAN;
+
 namespace {
 
 using exact_samples::Family;
@@ -98,8 +101,8 @@ Fit fit_with_capacity(const Points& s) {
   f.outlyingness.resize(n);
   f.depth.resize(n);
   f.argmax.resize(n);
-  tolvane_exact_fit(s.x.data(), s.y.data(), &n, &threads, &capacity, f.table.data(), &f.rows,
-                    &f.map_rows, f.index.data(), f.frame.data(), f.outlyingness.data(),
+  tolvane_exact_fit(s.x.data(), s.y.data(), &n, &kMedianMad, &threads, &capacity, f.table.data(),
+                    &f.rows, &f.map_rows, f.index.data(), f.frame.data(), f.outlyingness.data(),
                     f.depth.data(), f.argmax.data(), &f.status);
   f.table.resize(static_cast<std::size_t>(f.rows) * TOLVANE_EXACT_COLUMNS);
   f.index.resize(f.map_rows);
@@ -114,9 +117,9 @@ Fit fit_into(const Points& s, std::int32_t threads, Room& room) {
   f.outlyingness.resize(n);
   f.depth.resize(n);
   f.argmax.resize(n);
-  tolvane_exact_fit_into(s.x.data(), s.y.data(), &n, &threads, &Room::give, &room, &f.rows,
-                         &f.map_rows, f.frame.data(), f.outlyingness.data(), f.depth.data(),
-                         f.argmax.data(), &f.status);
+  tolvane_exact_fit_into(s.x.data(), s.y.data(), &n, &kMedianMad, &threads, &Room::give, &room,
+                         &f.rows, &f.map_rows, f.frame.data(), f.outlyingness.data(),
+                         f.depth.data(), f.argmax.data(), &f.status);
   if (f.status != TOLVANE_EXACT_OK) return f;
   bool untouched = false;
   f.table = as_doubles(room.bytes_of(
@@ -186,7 +189,7 @@ TEST(TableRoom, ArcsAskForTheirRowsOneByOneAndAtOnce) {
     const std::int32_t n = static_cast<std::int32_t>(s.size()), arcs = 5;
     std::vector<double> splits(2 * (arcs - 1));
     std::int32_t status = -1;
-    tolvane_exact_splits(s.x.data(), s.y.data(), &n, &arcs, splits.data(), &status);
+    tolvane_exact_splits(s.x.data(), s.y.data(), &n, &kMedianMad, &arcs, splits.data(), &status);
     ASSERT_EQ(status, TOLVANE_EXACT_OK);
     // Arcs 1..5 one by one on one thread, then all five on 1 to 5 threads:
     // each call's rows are the next rows of the whole table.
@@ -202,8 +205,8 @@ TEST(TableRoom, ArcsAskForTheirRowsOneByOneAndAtOnce) {
                    " threads " + std::to_string(threads));
       Room room;
       std::int32_t rows = -1;
-      tolvane_exact_arcs_into(s.x.data(), s.y.data(), &n, splits.data(), &arcs, &firsts[k],
-                              &counts[k], &threads, &Room::give, &room, &rows, &status);
+      tolvane_exact_arcs_into(s.x.data(), s.y.data(), &n, &kMedianMad, splits.data(), &arcs,
+                              &firsts[k], &counts[k], &threads, &Room::give, &room, &rows, &status);
       ASSERT_EQ(status, TOLVANE_EXACT_OK);
       ASSERT_EQ(room.asked.size(), 1u);
       EXPECT_EQ(room.asked[0].output, TOLVANE_EXACT_ROOM_TABLE);
@@ -254,13 +257,13 @@ TEST(TableRoom, RefusalsAndArgumentErrorsAskNoMore) {
   const std::vector<double> backwards = {1.0, 0.0};  // y must be positive
   std::int32_t rows = -1, status = -1;
   room.refuse = 0;
-  tolvane_exact_arcs_into(s.x.data(), s.y.data(), &n, backwards.data(), &arcs, &first, &count,
-                          &threads, &Room::give, &room, &rows, &status);
+  tolvane_exact_arcs_into(s.x.data(), s.y.data(), &n, &kMedianMad, backwards.data(), &arcs, &first,
+                          &count, &threads, &Room::give, &room, &rows, &status);
   EXPECT_EQ(status, TOLVANE_EXACT_BAD_VALUE);
   EXPECT_TRUE(room.asked.empty());
   const std::vector<double> splits = {0.0, 1.0};
-  tolvane_exact_arcs_into(s.x.data(), s.y.data(), &n, splits.data(), &arcs, &first, &count,
-                          &threads, &Room::give, &room, &rows, &status);
+  tolvane_exact_arcs_into(s.x.data(), s.y.data(), &n, &kMedianMad, splits.data(), &arcs, &first,
+                          &count, &threads, &Room::give, &room, &rows, &status);
   EXPECT_EQ(status, TOLVANE_EXACT_NO_MEMORY);
   EXPECT_EQ(room.asked.size(), 1u);
 }

@@ -22,6 +22,9 @@
 #include "exact_samples.h"
 #include "tolvane_exact.h"
 
+// The MAD of these fits: the median of the absolute deviations.
+constexpr std::int32_t kMedianMad = TOLVANE_EXACT_MAD_MEDIAN;
+
 namespace {
 
 using exact_oracle::Points;
@@ -130,8 +133,8 @@ Whole whole_fit(const Points& s) {
   w.outlyingness.assign(n, 0.0);
   w.depth.assign(n, 0.0);
   w.argmax.assign(n, 0);
-  tolvane_exact_fit(s.x.data(), s.y.data(), &n, &threads, &capacity, table.data(), &w.rows,
-                    &w.map_rows, w.index.data(), w.frame.data(), w.outlyingness.data(),
+  tolvane_exact_fit(s.x.data(), s.y.data(), &n, &kMedianMad, &threads, &capacity, table.data(),
+                    &w.rows, &w.map_rows, w.index.data(), w.frame.data(), w.outlyingness.data(),
                     w.depth.data(), w.argmax.data(), &status);
   EXPECT_EQ(status, TOLVANE_EXACT_OK);
   w.index.resize(w.map_rows);
@@ -160,8 +163,8 @@ void sweep_into(Pieces& p, const Points& s, const std::vector<double>& splits,
   for (;;) {
     table.assign(static_cast<std::size_t>(capacity) * TOLVANE_EXACT_COLUMNS, 0.0);
     numbers.assign(capacity, 0);
-    tolvane_exact_arcs_map(s.x.data(), s.y.data(), &n, splits.data(), &arcs, &first, &count,
-                           &threads, &capacity, table.data(), &rows, numbers.data(),
+    tolvane_exact_arcs_map(s.x.data(), s.y.data(), &n, &kMedianMad, splits.data(), &arcs, &first,
+                           &count, &threads, &capacity, table.data(), &rows, numbers.data(),
                            piece.data(), &status);
     if (status != TOLVANE_EXACT_TABLE_FULL) break;
     ASSERT_GT(rows, capacity);
@@ -216,7 +219,7 @@ std::vector<double> split(const Points& s, std::int32_t arcs) {
   const std::int32_t n = exact_fit::size_of(s);
   std::vector<double> splits(2 * (arcs - 1) + 1);
   std::int32_t status = -1;
-  tolvane_exact_splits(s.x.data(), s.y.data(), &n, &arcs, splits.data(), &status);
+  tolvane_exact_splits(s.x.data(), s.y.data(), &n, &kMedianMad, &arcs, splits.data(), &status);
   EXPECT_EQ(status, TOLVANE_EXACT_OK);
   return splits;
 }

@@ -17,6 +17,9 @@
 #include "exact_samples.h"
 #include "tolvane_exact.h"
 
+// The MAD of these fits: the median of the absolute deviations.
+constexpr std::int32_t kMedianMad = TOLVANE_EXACT_MAD_MEDIAN;
+
 namespace {
 
 using exact_samples::Family;
@@ -30,7 +33,7 @@ struct Fit {
 
 std::int32_t size_of(const Points& s) { return static_cast<std::int32_t>(s.size()); }
 
-Fit fit(const Points& s, std::int32_t threads) {
+Fit fit(const Points& s, std::int32_t threads, std::int32_t mad = kMedianMad) {
   const std::int32_t n = size_of(s);
   Fit f;
   std::int32_t capacity = 8 * n + 16;
@@ -40,7 +43,7 @@ Fit fit(const Points& s, std::int32_t threads) {
   f.table.assign(static_cast<std::size_t>(capacity) * TOLVANE_EXACT_COLUMNS, 0.0);
   f.index.assign(capacity, -1);
   f.frame.assign(TOLVANE_EXACT_FRAME_SIZE, -1.0);
-  tolvane_exact_fit(s.x.data(), s.y.data(), &n, &threads, &capacity, f.table.data(), &f.rows,
+  tolvane_exact_fit(s.x.data(), s.y.data(), &n, &mad, &threads, &capacity, f.table.data(), &f.rows,
                     &f.map_rows, f.index.data(), f.frame.data(), f.outlyingness.data(),
                     f.depth.data(), f.argmax.data(), &f.status);
   f.table.resize(static_cast<std::size_t>(f.rows) * TOLVANE_EXACT_COLUMNS);
@@ -50,14 +53,14 @@ Fit fit(const Points& s, std::int32_t threads) {
 }
 
 // Rows of arcs first .. first + count - 1, as a table of its own.
-std::vector<double> arc_table(const Points& s, const std::vector<double>& splits,
-                              std::int32_t arcs, std::int32_t first, std::int32_t count,
-                              std::int32_t threads, std::int32_t& status) {
+std::vector<double> arc_table(const Points& s, const std::vector<double>& splits, std::int32_t arcs,
+                              std::int32_t first, std::int32_t count, std::int32_t threads,
+                              std::int32_t& status, std::int32_t mad = kMedianMad) {
   const std::int32_t n = size_of(s);
   std::int32_t capacity = 8 * n + 16, rows = 0;
   std::vector<double> table(static_cast<std::size_t>(capacity) * TOLVANE_EXACT_COLUMNS);
-  tolvane_exact_arcs(s.x.data(), s.y.data(), &n, splits.data(), &arcs, &first, &count, &threads,
-                     &capacity, table.data(), &rows, &status);
+  tolvane_exact_arcs(s.x.data(), s.y.data(), &n, &mad, splits.data(), &arcs, &first, &count,
+                     &threads, &capacity, table.data(), &rows, &status);
   table.resize(static_cast<std::size_t>(rows) * TOLVANE_EXACT_COLUMNS);
   return table;
 }
@@ -85,16 +88,17 @@ bool same_bits(const std::vector<double>& a, const std::vector<double>& b) {
 // The arcs of a split one by one and all at once, joined, against the fit;
 // then the join's ratings.
 void expect_arcs_give_the_table(const Points& s, const std::vector<double>& splits,
-                                std::int32_t arcs, const Fit& whole) {
+                                std::int32_t arcs, const Fit& whole,
+                                std::int32_t mad = kMedianMad) {
   std::vector<std::vector<double>> parts;
   std::int32_t status = -1;
   for (std::int32_t a = 1; a <= arcs; ++a) {
-    parts.push_back(arc_table(s, splits, arcs, a, 1, 1, status));
+    parts.push_back(arc_table(s, splits, arcs, a, 1, 1, status, mad));
     ASSERT_EQ(status, TOLVANE_EXACT_OK) << "arc " << a;
   }
   const std::vector<double> table = joined(parts);
   ASSERT_TRUE(same_bits(table, whole.table)) << arcs << " arcs one by one";
-  EXPECT_TRUE(same_bits(arc_table(s, splits, arcs, 1, arcs, 3, status), whole.table))
+  EXPECT_TRUE(same_bits(arc_table(s, splits, arcs, 1, arcs, 3, status, mad), whole.table))
       << arcs << " arcs at once";
   const std::int32_t n = size_of(s), rows = static_cast<std::int32_t>(table.size() /
                                                                        TOLVANE_EXACT_COLUMNS);
@@ -135,21 +139,25 @@ const std::vector<Case>& cases() {
   return list;
 }
 
+// For either MAD: its splits avoid its own events.
 TEST(Arcs, JoinedArcsAreTheCanonicalTable) {
-  for (const Case& c : cases()) {
-    SCOPED_TRACE(exact_samples::name(c.family) + " n=" + std::to_string(c.n));
-    const Points s = exact_samples::make(c.family, c.n, 77 + c.n);
-    const Fit whole = fit(s, 1);
-    ASSERT_EQ(whole.status, TOLVANE_EXACT_OK);
-    for (const std::int32_t arcs : {1, 2, 3, 7}) {
-      const std::int32_t n = size_of(s);
-      std::vector<double> splits(2 * (arcs - 1) + 1);
-      std::int32_t status = -1;
-      tolvane_exact_splits(s.x.data(), s.y.data(), &n, &arcs, splits.data(), &status);
-      ASSERT_EQ(status, TOLVANE_EXACT_OK);
-      expect_arcs_give_the_table(s, splits, arcs, whole);
+  for (const std::int32_t mad : {kMedianMad, std::int32_t{TOLVANE_EXACT_MAD_HIGH_BREAKDOWN}})
+    for (const Case& c : cases()) {
+      if (mad != kMedianMad && c.n < 3) continue;
+      SCOPED_TRACE(exact_samples::name(c.family) + " n=" + std::to_string(c.n) +
+                   " mad=" + std::to_string(mad));
+      const Points s = exact_samples::make(c.family, c.n, 77 + c.n);
+      const Fit whole = fit(s, 1, mad);
+      ASSERT_EQ(whole.status, TOLVANE_EXACT_OK);
+      for (const std::int32_t arcs : {1, 2, 3, 7}) {
+        const std::int32_t n = size_of(s);
+        std::vector<double> splits(2 * (arcs - 1) + 1);
+        std::int32_t status = -1;
+        tolvane_exact_splits(s.x.data(), s.y.data(), &n, &mad, &arcs, splits.data(), &status);
+        ASSERT_EQ(status, TOLVANE_EXACT_OK);
+        expect_arcs_give_the_table(s, splits, arcs, whole, mad);
+      }
     }
-  }
 }
 
 // Directions at and a unit in the last place away from the stops of the
@@ -241,7 +249,7 @@ TEST(Arcs, SplitsOfAnyLength) {
     const std::int32_t n = size_of(s), arcs = 3;
     std::vector<double> splits(2 * (arcs - 1));
     std::int32_t status = -1;
-    tolvane_exact_splits(s.x.data(), s.y.data(), &n, &arcs, splits.data(), &status);
+    tolvane_exact_splits(s.x.data(), s.y.data(), &n, &kMedianMad, &arcs, splits.data(), &status);
     ASSERT_EQ(status, TOLVANE_EXACT_OK);
     for (const int e : {-1030, -600, 500, 998, 1000, 1020}) {
       std::vector<double> scaled;
@@ -301,7 +309,7 @@ TEST(Arcs, SplitsWhereTheCountsMissMostCrossings) {
   for (const std::int32_t arcs : {2, 3, 7}) {
     std::vector<double> splits(2 * (arcs - 1));
     std::int32_t status = -1;
-    tolvane_exact_splits(s.x.data(), s.y.data(), &n, &arcs, splits.data(), &status);
+    tolvane_exact_splits(s.x.data(), s.y.data(), &n, &kMedianMad, &arcs, splits.data(), &status);
     ASSERT_EQ(status, TOLVANE_EXACT_OK) << arcs;
     for (std::int32_t k = 0; k + 1 < arcs; ++k) EXPECT_GT(splits[2 * k + 1], 0.0) << arcs;
   }

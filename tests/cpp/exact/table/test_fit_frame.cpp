@@ -13,6 +13,9 @@
 #include "exact_samples.h"
 #include "tolvane_exact.h"
 
+// The MAD of these fits: the median of the absolute deviations.
+constexpr std::int32_t kMedianMad = TOLVANE_EXACT_MAD_MEDIAN;
+
 namespace {
 
 using exact_fit::Points;
@@ -34,8 +37,8 @@ Fitted fit(const Points& s) {
   f.outlyingness.assign(n, -1.0);
   f.depth.assign(n, -1.0);
   f.argmax.assign(n, -1);
-  tolvane_exact_fit(s.x.data(), s.y.data(), &n, &threads, &capacity, f.table.data(), &f.rows,
-                    &f.map_rows, f.index.data(), f.frame.data(), f.outlyingness.data(),
+  tolvane_exact_fit(s.x.data(), s.y.data(), &n, &kMedianMad, &threads, &capacity, f.table.data(),
+                    &f.rows, &f.map_rows, f.index.data(), f.frame.data(), f.outlyingness.data(),
                     f.depth.data(), f.argmax.data(), &f.status);
   f.table.resize(static_cast<std::size_t>(f.rows) * TOLVANE_EXACT_COLUMNS);
   f.index.resize(f.map_rows);
