@@ -79,6 +79,14 @@ for (case in commandArgs(trailingOnly = TRUE)) {
   median <- suppressWarnings(Tolvane::depth_median(fit))
   writeBin(c(median[[1]], median[[2]], median$depth, median$outlyingness,
              attr(median, "active")), file.path(case, "median.bin"))
+  # The high-breakdown MAD's fit: its table, ratings, median and estimate.
+  if (nrow(sample) >= 3) {
+    high <- Tolvane::tolvane(sample, mad = "high_breakdown")
+    writeBin(c(high$table, high$outlyingness, predict(high, points)),
+             file.path(case, "high-fit.bin"))
+    keep("high-median", unlist(Tolvane::depth_median(high)))
+    keep("high-sd", with(Tolvane::stahel_donoho(high), c(center, cov, weights)))
+  }
 }
 root <- file.path(commandArgs(trailingOnly = TRUE)[1], "..")
 writeBin(Tolvane:::default_cutoff, file.path(root, "cutoff.bin"))

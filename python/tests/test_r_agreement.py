@@ -143,6 +143,33 @@ def test_regions_and_median_equal_the_r_package_bit_for_bit(r_results):
         assert np.array_equal(bits(vertices[:, 1]), bits(expected[2]))
 
 
+def test_the_high_breakdown_fit_equals_the_r_package_bit_for_bit(r_results):
+    """The table, ratings, median and Stahel-Donoho estimate of the fit with
+    the high-breakdown MAD."""
+    for sample, points, r in r_results["cases"]:
+        if sample.shape[0] < 3:
+            continue
+        fit = tolvane.fit(sample, mad="high_breakdown")
+        assert fit.mad == "high_breakdown"
+        ours = np.concatenate([fit._table.ravel(order="F"), fit.outlyingness,
+                               fit.predict(points)])
+        assert np.array_equal(bits(ours), bits(r("high-fit")))
+        with warnings.catch_warnings():
+            warnings.simplefilter("ignore", RuntimeWarning)
+            for name, compute in (("high-median", lambda: fit.median()),
+                                  ("high-sd", lambda: fit.stahel_donoho())):
+                expected = r(name)
+                if expected is None:
+                    with pytest.raises(ValueError):
+                        compute()
+                    continue
+                value = compute()
+                ours = [*value.location, value.depth, value.outlyingness] \
+                    if name == "high-median" else \
+                    np.concatenate([value.center, value.cov.ravel(order="F"), value.weights])
+                assert np.array_equal(bits(ours), bits(expected[:len(ours)]))
+
+
 def test_areas_contours_grid_and_deepest_equal_the_r_package_bit_for_bit(r_results):
     for sample, _, r in r_results["cases"]:
         fit = tolvane.fit(sample)

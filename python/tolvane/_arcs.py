@@ -32,27 +32,29 @@ def split_seconds(n):
     return 1e-3 + 2.6e-7 * n
 
 
-def sweep_arcs(x, y, splits, arcs, first, count, threads):
+def sweep_arcs(x, y, splits, arcs, first, count, threads, mad=0):
     """The table rows of arcs first .. first + count - 1: a task of a
-    cluster's worker, which imports it from the package installed there."""
-    return _native.exact_arcs(x, y, splits, arcs, first, count, threads, True)
+    cluster's worker, which imports it from the package installed there.
+    ``mad`` is the library's number of the fit's MAD."""
+    return _native.exact_arcs(x, y, splits, arcs, first, count, threads, True, mad)
 
 
-def exact_fit(x, y, threads, client, progress):
+def exact_fit(x, y, threads, client, progress, mad="median"):
     """The library's exact table, ratings and depth map of the sample, as
-    one dictionary."""
+    one dictionary, with the MAD named by ``mad``."""
+    code = _input.MADS[mad]
     n = x.shape[0]
     workers = 1 if client is None else len(_check_workers(client))
     seconds = _input.fit_seconds(n, "all") / (workers * threads)
     bar = _progress_bar(progress, seconds)
     if client is None and bar is None:
-        return _native.exact_sample(x, y, threads, seconds > LONG_CALL_SECONDS)
+        return _native.exact_sample(x, y, threads, seconds > LONG_CALL_SECONDS, code)
     slots = workers * threads
     calls = max(1, math.ceil(seconds / max(TASK_SECONDS, 20 * slots * split_seconds(n))))
     if client is None:
         calls = min(calls, LOCAL_STEPS)
     arcs = slots * calls
-    splits = _native.exact_splits(x, y, arcs)
+    splits = _native.exact_splits(x, y, arcs, code)
     firsts = range(1, arcs + 1, threads)
     if bar is not None:
         bar.reset(total=len(firsts))
@@ -60,10 +62,10 @@ def exact_fit(x, y, threads, client, progress):
         if client is None:
             pieces = []
             for first in firsts:
-                pieces.append(sweep_arcs(x, y, splits, arcs, first, threads, threads))
+                pieces.append(sweep_arcs(x, y, splits, arcs, first, threads, threads, code))
                 bar.update()
         else:
-            pieces = _on_cluster(client, x, y, splits, arcs, firsts, threads, bar)
+            pieces = _on_cluster(client, x, y, splits, arcs, firsts, threads, bar, code)
     finally:
         if bar is not None:
             bar.close()
@@ -72,10 +74,11 @@ def exact_fit(x, y, threads, client, progress):
     return _native.exact_join(x, y, table, threads, seconds > LONG_CALL_SECONDS)
 
 
-def _on_cluster(client, x, y, splits, arcs, firsts, threads, bar):
+def _on_cluster(client, x, y, splits, arcs, firsts, threads, bar, mad):
     from distributed import as_completed
     shared = client.scatter([x, y, splits], broadcast=True)
-    futures = [client.submit(sweep_arcs, *shared, arcs, first, threads, threads, pure=False)
+    futures = [client.submit(sweep_arcs, *shared, arcs, first, threads, threads, mad,
+                             pure=False)
                for first in firsts]
     try:
         for _ in as_completed(futures):

@@ -71,7 +71,7 @@ def ddplot(X, Y, *, labels=("X", "Y"), threads=1):
 
 
 def fit(X, y=None, *, directions="all", threads=1, nan_policy="raise", client=None,
-        progress=None, weights=None):
+        progress=None, weights=None, mad="median"):
     """Fits the projection depth of a bivariate sample.
 
     Parameters
@@ -120,6 +120,18 @@ def fit(X, y=None, *, directions="all", threads=1, nan_policy="raise", client=No
         the sample with each point repeated as often as its weight, bit for
         bit (its ``sample``, depths, regions, median and estimates are those
         of the repeated sample); a weight of 0 leaves its point out.
+    mad : {"median", "high_breakdown"}
+        The MAD of the exact depth.  With the absolute deviations from the
+        median sorted, d(1) <= ... <= d(n): ``"median"`` their median
+        (d((n+1)/2) for odd n, the mean of d(n/2) and d(n/2+1) for even n),
+        as the depth over the critical directions takes it; or
+        ``"high_breakdown"`` the order statistics one rank above (d((n+3)/2),
+        or the mean of d(n/2+1) and d(n/2+2); n at least 3), the rank
+        rrcov's ``CovSde`` takes (after Tyler 1994 and Gather and Hilker
+        1997), so that :meth:`Fit.stahel_donoho` is then the estimate that
+        ``CovSde`` approximates.  Its MAD vanishes only where a line holds
+        n/2 + 2 of the points ((n + 3)/2 for odd n).  The fit keeps it, and
+        its ratings, regions, median, estimators and pickles follow it.
 
     Returns
     -------
@@ -144,6 +156,7 @@ def fit(X, y=None, *, directions="all", threads=1, nan_policy="raise", client=No
     under way finishes on its own thread and its results are dropped).
     """
     directions = _input.check_directions(directions)
+    mad = _input.check_mad(mad, directions)
     threads = _input.check_threads(threads)
     nan_policy = _input.check_nan_policy(nan_policy)
     if client is not None and not all(hasattr(client, name) for name in ("run", "submit",
@@ -157,9 +170,12 @@ def fit(X, y=None, *, directions="all", threads=1, nan_policy="raise", client=No
     points = _input.weighted_points(
         _input.as_points(X, "X", y=y, y_arg="y", nan_policy=nan_policy), weights)
     _input.check_sample_size(points, "X", directions, threads)
+    if mad == "high_breakdown" and len(points) < 3:
+        raise ValueError("X has %d point%s: the high-breakdown MAD (mad=\"high_breakdown\") needs "
+                         "at least 3" % (len(points), "" if len(points) == 1 else "s"))
     if directions == "critical":
         _input.check_critical_coordinates(points, "X")
-    return Fit(points, directions, threads, client, bool(progress))
+    return Fit(points, directions, threads, client, bool(progress), mad)
 
 
 class Fit:
@@ -169,6 +185,9 @@ class Fit:
     ----------
     directions : str
         ``"all"`` (exact) or ``"critical"``.
+    mad : str or None
+        The exact fit's MAD, ``"median"`` or ``"high_breakdown"``; None for
+        a fit over the critical directions.
     n : int
         The sample size.
     sample : ndarray of shape (n, 2)
@@ -191,12 +210,13 @@ class Fit:
         The thread count of the exact fit, and of its predictions by default.
     """
 
-    def __init__(self, points, directions, threads, client=None, progress=None):
+    def __init__(self, points, directions, threads, client=None, progress=None, mad="median"):
         if not isinstance(points, _input.Points):
             raise TypeError("a Fit is made by tolvane.fit(X, ...), not from %s"
                             % type(points).__name__)
         self.directions = _input.check_directions(directions)
         self.threads = _input.check_threads(threads)
+        self.mad = _input.check_mad(mad, self.directions) if self.directions == "all" else None
         self.variables = points.names
         self.omitted = _frozen(points.omitted)
         self._x = _frozen(np.ascontiguousarray(points.x, dtype=np.float64).copy())
@@ -207,7 +227,7 @@ class Fit:
         waits = _input.fit_seconds(self.n, directions) > _arcs.LONG_CALL_SECONDS
         if directions == "all":
             with worded("X"):
-                out = _arcs.exact_fit(self._x, self._y, threads, client, progress)
+                out = _arcs.exact_fit(self._x, self._y, threads, client, progress, self.mad)
             self._table = _frozen(out["table"])
             self.exponent = out["exponent"]
             self.depth = _frozen(out["depth"])

@@ -23,6 +23,9 @@ MAX_EXACT_SIZE = _native.exact_room(0)[1]
 MAX_COORDINATE = 1e150
 
 DIRECTIONS = ("all", "critical")
+# The exact fit's MADs, by the library's numbers: the median of the absolute
+# deviations, or the high-breakdown MAD one rank above.
+MADS = {"median": 0, "high_breakdown": 1}
 
 NAN_POLICIES = ("raise", "omit")
 
@@ -241,6 +244,18 @@ def check_critical_coordinates(points, arg):
                          "library cannot form over the critical directions (%s); the exact "
                          "depth, directions=\"all\", takes them"
                          % (arg, MAX_COORDINATE, _row_list(np.flatnonzero(~usable))))
+
+
+def check_mad(mad, directions):
+    if not isinstance(mad, str):
+        raise TypeError("mad must be a string, \"median\" or \"high_breakdown\", not %r" % (mad,))
+    if mad not in MADS:
+        raise ValueError("mad must be \"median\" or \"high_breakdown\", not %r" % (mad,))
+    if directions == "critical" and mad != "median":
+        raise ValueError("mad=%r is an option of the exact fit (directions=\"all\"); the fit "
+                         "over the critical directions takes the median of the absolute "
+                         "deviations" % (mad,))
+    return mad
 
 
 def check_directions(directions):

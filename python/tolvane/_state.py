@@ -10,10 +10,11 @@ calls cost a comparison of identities."""
 import numpy as np
 
 from . import _native
+from ._input import MADS
 from ._status import NO_MEMORY
 
 # What the library reads and the results come from, of either kind of fit.
-PARTS = ("directions", "n", "threads", "exponent", "_x", "_y", "depth", "outlyingness", "_table",
+PARTS = ("directions", "mad", "n", "threads", "exponent", "_x", "_y", "depth", "outlyingness", "_table",
          "_map", "_map_index", "_frame", "_argmax", "_columns")
 
 
@@ -91,6 +92,8 @@ def _verify(fit):
         if not (_is_vector(d.get(name), n, "f") and d[name].dtype == np.float64):
             _altered("its %s must hold %d float64 values" % (name, n))
     if directions == "critical":
+        if d.get("mad") is not None:
+            _altered("its mad must be None: a fit over the critical directions takes the median")
         columns = d.get("_columns")
         rows = 2 * n * n
         if not (isinstance(columns, tuple) and len(columns) == 3 and all(
@@ -102,6 +105,10 @@ def _verify(fit):
 
 def _verify_exact(d, x, y, n):
     table, exponent = d.get("_table"), d.get("exponent")
+    # a fit pickled before fits kept their MAD took the median
+    mad = d.setdefault("mad", "median")
+    if not (isinstance(mad, str) and mad in MADS):
+        _altered("its mad must be \"median\" or \"high_breakdown\", not %r" % (mad,))
     if not _is_table(table, 2):
         _altered("its exact table must be a finite float64 array of 14 columns and 2 rows or "
                  "more")
@@ -115,7 +122,7 @@ def _verify_exact(d, x, y, n):
         _altered("its depth map must be a finite float64 array of 14 columns with its row "
                  "numbers in the table")
     try:
-        _native.exact_check(x, y, table)
+        _native.exact_check(x, y, table, MADS[mad])
         made_map, made_index = _native.exact_map(x, y, table)
     except _native.StatusError as error:
         status = error.args[0]
