@@ -87,8 +87,8 @@ int main(int argc, char** argv) {
       std::unique_ptr<double[]> table(
           new double[static_cast<std::size_t>(capacity) * TOLVANE_EXACT_COLUMNS]);
       std::unique_ptr<std::int32_t[]> index(new std::int32_t[static_cast<std::size_t>(capacity)]);
-      fit(x.data(), y.data(), &n, &threads, &capacity, table.get(), &rows, &map_rows, index.get(),
-          frame.data(), outlyingness.data(), depth.data(), argmax.data(), &status);
+      fit(x.data(), y.data(), &n, &kMedianMad, &threads, &capacity, table.get(), &rows, &map_rows,
+          index.get(), frame.data(), outlyingness.data(), depth.data(), argmax.data(), &status);
       if (status != TOLVANE_EXACT_TABLE_FULL) break;
       capacity = rows;
     }

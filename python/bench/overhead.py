@@ -57,6 +57,7 @@ class Bare:
         self.argmax = np.empty(n, dtype=np.int32)
         self.rows, self.exponent, self.status = ctypes.c_int32(), ctypes.c_int32(), ctypes.c_int32()
         self.one = ctypes.c_int32(1)
+        self.mad = ctypes.c_int32(0)  # the median of the absolute deviations
 
     @staticmethod
     def pointer(array):
@@ -64,7 +65,8 @@ class Bare:
 
     def sample(self):
         p = self.pointer
-        self.sample_entry(p(self.x), p(self.y), ctypes.byref(self.n), ctypes.byref(self.one),
+        self.sample_entry(p(self.x), p(self.y), ctypes.byref(self.n), ctypes.byref(self.mad),
+                          ctypes.byref(self.one),
                           ctypes.byref(self.capacity), p(self.table), ctypes.byref(self.rows),
                           ctypes.byref(self.exponent), p(self.outlyingness), p(self.depth),
                           p(self.argmax), ctypes.byref(self.status))
