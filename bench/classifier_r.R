@@ -1,9 +1,10 @@
 # DD-classification from R, side by side with ddalpha on the same folds:
 # the cross-validated error rate and the seconds of Tolvane's exact
-# classifier (largest depth, k nearest neighbours in the depth space, every
-# class refitted exactly in every fold) against ddalpha.train with the
-# projection depth (1,000 random directions) and its alpha-procedure,
-# maximum-depth and kNN separators, trained and tested fold by fold.
+# classifier (largest depth, k nearest neighbours in the depth space,
+# polynomial separators of the DD-plot, every class refitted exactly in
+# every fold) against ddalpha.train with the projection depth (1,000 random
+# directions) and its alpha-procedure, maximum-depth, kNN and polynomial
+# separators, trained and tested fold by fold.
 # Prints figures; asserts nothing.  Run: Rscript bench/classifier_r.R
 # [cores] (default 1), with Tolvane, ddalpha and MASS installed.
 library(Tolvane)
@@ -38,14 +39,15 @@ for (name in names(sets)) {
   data <- sets[[name]]
   for (cv in list(10, "loo")) {
     shown <- if (identical(cv, "loo")) "loo" else paste(cv)
-    for (method in c("maxdepth", "knn")) {
+    for (method in c("maxdepth", "knn", "polynomial")) {
       seconds <- system.time(fit <- dd_classifier(data[, 1:2], data[[3]], method = method,
                                                   cv = cv, cores = cores))[["elapsed"]]
-      label <- if (method == "knn") sprintf("Tolvane knn (k = %d)", fit$k) else
-        "Tolvane max depth"
+      label <- switch(method, knn = sprintf("Tolvane knn (k = %d)", fit$k),
+                      maxdepth = "Tolvane max depth",
+                      polynomial = sprintf("Tolvane polynomial (%d)", fit$degree))
       cat(sprintf("%-34s %-5s %-22s %8.4f %9.2f\n", name, shown, label, fit$cv_error, seconds))
     }
-    for (separator in c("alpha", "maxD", "knnlm")) {
+    for (separator in c("alpha", "maxD", "knnlm", "polynomial")) {
       seconds <- system.time(error <- ddalpha_cv(data, fit$folds, separator))[["elapsed"]]
       cat(sprintf("%-34s %-5s %-22s %8.4f %9.2f\n", name, shown,
                   paste("ddalpha", separator), error, seconds))

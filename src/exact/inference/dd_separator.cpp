@@ -32,19 +32,29 @@ struct Frame {
   double spread;  // the largest height, 1 where all are 0
 };
 
-// e^z for z <= 0 from IEEE operations alone (no libm, whose last bits
-// differ between platforms): z = k ln 2 + r, |r| <= ln 2 / 2, with ln 2 in
-// Cody and Waite's two parts, e^r by its Taylor series to r^13.
+// 1/i for the Taylor series of e^r, so that its terms take no division.
+constexpr double kReciprocals[] = {1.0,       1.0 / 2,  1.0 / 3,  1.0 / 4,
+                                   1.0 / 5,   1.0 / 6,  1.0 / 7,  1.0 / 8,
+                                   1.0 / 9,   1.0 / 10, 1.0 / 11};
+
+// Where the logistic function is taken as 0 or 1 (e^-36 is below 2^-51).
+constexpr double kSaturation = 36.0;
+
+// e^z for -kSaturation <= z <= 0 from IEEE operations alone (no libm, whose
+// last bits differ between platforms): z = k ln 2 + r, |r| <= ln 2 / 2,
+// with ln 2 in Cody and Waite's two parts, e^r by its Taylor series to
+// r^11 (within a relative 2^-47, ample for a loss).
 double exp_nonpositive(double z) {
-  if (z < -700.0) return 0.0;
   const double k = std::floor(z * 1.4426950408889634 + 0.5);
   const double r = (z - k * 6.93147180369123816490e-01) - k * 1.90821492927058770002e-10;
   double sum = 1.0;
-  for (int i = 13; i >= 1; --i) sum = 1.0 + sum * r / i;
+  for (int i = 10; i >= 0; --i) sum = 1.0 + sum * (r * kReciprocals[i]);
   return std::ldexp(sum, static_cast<int>(k));
 }
 
 double logistic(double z) {
+  if (z >= kSaturation) return 1.0;
+  if (z <= -kSaturation) return 0.0;
   if (z >= 0.0) return 1.0 / (1.0 + exp_nonpositive(-z));
   const double e = exp_nonpositive(z);
   return e / (1.0 + e);
