@@ -225,6 +225,9 @@ bool DepthRegions::computable() const {
   return set_.kind != FiniteSet::Kind::plane || dual_.in_range;
 }
 
+// About the largest binary exponent of a vertex in the frame of the strips.
+constexpr int kLargestVertex = 440;
+
 // c = 1 / level - 1 as c 2^shift.  Where c times the sample's largest
 // coordinate would pass 2^441, the strips are built for z / 2^shift, so
 // that c mad and the vertices stay below about 2^442 (their turns'
@@ -232,7 +235,7 @@ bool DepthRegions::computable() const {
 // frame in one scaling; c itself has no double below about 2^-1024.
 Reach DepthRegions::reach(double level) const {
   const int q = std::ilogb(level);  // c < 2^(1 - q)
-  const int shift = std::max(0, largest_ - q - 440);
+  const int shift = std::max(0, largest_ - q - kLargestVertex);
   if (shift == 0) return {1.0 / level - 1.0, 0};
   return {1.0 / std::ldexp(level, shift) - std::ldexp(1.0, -shift), shift};
 }
@@ -274,12 +277,28 @@ std::vector<std::vector<Vertex>> DepthRegions::at(const std::vector<double>& lev
                                                    : projection_median(sample_, table_);
     regions[l] = beside_median(*median, levels[l], reach(levels[l]));
   }
+  // The power of two by which a region's vertices were brought up for its
+  // sample points' turns.
+  std::vector<int> up(levels.size(), 0);
   if (set_.kind == FiniteSet::Kind::plane || set_.kind == FiniteSet::Kind::line) {
     std::optional<exact::Rater> rater;
     std::vector<double> depth(sample_.n, -1.0), upper;
     const bool line = set_.kind == FiniteSet::Kind::line;
     for (std::size_t l = 0; l < levels.size(); ++l) {
-      const int shift = reach(levels[l]).shift;
+      int shift = reach(levels[l]).shift;
+      if (!line && shift > 0) {
+        // In the frame of z / 2^shift a sample point can be so small beside
+        // the vertices that the products of their turns underflow and lose
+        // the exact sign (seen: vertices near 2^-252, a point near 2^-1000
+        // beside an edge through the origin): the turns are taken where the
+        // largest vertex is about 2^kLargestVertex, brought up by at most
+        // the shift, so that no point is larger than in the sample's frame.
+        double top = 0.0;
+        for (const Vertex& v : regions[l]) top = std::max({top, std::fabs(v.x), std::fabs(v.y)});
+        up[l] = top > 0.0 ? std::clamp(kLargestVertex - std::ilogb(top), 0, shift) : shift;
+        for (Vertex& v : regions[l]) v = {std::ldexp(v.x, up[l]), std::ldexp(v.y, up[l])};
+        shift -= up[l];
+      }
       // Along the line the points of finite outlyingness are on it exactly,
       // the segment's ends within rounding: a point joins beyond its ends,
       // in the order of the line's direction (dx > 0, or dy > 0), which on
@@ -319,7 +338,7 @@ std::vector<std::vector<Vertex>> DepthRegions::at(const std::vector<double>& lev
     }
   }
   for (std::size_t l = 0; l < levels.size(); ++l) {
-    const int shift = reach(levels[l]).shift - exponent;
+    const int shift = reach(levels[l]).shift - up[l] - exponent;
     for (Vertex& v : regions[l]) v = {std::ldexp(v.x, shift), std::ldexp(v.y, shift)};
   }
   return regions;

@@ -13,6 +13,7 @@
 #include "exact_fit.h"
 #include "exact_samples.h"
 #include "geometry_checks.h"
+#include "kernel/determinant.h"
 #include "tolvane_exact.h"
 
 // The MAD of these fits: the median of the absolute deviations.
@@ -149,6 +150,41 @@ TEST(ExactFaults, RegionsHoldEveryPointTheirLevelAdmits) {
       SCOPED_TRACE(exact_samples::name(family) + " n=" + std::to_string(n));
       expect_regions_hold_their_points(exact_samples::make(family, n, 7 + n));
     }
+}
+
+// A far point beside three points 2^-690 from a line through the origin:
+// at the far point's own depth (5e-226) the strips are built for z / 2^803,
+// where the turns of those points against the region's edge through the
+// origin underflowed to 0 and one of them (of depth 0.3) was left outside.
+// Decided exactly here: every turn in a frame where the region's largest
+// vertex is about 1, which keeps its products in range.
+TEST(ExactFaults, RegionsAtATinyLevelHoldPointsBesideAnEdgeThroughTheOrigin) {
+  const Points s = points({{1, 0x1.d8p+3},
+                           {0, 0},
+                           {-0x1.43fp-694, -0x1.b00890a2c070ap-688},
+                           {0x1.e5e8p-694, 0x1.44066c7a10547p-687}});
+  const exact_fit::Fit f = exact_fit::fit(s);
+  const std::vector<Region> regions = exact_fit::regions(s, f.map, f.depth);
+  ASSERT_EQ(regions.size(), s.size());
+  for (std::size_t l = 0; l < regions.size(); ++l) {
+    const Region& r = regions[l];
+    if (r.size() < 3) continue;  // segments and points: the median's levels
+    double top = 0;
+    for (const Vertex& v : r) top = std::max({top, std::fabs(v.x), std::fabs(v.y)});
+    const int shift = -std::ilogb(top);
+    auto at = [shift](const Vertex& v) {
+      return tolvane::geometry::Point3{std::ldexp(v.x, shift), std::ldexp(v.y, shift), 1.0};
+    };
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      if (f.depth[i] < f.depth[l]) continue;
+      for (std::size_t k = 0; k < r.size(); ++k)
+        EXPECT_GE(tolvane::geometry::determinant_sign(at(r[k]), at(r[(k + 1) % r.size()]),
+                                                      at({s.x[i], s.y[i]})),
+                  0)
+            << "point " << i + 1 << " outside edge " << k + 1 << " of the region of level "
+            << f.depth[l];
+    }
+  }
 }
 
 // Levels from about 1e-154 down gave a segment of area 0 (the vertices'
