@@ -25,10 +25,10 @@ median_region <- function(fit, level = 0.95, B = 1000, seed = 1,
   indices <- exact_draws_call(n, n, B, TRUE, seed)
   if (median) {
     locations <- exact_resamples_call(fit$sample, indices, medians = TRUE, threads = cores,
-                                      arg = "fit")$median
+                                      arg = "fit", mad = fit_mad(fit))$median
     centre <- unlist(depth_median(fit)[1, 1:2])
   } else {
-    boot <- sd_resamples_call(fit$sample, indices, weighting, level, cores)
+    boot <- sd_resamples_call(fit$sample, indices, weighting, level, cores, fit_mad(fit))
     locations <- boot$locations
     centre <- suppressWarnings(stahel_donoho(fit, weighting$name, tune, k))$center
   }
@@ -52,10 +52,10 @@ median_region <- function(fit, level = 0.95, B = 1000, seed = 1,
 # The Stahel-Donoho estimate of each bootstrap resample (a size x B matrix
 # of indices) and the percentile intervals of the scatter's entries, in
 # one library call.
-sd_resamples_call <- function(points, indices, weighting, level, threads) {
+sd_resamples_call <- function(points, indices, weighting, level, threads, mad = "median") {
   B <- ncol(indices)
   out <- .C(C_tolvane_exact_sd_resamples$address, x = points[, 1], y = points[, 2],
-                    n = nrow(points), indices = as.vector(indices), size = nrow(indices),
+                    n = nrow(points), mad = exact_mad[[mad]], indices = as.vector(indices), size = nrow(indices),
                     resamples = B, weight = weighting$weight, tune = weighting$tune,
                     k = weighting$k, level = as.double(level), threads = as.integer(threads),
                     center = double(2 * B), scatter = double(3 * B), intervals = double(6),

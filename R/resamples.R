@@ -35,14 +35,15 @@ exact_draws_call <- function(n, size, replicates, replace, seed) {
 # one resample a column of a matrix) of the points `points`, in one call:
 # against each the depths of `rated` (a count x resamples matrix) and, with
 # `medians`, its projection median (a resamples x 2 matrix, NA where every
-# depth is 0).
+# depth is 0), each fit with the MAD `mad` (a name of exact_mad).
 exact_resamples_call <- function(points, indices, rated = points[0, , drop = FALSE],
-                                 medians = FALSE, threads = 1L, arg = "x") {
+                                 medians = FALSE, threads = 1L, arg = "x", mad = "median") {
   sizes <- if (is.matrix(indices)) rep(nrow(indices), ncol(indices)) else lengths(indices)
   count <- nrow(rated)
   resamples <- length(sizes)
   out <- .C(C_tolvane_exact_resamples$address, x = points[, 1], y = points[, 2],
-                    n = nrow(points), indices = as.integer(unlist(indices)),
+                    n = nrow(points), mad = exact_mad[[mad]],
+                    indices = as.integer(unlist(indices)),
                     sizes = as.integer(sizes), resamples = resamples, px = rated[, 1],
                     py = rated[, 2], count = count, medians = as.integer(medians),
                     threads = as.integer(threads), depth = double(count * resamples),

@@ -21,9 +21,14 @@ stahel_donoho <- function(fit, weight = c("sde", "depth"), tune = 0.95, k = 3) {
   weighting <- check_sd_weight(weight, tune, k)
   weight <- weighting$name
   n <- fit$n
+  if (fit_mad(fit) == "high_breakdown" && n < 4)
+    fail("'fit' has ", n, " points: the high-breakdown MAD's outlyingness is scaled to ",
+         "consistency by the normal quantile its rank estimates, which is finite from 4 ",
+         "points on")
   # NAOK: points of depth 0 have infinite outlyingness
   out <- .C(C_tolvane_exact_stahel_donoho$address, x = fit$sample[, 1], y = fit$sample[, 2],
-                    n = n, outlyingness = sample_ratings(fit)$outlyingness, depth = fit$depth,
+                    n = n, mad = exact_mad[[fit_mad(fit)]],
+                    outlyingness = sample_ratings(fit)$outlyingness, depth = fit$depth,
                     weight = weighting$weight, tune = weighting$tune, k = weighting$k,
                     center = double(2), cov = double(4), cutoff = double(1),
                     weights = double(n), scaled = double(n), distances = double(n),

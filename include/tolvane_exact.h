@@ -496,10 +496,10 @@ TOLVANE_EXACT_API void tolvane_exact_trimmed_mean(const double *x, const double 
 /* Weight functions of tolvane_exact_stahel_donoho. */
 enum {
   /* rrcov's CovSde: with r the outlyingness over the MAD scaled to
-   * consistency at the normal (the library's times qnorm(0.75)) and the
-   * cutoff c = sqrt(qchisq(tune, 2)), 1 for r <= 0.8 c, 0 for r >= c and
-   * 1 - 3v^2 + 2v^3 between, v = ((r / c)^2 - 0.64) / 0.36; the scatter
-   * takes the weights squared. */
+   * consistency at the normal (the library's times the MAD's constant, see
+   * tolvane_exact_stahel_donoho) and the cutoff c = sqrt(qchisq(tune, 2)), 1 for r <= 0.8 c, 0 for
+   * r >= c and 1 - 3v^2 + 2v^3 between, v = ((r / c)^2 - 0.64) / 0.36; the scatter takes the
+   * weights squared. */
   TOLVANE_EXACT_WEIGHT_SDE = 1,
   /* Zuo, Cui and He (2004): with c the median depth of the sample, 1 for a
    * depth d >= c, (exp(-k (1 - d / c)^2) - exp(-k)) / (1 - exp(-k)) below;
@@ -514,6 +514,16 @@ enum {
  * qchisq(0.5, 2) = 2 log 2, that of a normal sample.  Where the weighted
  * scatter's reciprocal condition number (1-norm) is below the double
  * epsilon (the points of positive weight on one line) it is not rescaled.
+ *   mad           the MAD of the fit that gave the outlyingness (as for
+ *                 tolvane_exact_sample), which gives the constant that
+ *                 scales the outlyingness to consistency at the normal:
+ *                 qnorm(3/4) for the median's, and for the high-breakdown
+ *                 MAD qnorm(1/2 + k / (2n)), k = floor((n + 3) / 2) its
+ *                 (lower) rank, the quantile of |N(0, 1)| that the k-th of
+ *                 n absolute deviations estimates, as rrcov's CovSde takes
+ *                 it (CovSde from the approximation 26.2.23 of Abramowitz
+ *                 and Stegun, within 4.5e-4); n at least 4 for it
+ *                 (TOLVANE_EXACT_BAD_SIZE), where the quantile is finite
  *   outlyingness  n doubles, read: the library's (over the raw MAD), as
  *                 tolvane_exact_sample gives them (+infinity allowed)
  *   weight        TOLVANE_EXACT_WEIGHT_SDE or TOLVANE_EXACT_WEIGHT_DEPTH
@@ -523,7 +533,8 @@ enum {
  *   cov           4 doubles, written: the scatter, column by column
  *   cutoff        written: c of the weight function
  *   weights       n doubles, written
- *   scaled        n doubles, written: the outlyingness times qnorm(0.75)
+ *   scaled        n doubles, written: the outlyingness times the MAD's
+ *                 constant
  *   distances     n doubles, written: each point's robust distance, the
  *                 square root of its Mahalanobis distance from center in
  *                 cov (NaN where the scatter is singular)
@@ -533,11 +544,10 @@ enum {
  *   singular      written: 1 where the scatter is singular, else 0
  */
 TOLVANE_EXACT_API void tolvane_exact_stahel_donoho(
-    const double *x, const double *y, const int32_t *n, const double *outlyingness,
-    const double *depth, const int32_t *weight, const double *tune, const double *k,
-    double *center, double *cov, double *cutoff, double *weights, double *scaled,
-    double *distances, double *classical, int32_t *positive, int32_t *singular,
-    int32_t *status);
+    const double *x, const double *y, const int32_t *n, const int32_t *mad,
+    const double *outlyingness, const double *depth, const int32_t *weight, const double *tune,
+    const double *k, double *center, double *cov, double *cutoff, double *weights, double *scaled,
+    double *distances, double *classical, int32_t *positive, int32_t *singular, int32_t *status);
 
 /*
  * The area of the depth region of each level in (0, 1] (the regions of
@@ -810,6 +820,9 @@ TOLVANE_EXACT_API void tolvane_exact_draws(const int32_t *n, const int32_t *size
  * tolvane_exact_sample makes of the points (x[i], y[i]) for i in its
  * indices; against each, the depths of the same further points and, if
  * asked, its projection median.
+ *   mad           the MAD of every resample's fit, as for
+ *                 tolvane_exact_sample (a resample of fewer than 3 points
+ *                 with the high-breakdown MAD: TOLVANE_EXACT_BAD_SIZE)
  *   indices       sum of sizes int32 from 1 to n, read: resample 1's, then
  *                 resample 2's, ...
  *   sizes         resamples int32, each at least 1
@@ -831,8 +844,8 @@ TOLVANE_EXACT_API void tolvane_exact_draws(const int32_t *n, const int32_t *size
  *                 where its median's MADs are out of the predicates'
  *                 range); the outputs are then incomplete
  */
-TOLVANE_EXACT_API void tolvane_exact_resamples(const double *x, const double *y,
-                                               const int32_t *n, const int32_t *indices,
+TOLVANE_EXACT_API void tolvane_exact_resamples(const double *x, const double *y, const int32_t *n,
+                                               const int32_t *mad, const int32_t *indices,
                                                const int32_t *sizes, const int32_t *resamples,
                                                const double *px, const double *py,
                                                const int32_t *count, const int32_t *medians,
@@ -845,6 +858,9 @@ TOLVANE_EXACT_API void tolvane_exact_resamples(const double *x, const double *y,
  * points by their indices, each resample fitted as tolvane_exact_sample
  * fits its points, one a task on up to `threads` threads (every count gives
  * the same bits), and the percentile intervals of the scatter's entries.
+ *   mad           the MAD of every resample's fit and of its estimate's
+ *                 scale, as tolvane_exact_stahel_donoho takes it (the
+ *                 high-breakdown MAD needs size >= 4: TOLVANE_EXACT_BAD_SIZE)
  *   indices       size * resamples int32 from 1 to n, read, resample by
  *                 resample (as tolvane_exact_draws writes them)
  *   weight, tune, k   as tolvane_exact_stahel_donoho takes them
@@ -865,14 +881,11 @@ TOLVANE_EXACT_API void tolvane_exact_resamples(const double *x, const double *y,
  *                 status in resample order that is not TOLVANE_EXACT_OK
  *                 among the resamples' fits
  */
-TOLVANE_EXACT_API void tolvane_exact_sd_resamples(const double *x, const double *y,
-                                                  const int32_t *n, const int32_t *indices,
-                                                  const int32_t *size, const int32_t *resamples,
-                                                  const int32_t *weight, const double *tune,
-                                                  const double *k, const double *level,
-                                                  const int32_t *threads, double *center,
-                                                  double *scatter, double *intervals,
-                                                  int32_t *status);
+TOLVANE_EXACT_API void tolvane_exact_sd_resamples(
+    const double *x, const double *y, const int32_t *n, const int32_t *mad, const int32_t *indices,
+    const int32_t *size, const int32_t *resamples, const int32_t *weight, const double *tune,
+    const double *k, const double *level, const int32_t *threads, double *center, double *scatter,
+    double *intervals, int32_t *status);
 
 /*
  * Two-sample depth rank tests with their permutation p-values.  The pooled

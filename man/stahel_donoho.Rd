@@ -45,8 +45,14 @@ stahel_donoho(fit, weight = c("sde", "depth"), tune = 0.95, k = 3)
   directions (see \code{\link{tolvane}}) with the MAD scaled to consistency
   at the normal: the raw MAD divided by \code{qnorm(0.75)}, so
   \eqn{r_i = O_i \Phi^{-1}(3/4)}{r_i = O_i qnorm(0.75)}, where \eqn{O_i} is
-  the outlyingness over the raw MAD. For a bivariate normal sample
-  \eqn{r_i} is then about the Mahalanobis distance of the point.
+  the outlyingness over the raw MAD. For a fit with
+  \code{mad = "high_breakdown"} the factor is the normal quantile that its
+  rank \eqn{k = \lfloor (n + 3) / 2 \rfloor}{k = floor((n + 3) / 2)} of n
+  absolute deviations estimates, \code{qnorm(1/2 + k / (2 n))}, as
+  \code{CovSde} takes it (from Abramowitz and Stegun's approximation 26.2.23,
+  within 4.5e-4), so that the estimate is the one \code{CovSde} approximates
+  by its directions; it needs at least 4 points. For a bivariate normal
+  sample \eqn{r_i} is then about the Mahalanobis distance of the point.
 
   With \code{weight = "sde"} (the default), the weight of \code{CovSde}:
   \eqn{w_i = 1} for \eqn{r_i \le 0.8 c}, \eqn{w_i = 0} for \eqn{r_i \ge c},

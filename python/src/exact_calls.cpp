@@ -322,7 +322,8 @@ py::tuple exact_trimmed_mean(const Column& x, const Column& y, const Column& dep
 }
 
 py::dict exact_stahel_donoho(const Column& x, const Column& y, const Column& outlyingness,
-                             const Column& depth, std::int32_t weight, double tune, double k) {
+                             const Column& depth, std::int32_t weight, double tune, double k,
+                             std::int32_t mad) {
   const std::int32_t n = sample_size(x, y);
   require_per_point(outlyingness, n);
   require_per_point(depth, n);
@@ -333,10 +334,10 @@ py::dict exact_stahel_donoho(const Column& x, const Column& y, const Column& out
   std::int32_t positive = 0, singular = 0, status = TOLVANE_EXACT_OK;
   {
     py::gil_scoped_release unlocked;
-    tolvane_exact_stahel_donoho(x.data(), y.data(), &n, outlyingness.data(), depth.data(),
+    tolvane_exact_stahel_donoho(x.data(), y.data(), &n, &mad, outlyingness.data(), depth.data(),
                                 &weight, &tune, &k, center.data(), cov.data(), &cutoff,
-                                weights.data(), scaled.data(), distances.data(),
-                                classical.data(), &positive, &singular, &status);
+                                weights.data(), scaled.data(), distances.data(), classical.data(),
+                                &positive, &singular, &status);
   }
   raise_for(status, "tolvane_exact_stahel_donoho");
   const py::ssize_t step = sizeof(double);

@@ -103,7 +103,8 @@ py::tuple exact_trimmed_mean(const Column& x, const Column& y, const Column& dep
 // The Stahel-Donoho estimate: center, cov, cutoff, weights, scaled
 // outlyingness, robust and classical distances, positive, singular.
 py::dict exact_stahel_donoho(const Column& x, const Column& y, const Column& outlyingness,
-                             const Column& depth, std::int32_t weight, double tune, double k);
+                             const Column& depth, std::int32_t weight, double tune, double k,
+                             std::int32_t mad);
 
 // The areas of the regions of the levels, the share of the sample at or
 // above each, and their vertex counts.

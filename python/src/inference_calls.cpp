@@ -44,8 +44,8 @@ py::array_t<std::int32_t> exact_draws(std::int32_t n, std::int32_t size,
 }
 
 py::tuple exact_resamples(const Column& x, const Column& y, const Indices& indices,
-                          const Indices& sizes, const Column& px, const Column& py_,
-                          bool medians, std::int32_t threads) {
+                          const Indices& sizes, const Column& px, const Column& py_, bool medians,
+                          std::int32_t threads, std::int32_t mad) {
   const std::int32_t n = size_of(x), resamples = size_of(sizes), count = size_of(px);
   const std::int32_t asked = medians ? 1 : 0;
   Buffer<double> depth(static_cast<std::size_t>(count) * resamples);
@@ -53,7 +53,7 @@ py::tuple exact_resamples(const Column& x, const Column& y, const Indices& indic
   std::int32_t status = TOLVANE_EXACT_OK;
   {
     py::gil_scoped_release unlocked;
-    tolvane_exact_resamples(x.data(), y.data(), &n, indices.data(), sizes.data(), &resamples,
+    tolvane_exact_resamples(x.data(), y.data(), &n, &mad, indices.data(), sizes.data(), &resamples,
                             px.data(), py_.data(), &count, &asked, &threads, depth.data(),
                             median.data(), &status);
   }
@@ -64,7 +64,7 @@ py::tuple exact_resamples(const Column& x, const Column& y, const Indices& indic
 
 py::tuple exact_sd_resamples(const Column& x, const Column& y, const Indices& indices,
                              std::int32_t weight, double tune, double k, double level,
-                             std::int32_t threads) {
+                             std::int32_t threads, std::int32_t mad) {
   const std::int32_t n = sample_size(x, y);
   if (indices.ndim() != 2 || indices.size() > kLargestCount)
     throw py::value_error("the resamples' indices must be a (resamples, size) array");
@@ -76,9 +76,9 @@ py::tuple exact_sd_resamples(const Column& x, const Column& y, const Indices& in
   std::int32_t status = TOLVANE_EXACT_OK;
   {
     py::gil_scoped_release unlocked;
-    tolvane_exact_sd_resamples(x.data(), y.data(), &n, indices.data(), &size, &resamples,
-                               &weight, &tune, &k, &level, &threads, center.data(),
-                               scatter.data(), intervals.data(), &status);
+    tolvane_exact_sd_resamples(x.data(), y.data(), &n, &mad, indices.data(), &size, &resamples,
+                               &weight, &tune, &k, &level, &threads, center.data(), scatter.data(),
+                               intervals.data(), &status);
   }
   raise_for(status, "tolvane_exact_sd_resamples");
   return py::make_tuple(matrix(center, resamples, 2), matrix(scatter, resamples, 3),

@@ -26,8 +26,8 @@ py::array_t<std::int32_t> exact_draws(std::int32_t n, std::int32_t size,
 // array, and with `medians` the resamples' medians, a (resamples, 2) array
 // (None without).
 py::tuple exact_resamples(const Column& x, const Column& y, const Indices& indices,
-                          const Indices& sizes, const Column& px, const Column& py_,
-                          bool medians, std::int32_t threads);
+                          const Indices& sizes, const Column& px, const Column& py_, bool medians,
+                          std::int32_t threads, std::int32_t mad);
 
 // The Stahel-Donoho estimate of every resample (a (resamples, size) array
 // of indices): the locations, a (resamples, 2) array, the scatters' var x,
@@ -35,7 +35,7 @@ py::tuple exact_resamples(const Column& x, const Column& y, const Indices& indic
 // `level`, a (3, 2) array.
 py::tuple exact_sd_resamples(const Column& x, const Column& y, const Indices& indices,
                              std::int32_t weight, double tune, double k, double level,
-                             std::int32_t threads);
+                             std::int32_t threads, std::int32_t mad);
 
 // The rank test of the pooled sample whose first m points are the first
 // sample: (statistic, p-value, splits counted, every split or not).

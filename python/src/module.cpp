@@ -70,13 +70,13 @@ PYBIND11_MODULE(_native, module) {
   module.def("exact_draws", &exact_draws, py::arg("n"), py::arg("size"), py::arg("replicates"),
              py::arg("replace"), py::arg("seed"),
              "tolvane_exact_draws: resamples' indices from the library's generator.");
-  module.def("exact_resamples", &exact_resamples, py::arg("x"), py::arg("y"),
-             py::arg("indices"), py::arg("sizes"), py::arg("px"), py::arg("py"),
-             py::arg("medians"), py::arg("threads"),
+  module.def("exact_resamples", &exact_resamples, py::arg("x"), py::arg("y"), py::arg("indices"),
+             py::arg("sizes"), py::arg("px"), py::arg("py"), py::arg("medians"), py::arg("threads"),
+             py::arg("mad") = static_cast<int>(TOLVANE_EXACT_MAD_MEDIAN),
              "tolvane_exact_resamples: many small exact fits by their indices.");
   module.def("exact_sd_resamples", &exact_sd_resamples, py::arg("x"), py::arg("y"),
-             py::arg("indices"), py::arg("weight"), py::arg("tune"), py::arg("k"),
-             py::arg("level"), py::arg("threads"),
+             py::arg("indices"), py::arg("weight"), py::arg("tune"), py::arg("k"), py::arg("level"),
+             py::arg("threads"), py::arg("mad") = static_cast<int>(TOLVANE_EXACT_MAD_MEDIAN),
              "tolvane_exact_sd_resamples: the Stahel-Donoho estimates of resamples.");
   module.def("exact_rank_test", &exact_rank_test, py::arg("x"), py::arg("y"), py::arg("m"),
              py::arg("statistic"), py::arg("permutations"), py::arg("seed"),
@@ -105,7 +105,8 @@ PYBIND11_MODULE(_native, module) {
              "tolvane_exact_trimmed_mean: the depth-trimmed mean.");
   module.def("exact_stahel_donoho", &exact_stahel_donoho, py::arg("x"), py::arg("y"),
              py::arg("outlyingness"), py::arg("depth"), py::arg("weight"), py::arg("tune"),
-             py::arg("k"), "tolvane_exact_stahel_donoho: the Stahel-Donoho estimate.");
+             py::arg("k"), py::arg("mad") = static_cast<int>(TOLVANE_EXACT_MAD_MEDIAN),
+             "tolvane_exact_stahel_donoho: the Stahel-Donoho estimate.");
   module.def("exact_region_areas", &exact_region_areas, py::arg("x"), py::arg("y"),
              py::arg("map"), py::arg("depth"), py::arg("levels"),
              "tolvane_exact_region_areas: the depth regions' areas.");

@@ -127,10 +127,12 @@ def median_region(fit, level, B, seed, threads, estimator, weight, tune, k):
         if median:
             _, locations = _native.exact_resamples(fit._x, fit._y, indices.ravel(),
                                                    np.full(B, n, dtype=np.int32), np.empty(0),
-                                                   np.empty(0), True, threads)
+                                                   np.empty(0), True, threads,
+                                                   _input.MADS[fit.mad])
         else:
             locations, scatters, intervals = _native.exact_sd_resamples(
-                fit._x, fit._y, indices, *weighting, float(level), threads)
+                fit._x, fit._y, indices, *weighting, float(level), threads,
+                _input.MADS[fit.mad])
             located = ~np.isnan(locations).any(axis=1)
             extra = {"scatters": scatters, "intervals": intervals,
                      "singular": int((located & np.isnan(scatters).any(axis=1)).sum())}

@@ -7,7 +7,7 @@ import warnings
 
 import numpy as np
 
-from . import _native
+from . import _input, _native
 from ._status import worded
 
 
@@ -25,7 +25,9 @@ class StahelDonoho:
         Each sample point's weight.
     outlyingness : ndarray of shape (n,)
         The exact outlyingness over the MAD scaled to consistency at the
-        normal (the library's, times qnorm(0.75)).
+        normal (the library's times qnorm(0.75), or for the high-breakdown
+        MAD of rank k = (n + 3) // 2 times qnorm(1/2 + k / (2n)), as rrcov's
+        CovSde scales it; that needs n >= 4).
     distances : ndarray of shape (n,)
         Each point's robust distance, the square root of its Mahalanobis
         distance from ``center`` in ``cov`` (NaN when singular).
@@ -75,9 +77,13 @@ def check_weight(weight, tune, k):
 
 def stahel_donoho(fit, weight, tune, k):
     weighting = check_weight(weight, tune, k)
+    if fit.mad == "high_breakdown" and fit.n < 4:
+        raise ValueError("fit has %d points: the high-breakdown MAD's outlyingness is scaled to "
+                         "consistency by the normal quantile its rank estimates, which is finite "
+                         "from 4 points on" % fit.n)
     with worded("fit"):
         estimate = _native.exact_stahel_donoho(fit._x, fit._y, fit.outlyingness, fit.depth,
-                                               *weighting)
+                                               *weighting, _input.MADS[fit.mad])
     if estimate["positive"] == 0:
         raise ValueError("every point has weight 0 (every depth is 0, or the cutoff is below "
                          "every outlyingness): there is no Stahel-Donoho estimate")

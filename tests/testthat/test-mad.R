@@ -84,3 +84,37 @@ test_that("a MAD it cannot take is refused, naming the argument", {
                "'data' has 2 points: the high-breakdown MAD .* needs at least 3")
   expect_silent(tolvane(s[1:3, ], mad = "high_breakdown"))
 })
+
+test_that("the high-breakdown estimate scales by its rank's normal quantile, as CovSde", {
+  s <- as.matrix(faithful[1:30, ])
+  high <- tolvane(s, mad = "high_breakdown")
+  k <- (30 + 3) %/% 2
+  expect_equal(stahel_donoho(high)$outlyingness, high$outlyingness * qnorm((30 + k) / 60),
+               tolerance = 1e-15)
+  usual <- tolvane(s)
+  expect_identical(stahel_donoho(usual)$outlyingness, usual$outlyingness * 0.6744897501960817)
+  # the scaled outlyingness is CovSde's over every pair's normal at most: it
+  # scales the same rank by Abramowitz and Stegun's approximation of the
+  # quantile, within 4.5e-4, and its directions are fewer
+  skip_if_not_installed("rrcov")
+  theirs <- rrcov::CovSde(s, nsamp = 0)
+  ours <- stahel_donoho(high)
+  expect_lt(max(abs(ours$center - theirs@center) / sqrt(diag(theirs@cov))), 0.01)
+  expect_lt(max(abs(ours$cov - theirs@cov) / sqrt(diag(theirs@cov) %o% diag(theirs@cov))), 0.01)
+  expect_error(stahel_donoho(tolvane(s[1:3, ], mad = "high_breakdown")),
+               "'fit' has 3 points: the high-breakdown MAD's outlyingness .* from 4 points on")
+})
+
+test_that("median_region bootstraps the median and the estimate of the fit's own MAD", {
+  s <- as.matrix(faithful[1:20, ])
+  high <- tolvane(s, mad = "high_breakdown")
+  medians <- median_region(high, B = 10, seed = 7)
+  estimates <- median_region(high, B = 10, seed = 7, estimator = "stahel_donoho")
+  indices <- Tolvane:::exact_draws_call(20, 20, 10, TRUE, 7L)
+  for (b in 1:3) {
+    own <- tolvane(s[indices[, b], ], mad = "high_breakdown")
+    expect_identical(unname(medians$locations[b, ]), unname(unlist(depth_median(own)[1, 1:2])))
+    expect_identical(unname(estimates$locations[b, ]),
+                     unname(suppressWarnings(stahel_donoho(own))$center))
+  }
+})

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "exact/entries/guard.h"
+#include "exact/entries/mad_option.h"
 #include "exact/entries/region_call.h"
 #include "exact/estimators/bagplot.h"
 #include "exact/estimators/coverage.h"
@@ -70,13 +71,17 @@ void tolvane_exact_trimmed_mean(const double* x, const double* y, const int32_t*
 }
 
 void tolvane_exact_stahel_donoho(const double* x, const double* y, const int32_t* n,
-                                 const double* outlyingness, const double* depth,
-                                 const int32_t* weight, const double* tune, const double* k,
-                                 double* center, double* cov, double* cutoff, double* weights,
-                                 double* scaled, double* distances, double* classical,
-                                 int32_t* positive, int32_t* singular, int32_t* status) {
+                                 const int32_t* mad, const double* outlyingness,
+                                 const double* depth, const int32_t* weight, const double* tune,
+                                 const double* k, double* center, double* cov, double* cutoff,
+                                 double* weights, double* scaled, double* distances,
+                                 double* classical, int32_t* positive, int32_t* singular,
+                                 int32_t* status) {
   guarded(status, [&]() -> std::int32_t {
     if (*n < 1) return TOLVANE_EXACT_BAD_SIZE;
+    tolvane::sweep::Mad rule = tolvane::sweep::Mad::median;
+    const std::int32_t named = tolvane::exact_boundary::read_mad(*mad, *n, 4, rule);
+    if (named != TOLVANE_EXACT_OK) return named;
     const bool sde = *weight == TOLVANE_EXACT_WEIGHT_SDE;
     if ((!sde && *weight != TOLVANE_EXACT_WEIGHT_DEPTH) || !(*tune > 0.0 && *tune < 1.0) ||
         !(*k > 0.0 && std::isfinite(*k)) || !depths_valid(depth, *n))
@@ -84,7 +89,7 @@ void tolvane_exact_stahel_donoho(const double* x, const double* y, const int32_t
     for (int32_t i = 0; i < *n; ++i)
       if (!(outlyingness[i] >= 0.0)) return TOLVANE_EXACT_BAD_VALUE;
     const est::StahelDonoho sd =
-        est::stahel_donoho(x, y, outlyingness, depth, *n,
+        est::stahel_donoho(x, y, outlyingness, depth, *n, rule,
                            sde ? est::Weight::sde : est::Weight::depth, *tune, *k);
     const est::Scatter plain = est::classical_scatter(x, y, *n);
     const bool plain_singular = *n < 2 || plain.singular();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "exact/entries/guard.h"
+#include "exact/entries/mad_option.h"
 #include "exact/inference/dd_classifier.h"
 #include "exact/inference/dd_polynomial.h"
 #include "exact/inference/draws.h"
@@ -85,14 +86,16 @@ void tolvane_exact_draws(const int32_t* n, const int32_t* size, const int32_t* r
   });
 }
 
-void tolvane_exact_resamples(const double* x, const double* y, const int32_t* n,
-                             const int32_t* indices, const int32_t* sizes,
-                             const int32_t* resamples, const double* px, const double* py,
-                             const int32_t* count, const int32_t* medians,
-                             const int32_t* threads, double* depth, double* median,
-                             int32_t* status) {
+void tolvane_exact_resamples(const double* x, const double* y, const int32_t* n, const int32_t* mad,
+                             const int32_t* indices, const int32_t* sizes, const int32_t* resamples,
+                             const double* px, const double* py, const int32_t* count,
+                             const int32_t* medians, const int32_t* threads, double* depth,
+                             double* median, int32_t* status) {
   guarded(status, [&]() -> std::int32_t {
     if (*n < 1 || *resamples < 0 || *count < 0 || *threads < 1) return TOLVANE_EXACT_BAD_SIZE;
+    tolvane::sweep::Mad rule = tolvane::sweep::Mad::median;
+    const std::int32_t named = tolvane::exact_boundary::read_mad(*mad, *n, 1, rule);
+    if (named != TOLVANE_EXACT_OK) return named;
     std::vector<std::ptrdiff_t> starts(*resamples + 1, 0);
     for (int32_t r = 0; r < *resamples; ++r) {
       if (sizes[r] < 1) return TOLVANE_EXACT_BAD_SIZE;
@@ -102,7 +105,7 @@ void tolvane_exact_resamples(const double* x, const double* y, const int32_t* n,
       if (indices[k] < 1 || indices[k] > *n) return TOLVANE_EXACT_BAD_SIZE;
     std::vector<int32_t> verdicts(*resamples, TOLVANE_EXACT_OK);
     tolvane::run_parallel(*resamples, *threads, [&](std::ptrdiff_t r) {
-      const tolvane::inference::ResampleFit fit(x, y, indices + starts[r], sizes[r]);
+      const tolvane::inference::ResampleFit fit(x, y, indices + starts[r], sizes[r], rule);
       verdicts[r] = fit.status();
       if (verdicts[r] == TOLVANE_EXACT_OK)
         verdicts[r] = fit.rate(px, py, *count, depth + r * *count);
@@ -114,11 +117,11 @@ void tolvane_exact_resamples(const double* x, const double* y, const int32_t* n,
 }
 
 void tolvane_exact_sd_resamples(const double* x, const double* y, const int32_t* n,
-                                const int32_t* indices, const int32_t* size,
-                                const int32_t* resamples, const int32_t* weight,
-                                const double* tune, const double* k, const double* level,
-                                const int32_t* threads, double* center, double* scatter,
-                                double* intervals, int32_t* status) {
+                                const int32_t* mad, const int32_t* indices, const int32_t* size,
+                                const int32_t* resamples, const int32_t* weight, const double* tune,
+                                const double* k, const double* level, const int32_t* threads,
+                                double* center, double* scatter, double* intervals,
+                                int32_t* status) {
   guarded(status, [&]() -> std::int32_t {
     if (*n < 1 || *size < 1 || *resamples < 1 || *threads < 1 ||
         static_cast<int64_t>(*size) * *resamples > std::numeric_limits<int32_t>::max())
@@ -129,8 +132,12 @@ void tolvane_exact_sd_resamples(const double* x, const double* y, const int32_t*
     if ((!sde && *weight != TOLVANE_EXACT_WEIGHT_DEPTH) || !(*tune > 0.0 && *tune < 1.0) ||
         !(*k > 0.0 && std::isfinite(*k)) || !(*level > 0.0 && *level < 1.0))
       return TOLVANE_EXACT_BAD_VALUE;
+    tolvane::sweep::Mad rule = tolvane::sweep::Mad::median;
+    const std::int32_t named = tolvane::exact_boundary::read_mad(*mad, *size, 4, rule);
+    if (named != TOLVANE_EXACT_OK) return named;
     const tolvane::inference::WeightChoice choice{
-        sde ? tolvane::estimators::Weight::sde : tolvane::estimators::Weight::depth, *tune, *k};
+        sde ? tolvane::estimators::Weight::sde : tolvane::estimators::Weight::depth, *tune, *k,
+        rule};
     const std::int32_t fitted = tolvane::inference::stahel_donoho_resamples(
         x, y, indices, *size, *resamples, choice, *threads, center, scatter);
     if (fitted != TOLVANE_EXACT_OK) return fitted;

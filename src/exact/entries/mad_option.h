@@ -1,5 +1,5 @@
 // The MAD an entry's caller names by the library's number, for the entries
-// that sweep a sample.
+// that sweep a sample or read its outlyingness.
 #ifndef TOLVANE_EXACT_BOUNDARY_MAD_OPTION_H
 #define TOLVANE_EXACT_BOUNDARY_MAD_OPTION_H
 

@@ -7,6 +7,40 @@ namespace tolvane::estimators {
 
 double chi_square_2_quantile(double p) { return -2.0 * std::log1p(-p); }
 
+double normal_quantile(double p) {
+  const double q = p - 0.5;
+  const double r = 0.180625 - q * q;
+  return q *
+         (((((((r * 2509.0809287301226727 + 33430.575583588128105) * r + 67265.770927008700853) *
+                  r +
+              45921.953931549871457) *
+                 r +
+             13731.693765509461125) *
+                r +
+            1971.5909503065514427) *
+               r +
+           133.14166789178437745) *
+              r +
+          3.387132872796366608) /
+         (((((((r * 5226.495278852545925 + 28729.085735721942674) * r + 39307.89580009271061) * r +
+              21213.794301586595867) *
+                 r +
+             5394.1960214247511077) *
+                r +
+            687.1870074920579083) *
+               r +
+           42.313330701600911252) *
+              r +
+          1.0);
+}
+
+double consistency(sweep::Mad mad, std::ptrdiff_t n) {
+  if (mad == sweep::Mad::median) return kNormalQuartile;
+  const std::ptrdiff_t k = (n + 3) / 2;
+  // 1/2 + k / (2n), one rounding
+  return normal_quantile(static_cast<double>(n + k) / static_cast<double>(2 * n));
+}
+
 double sde_weight(double outlyingness, double cutoff) {
   if (outlyingness <= 0.8 * cutoff) return 1.0;
   if (outlyingness >= cutoff) return 0.0;
@@ -22,13 +56,14 @@ double depth_weight(double depth, double cutoff, double k) {
 }
 
 StahelDonoho stahel_donoho(const double* x, const double* y, const double* outlyingness,
-                           const double* depth, std::ptrdiff_t n, Weight weight, double tune,
-                           double k) {
+                           const double* depth, std::ptrdiff_t n, sweep::Mad mad, Weight weight,
+                           double tune, double k) {
   StahelDonoho sd;
   const std::size_t count = static_cast<std::size_t>(n);
   sd.scaled.resize(count);
   sd.weights.resize(count);
-  for (std::size_t i = 0; i < count; ++i) sd.scaled[i] = outlyingness[i] * kNormalQuartile;
+  const double scale = consistency(mad, n);
+  for (std::size_t i = 0; i < count; ++i) sd.scaled[i] = outlyingness[i] * scale;
   if (weight == Weight::sde) {
     sd.cutoff = std::sqrt(chi_square_2_quantile(tune));
     for (std::size_t i = 0; i < count; ++i) sd.weights[i] = sde_weight(sd.scaled[i], sd.cutoff);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "exact/estimators/scatter.h"
+#include "kernel/combination.h"
 
 namespace tolvane::estimators {
 
@@ -16,6 +17,18 @@ namespace tolvane::estimators {
 // deviation, so outlyingness over the raw MAD times it is outlyingness
 // over the MAD scaled to consistency at the normal.
 inline constexpr double kNormalQuartile = 0.6744897501960817;
+
+// The normal quantile qnorm(p) for |p - 1/2| <= 0.425, by the central
+// rational function of Wichura's algorithm AS 241 (relative error about
+// 1e-16), evaluated as R's qnorm evaluates it.
+double normal_quantile(double p);
+
+// The constant that scales outlyingness over the raw MAD of n points to
+// consistency at the normal: kNormalQuartile for the median's MAD, and
+// qnorm(1/2 + k / (2n)) for the high-breakdown MAD of rank
+// k = floor((n + 3) / 2), which needs n >= 4 (for n = 3 it would be
+// infinite).
+double consistency(sweep::Mad mad, std::ptrdiff_t n);
 
 // The p-quantile of the chi-square distribution with two degrees of
 // freedom, an exponential of mean 2.
@@ -41,15 +54,15 @@ struct StahelDonoho {
   bool singular = false; // the points of positive weight on one line: not rescaled
   std::ptrdiff_t positive = 0;  // points of positive weight; none: no estimate
   std::vector<double> weights;
-  std::vector<double> scaled;     // the outlyingness times kNormalQuartile
+  std::vector<double> scaled;     // the outlyingness times the MAD's consistency
   std::vector<double> distances;  // robust distances, NaN where singular
 };
 
-// From each sample point's exact outlyingness (over the raw MAD) and
-// depth.  Throws std::bad_alloc.
+// From each sample point's exact outlyingness (over the raw MAD `mad`)
+// and depth.  Throws std::bad_alloc.
 StahelDonoho stahel_donoho(const double* x, const double* y, const double* outlyingness,
-                           const double* depth, std::ptrdiff_t n, Weight weight, double tune,
-                           double k);
+                           const double* depth, std::ptrdiff_t n, sweep::Mad mad, Weight weight,
+                           double tune, double k);
 
 }  // namespace tolvane::estimators
 

@@ -25,14 +25,17 @@ std::vector<double> gathered(const double* values, const std::int32_t* indices,
 }  // namespace
 
 ResampleFit::ResampleFit(const double* x, const double* y, const std::int32_t* indices,
-                         std::ptrdiff_t size)
+                         std::ptrdiff_t size, sweep::Mad mad)
     : x_(gathered(x, indices, size)),
       y_(gathered(y, indices, size)),
       scaled_(x_.data(), y_.data(), size),
       status_(exact::status_of(scaled_.scaling())) {
+  if (status_ == TOLVANE_EXACT_OK && mad == sweep::Mad::high_breakdown && size < 3)
+    status_ = TOLVANE_EXACT_BAD_SIZE;
   if (status_ != TOLVANE_EXACT_OK) return;
   // The table as tolvane_exact_sample sweeps it, in the sample's frame.
-  const sweep::Sample& sample = scaled_.sample();
+  sweep::Sample sample = scaled_.sample();
+  sample.mad = mad;
   std::vector<double> table;
   const std::ptrdiff_t rows = exact::build_table(sample, 1, [&](std::ptrdiff_t count) {
     table.resize(static_cast<std::size_t>(count) * TOLVANE_EXACT_COLUMNS);

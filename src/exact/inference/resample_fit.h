@@ -21,9 +21,10 @@ namespace tolvane::inference {
 class ResampleFit {
  public:
   // The points (x[i - 1], y[i - 1]) for i in indices[0 .. size - 1] (from
-  // 1).  Throws std::bad_alloc.
-  ResampleFit(const double* x, const double* y, const std::int32_t* indices,
-              std::ptrdiff_t size);
+  // 1), swept with the MAD `mad` (the high-breakdown one needs size >= 3:
+  // TOLVANE_EXACT_BAD_SIZE otherwise).  Throws std::bad_alloc.
+  ResampleFit(const double* x, const double* y, const std::int32_t* indices, std::ptrdiff_t size,
+              sweep::Mad mad = sweep::Mad::median);
   // The scaled sample may read the gathered points in place.
   ResampleFit(const ResampleFit&) = delete;
   ResampleFit& operator=(const ResampleFit&) = delete;

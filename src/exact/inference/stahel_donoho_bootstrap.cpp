@@ -20,7 +20,7 @@ std::int32_t estimate_one(const ResampleFit& fit, const WeightChoice& choice, do
   const std::int32_t status = fit.rate(fit.x(), fit.y(), n, depth.data(), outlyingness.data());
   if (status != TOLVANE_EXACT_OK) return status;
   const estimators::StahelDonoho sd =
-      estimators::stahel_donoho(fit.x(), fit.y(), outlyingness.data(), depth.data(), n,
+      estimators::stahel_donoho(fit.x(), fit.y(), outlyingness.data(), depth.data(), n, choice.mad,
                                 choice.weight, choice.tune, choice.k);
   const estimators::Scatter& s = sd.estimate;
   const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -50,7 +50,7 @@ std::int32_t stahel_donoho_resamples(const double* x, const double* y,
                                      int threads, double* center, double* scatter) {
   std::vector<std::int32_t> verdicts(resamples, TOLVANE_EXACT_OK);
   run_parallel(resamples, threads, [&](std::ptrdiff_t r) {
-    const ResampleFit fit(x, y, indices + r * size, size);
+    const ResampleFit fit(x, y, indices + r * size, size, choice.mad);
     verdicts[r] = fit.status();
     if (verdicts[r] == TOLVANE_EXACT_OK)
       verdicts[r] = estimate_one(fit, choice, center + 2 * r, scatter + 3 * r);

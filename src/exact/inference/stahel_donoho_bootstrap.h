@@ -16,6 +16,7 @@ namespace tolvane::inference {
 struct WeightChoice {
   estimators::Weight weight;
   double tune, k;
+  sweep::Mad mad;  // of each resample's fit and of its estimate's scale
 };
 
 // The estimate of each of `resamples` resamples of `size` indices (from 1,

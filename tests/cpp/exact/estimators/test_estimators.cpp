@@ -11,9 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "exact/estimators/stahel_donoho.h"
 #include "exact_fit.h"
 #include "exact_samples.h"
 #include "geometry_checks.h"
+
+// The MAD of these fits: the median of the absolute deviations.
+constexpr std::int32_t kMedianMad = TOLVANE_EXACT_MAD_MEDIAN;
 
 namespace {
 
@@ -98,9 +102,9 @@ TEST(Estimators, TrimmedMeanAndStahelDonohoFollowTheirDefinitions) {
     double center[2], cov[4], cutoff = 0;
     std::vector<double> weights(n), scaled(n), distances(n), classical(n);
     std::int32_t positive = 0, singular = -1;
-    tolvane_exact_stahel_donoho(c.sample.x.data(), c.sample.y.data(), &n, f.outlyingness.data(),
-                                f.depth.data(), &sde, &tune, &k, center, cov, &cutoff,
-                                weights.data(), scaled.data(), distances.data(),
+    tolvane_exact_stahel_donoho(c.sample.x.data(), c.sample.y.data(), &n, &kMedianMad,
+                                f.outlyingness.data(), f.depth.data(), &sde, &tune, &k, center, cov,
+                                &cutoff, weights.data(), scaled.data(), distances.data(),
                                 classical.data(), &positive, &singular, &status);
     ASSERT_EQ(status, TOLVANE_EXACT_OK);
     EXPECT_NEAR(cutoff, std::sqrt(-2 * std::log(0.05)), 1e-15);
@@ -128,6 +132,66 @@ TEST(Estimators, TrimmedMeanAndStahelDonohoFollowTheirDefinitions) {
     const double middle =
         n % 2 ? squared[n / 2] : (squared[n / 2 - 1] + squared[n / 2]) / 2;
     EXPECT_NEAR(middle, 2 * std::log(2.0), 1e-9);
+  }
+}
+
+// The normal quantile by bisection on erfc, independent of the library's.
+double bisected_quantile(double p) {
+  double low = 0.0, high = 4.0;
+  for (int step = 0; step < 200; ++step) {
+    const double middle = 0.5 * (low + high);
+    (0.5 * std::erfc(-middle / std::sqrt(2.0)) < p ? low : high) = middle;
+  }
+  return 0.5 * (low + high);
+}
+
+// The high-breakdown MAD's constant: the quantile that its rank's absolute
+// deviation estimates, qnorm(1/2 + k / (2n)) with k = floor((n + 3) / 2);
+// the median's stays qnorm(3/4) bit for bit.
+TEST(Estimators, TheStahelDonohoScaleFollowsTheMad) {
+  EXPECT_EQ(tolvane::estimators::normal_quantile(0.75), tolvane::estimators::kNormalQuartile);
+  // erfc's own rounding leaves the bisection a few units in the last place off
+  for (const double p : {0.5, 0.6, 0.75, 0.875, 0.9})
+    EXPECT_NEAR(tolvane::estimators::normal_quantile(p), bisected_quantile(p), 1e-15) << p;
+  const std::int32_t high = TOLVANE_EXACT_MAD_HIGH_BREAKDOWN, sde = TOLVANE_EXACT_WEIGHT_SDE;
+  for (const Case& c : cases()) {
+    SCOPED_TRACE(c.what);
+    const std::int32_t n = exact_fit::size_of(c.sample);
+    const exact_fit::Fit f = exact_fit::fit(c.sample, high);
+    const double tune = 0.95, k = 3;
+    double center[2], cov[4], cutoff = 0;
+    std::vector<double> weights(n), scaled(n), distances(n), classical(n);
+    std::int32_t positive = 0, singular = -1, status = -1;
+    tolvane_exact_stahel_donoho(c.sample.x.data(), c.sample.y.data(), &n, &high,
+                                f.outlyingness.data(), f.depth.data(), &sde, &tune, &k, center, cov,
+                                &cutoff, weights.data(), scaled.data(), distances.data(),
+                                classical.data(), &positive, &singular, &status);
+    ASSERT_EQ(status, TOLVANE_EXACT_OK);
+    const double constant = bisected_quantile(0.5 + ((n + 3) / 2) / (2.0 * n));
+    for (std::int32_t i = 0; i < n; ++i) {
+      if (std::isinf(f.outlyingness[i])) continue;
+      EXPECT_NEAR(scaled[i], f.outlyingness[i] * constant, 4e-15 * scaled[i]) << i;
+      const double ratio = scaled[i] / cutoff;
+      const double v = (ratio * ratio - 0.64) / 0.36;
+      EXPECT_EQ(weights[i], ratio <= 0.8 ? 1 : ratio >= 1 ? 0 : 1 - 3 * v * v + 2 * v * v * v);
+    }
+  }
+  // n = 3: the largest of three deviations estimates no finite quantile
+  const Points three = exact_samples::make(Family::gaussian, 3, 2);
+  const exact_fit::Fit f = exact_fit::fit(three, high);
+  const std::int32_t n = 3;
+  const double tune = 0.95, k = 3;
+  double center[2], cov[4], cutoff = 0;
+  std::vector<double> w(n), r(n), d(n), m(n);
+  std::int32_t positive = 0, singular = -1, status = -1;
+  for (const auto& [mad, expected] :
+       {std::pair<std::int32_t, std::int32_t>{high, TOLVANE_EXACT_BAD_SIZE},
+        {2, TOLVANE_EXACT_BAD_VALUE},
+        {kMedianMad, TOLVANE_EXACT_OK}}) {
+    tolvane_exact_stahel_donoho(three.x.data(), three.y.data(), &n, &mad, f.outlyingness.data(),
+                                f.depth.data(), &sde, &tune, &k, center, cov, &cutoff, w.data(),
+                                r.data(), d.data(), m.data(), &positive, &singular, &status);
+    EXPECT_EQ(status, expected) << mad;
   }
 }
 
@@ -341,10 +405,10 @@ TEST(Estimators, ArgumentsOutOfRangeAreRefused) {
            double center[2], cov[4], cutoff;
            std::vector<double> w(n), r(n), d(n), m(n);
            std::int32_t positive, singular, status = -1;
-           tolvane_exact_stahel_donoho(s.x.data(), s.y.data(), &n, f.outlyingness.data(),
-                                       f.depth.data(), &weight, &tune, &k, center, cov, &cutoff,
-                                       w.data(), r.data(), d.data(), m.data(), &positive,
-                                       &singular, &status);
+           tolvane_exact_stahel_donoho(s.x.data(), s.y.data(), &n, &kMedianMad,
+                                       f.outlyingness.data(), f.depth.data(), &weight, &tune, &k,
+                                       center, cov, &cutoff, w.data(), r.data(), d.data(), m.data(),
+                                       &positive, &singular, &status);
            if (status != TOLVANE_EXACT_BAD_VALUE) return status;
          }
          return TOLVANE_EXACT_BAD_VALUE;

@@ -72,57 +72,64 @@ struct Batch {
 };
 
 Batch resamples(const Points& s, const std::vector<std::int32_t>& indices,
-                const std::vector<std::int32_t>& sizes, const Points& p, std::int32_t threads) {
+                const std::vector<std::int32_t>& sizes, const Points& p, std::int32_t threads,
+                std::int32_t mad = TOLVANE_EXACT_MAD_MEDIAN) {
   const std::int32_t n = static_cast<std::int32_t>(s.size());
   const std::int32_t count = static_cast<std::int32_t>(p.size());
   const std::int32_t r = static_cast<std::int32_t>(sizes.size()), medians = 1;
   Batch b;
   b.depth.assign(static_cast<std::size_t>(count) * r, -1.0);
   b.median.assign(2 * static_cast<std::size_t>(r), -1.0);
-  tolvane_exact_resamples(s.x.data(), s.y.data(), &n, indices.data(), sizes.data(), &r,
+  tolvane_exact_resamples(s.x.data(), s.y.data(), &n, &mad, indices.data(), sizes.data(), &r,
                           p.x.data(), p.y.data(), &count, &medians, &threads, b.depth.data(),
                           b.median.data(), &b.status);
   return b;
 }
 
+// With either MAD; the high-breakdown one leaves out the resample of one
+// point, which it cannot fit.
 TEST(Resamples, GiveTheBitsOfFittingEachResample) {
-  for (Family family : {Family::gaussian, Family::duplicates, Family::integer_grid,
-                        Family::line_majority, Family::heavy_tailed}) {
-    SCOPED_TRACE(exact_samples::name(family));
-    const Points s = exact_samples::make(family, 40, 11);
-    // bootstrap resamples and leave-one-out samples, of unequal sizes
-    std::vector<std::int32_t> indices = draws(40, 40, 6, 1, 5), sizes(6, 40);
-    for (std::int32_t out : {1, 17, 40}) {
-      for (std::int32_t i = 1; i <= 40; ++i)
-        if (i != out) indices.push_back(i);
-      sizes.push_back(39);
-    }
-    indices.push_back(3);
-    sizes.push_back(1);
-    Points p = exact_samples::make(Family::gaussian, 7, 2);
-    p.x.push_back(s.x[0]);
-    p.y.push_back(s.y[0]);
-    const Batch one = resamples(s, indices, sizes, p, 1);
-    ASSERT_EQ(one.status, TOLVANE_EXACT_OK);
-    const Batch eight = resamples(s, indices, sizes, p, 8);
-    EXPECT_TRUE(same_bits(one.depth, eight.depth));
-    EXPECT_TRUE(same_bits(one.median, eight.median));
-    std::size_t start = 0;
-    for (std::size_t r = 0; r < sizes.size(); ++r) {
-      Points part;
-      for (std::int32_t k = 0; k < sizes[r]; ++k) {
-        part.x.push_back(s.x[indices[start + k] - 1]);
-        part.y.push_back(s.y[indices[start + k] - 1]);
+  for (const std::int32_t mad : {TOLVANE_EXACT_MAD_MEDIAN, TOLVANE_EXACT_MAD_HIGH_BREAKDOWN})
+    for (Family family : {Family::gaussian, Family::duplicates, Family::integer_grid,
+                          Family::line_majority, Family::heavy_tailed}) {
+      SCOPED_TRACE(exact_samples::name(family) + " mad=" + std::to_string(mad));
+      const Points s = exact_samples::make(family, 40, 11);
+      // bootstrap resamples and leave-one-out samples, of unequal sizes
+      std::vector<std::int32_t> indices = draws(40, 40, 6, 1, 5), sizes(6, 40);
+      for (std::int32_t out : {1, 17, 40}) {
+        for (std::int32_t i = 1; i <= 40; ++i)
+          if (i != out) indices.push_back(i);
+        sizes.push_back(39);
       }
-      start += sizes[r];
-      const exact_fit::Fit f = exact_fit::fit(part);
-      const std::vector<double> depth = exact_fit::rate(part, f.map, p).depth;
-      EXPECT_TRUE(same_bits(depth, {one.depth.begin() + r * p.size(),
-                                    one.depth.begin() + (r + 1) * p.size()})) << r;
-      const exact_fit::Median m = exact_fit::median(part, f.map);
-      EXPECT_TRUE(same_bits({m.x, m.y}, {one.median[2 * r], one.median[2 * r + 1]})) << r;
+      if (mad == TOLVANE_EXACT_MAD_MEDIAN) {
+        indices.push_back(3);
+        sizes.push_back(1);
+      }
+      Points p = exact_samples::make(Family::gaussian, 7, 2);
+      p.x.push_back(s.x[0]);
+      p.y.push_back(s.y[0]);
+      const Batch one = resamples(s, indices, sizes, p, 1, mad);
+      ASSERT_EQ(one.status, TOLVANE_EXACT_OK);
+      const Batch eight = resamples(s, indices, sizes, p, 8, mad);
+      EXPECT_TRUE(same_bits(one.depth, eight.depth));
+      EXPECT_TRUE(same_bits(one.median, eight.median));
+      std::size_t start = 0;
+      for (std::size_t r = 0; r < sizes.size(); ++r) {
+        Points part;
+        for (std::int32_t k = 0; k < sizes[r]; ++k) {
+          part.x.push_back(s.x[indices[start + k] - 1]);
+          part.y.push_back(s.y[indices[start + k] - 1]);
+        }
+        start += sizes[r];
+        const exact_fit::Fit f = exact_fit::fit(part, mad);
+        const std::vector<double> depth = exact_fit::rate(part, f.map, p).depth;
+        EXPECT_TRUE(same_bits(
+            depth, {one.depth.begin() + r * p.size(), one.depth.begin() + (r + 1) * p.size()}))
+            << r;
+        const exact_fit::Median m = exact_fit::median(part, f.map);
+        EXPECT_TRUE(same_bits({m.x, m.y}, {one.median[2 * r], one.median[2 * r + 1]})) << r;
+      }
     }
-  }
 }
 
 TEST(Resamples, RefuseIndicesOutsideTheSample) {
@@ -132,6 +139,10 @@ TEST(Resamples, RefuseIndicesOutsideTheSample) {
     EXPECT_EQ(resamples(s, c, {3}, p, 1).status, TOLVANE_EXACT_BAD_SIZE);
   }
   EXPECT_EQ(resamples(s, {1, 2}, {2, 0}, p, 1).status, TOLVANE_EXACT_BAD_SIZE);
+  // the high-breakdown MAD of two points, and a MAD that is none
+  EXPECT_EQ(resamples(s, {1, 2, 3, 4, 5}, {3, 2}, p, 1, TOLVANE_EXACT_MAD_HIGH_BREAKDOWN).status,
+            TOLVANE_EXACT_BAD_SIZE);
+  EXPECT_EQ(resamples(s, {1, 2, 3}, {3}, p, 1, 2).status, TOLVANE_EXACT_BAD_VALUE);
 }
 
 struct SdBatch {
@@ -139,9 +150,9 @@ struct SdBatch {
   std::int32_t status = -1;
 };
 
-SdBatch sd_resamples(const Points& s, const std::vector<std::int32_t>& indices,
-                     std::int32_t size, std::int32_t weight, double level,
-                     std::int32_t threads) {
+SdBatch sd_resamples(const Points& s, const std::vector<std::int32_t>& indices, std::int32_t size,
+                     std::int32_t weight, double level, std::int32_t threads,
+                     std::int32_t mad = TOLVANE_EXACT_MAD_MEDIAN) {
   const std::int32_t n = static_cast<std::int32_t>(s.size());
   const std::int32_t r = static_cast<std::int32_t>(indices.size()) / size;
   const double tune = 0.95, k = 3;
@@ -149,7 +160,7 @@ SdBatch sd_resamples(const Points& s, const std::vector<std::int32_t>& indices,
   b.center.assign(2 * static_cast<std::size_t>(r), -1.0);
   b.scatter.assign(3 * static_cast<std::size_t>(r), -1.0);
   b.intervals.assign(6, -1.0);
-  tolvane_exact_sd_resamples(s.x.data(), s.y.data(), &n, indices.data(), &size, &r, &weight,
+  tolvane_exact_sd_resamples(s.x.data(), s.y.data(), &n, &mad, indices.data(), &size, &r, &weight,
                              &tune, &k, &level, &threads, b.center.data(), b.scatter.data(),
                              b.intervals.data(), &b.status);
   return b;
@@ -170,62 +181,66 @@ double type7(std::vector<double> v, double p) {
 TEST(StahelDonohoResamples, GiveTheBitsOfEstimatingEachResample) {
   // duplicates and line_majority: resamples whose points of positive weight
   // lie on a line, with a singular scatter, some or all
-  for (Family family : {Family::gaussian, Family::duplicates, Family::integer_grid,
-                        Family::line_majority, Family::heavy_tailed}) {
-    for (std::int32_t weight : {TOLVANE_EXACT_WEIGHT_SDE, TOLVANE_EXACT_WEIGHT_DEPTH}) {
-      SCOPED_TRACE(exact_samples::name(family) + " weight " + std::to_string(weight));
-      const std::int32_t n = 30, resamples = 25;
-      const Points s = exact_samples::make(family, n, 4);
-      const std::vector<std::int32_t> indices = draws(n, n, resamples, 1, 8);
-      const SdBatch one = sd_resamples(s, indices, n, weight, 0.9, 1);
-      ASSERT_EQ(one.status, TOLVANE_EXACT_OK);
-      const SdBatch eight = sd_resamples(s, indices, n, weight, 0.9, 8);
-      EXPECT_TRUE(same_bits(one.center, eight.center));
-      EXPECT_TRUE(same_bits(one.scatter, eight.scatter));
-      EXPECT_TRUE(same_bits(one.intervals, eight.intervals));
-      for (std::int32_t r = 0; r < resamples; ++r) {
-        Points part;
-        for (std::int32_t k = 0; k < n; ++k) {
-          part.x.push_back(s.x[indices[r * n + k] - 1]);
-          part.y.push_back(s.y[indices[r * n + k] - 1]);
+  // (either MAD: each resample fitted and scaled with it)
+  for (const std::int32_t mad : {TOLVANE_EXACT_MAD_MEDIAN, TOLVANE_EXACT_MAD_HIGH_BREAKDOWN})
+    for (Family family : {Family::gaussian, Family::duplicates, Family::integer_grid,
+                          Family::line_majority, Family::heavy_tailed}) {
+      for (std::int32_t weight : {TOLVANE_EXACT_WEIGHT_SDE, TOLVANE_EXACT_WEIGHT_DEPTH}) {
+        SCOPED_TRACE(exact_samples::name(family) + " weight " + std::to_string(weight) + " mad " +
+                     std::to_string(mad));
+        const std::int32_t n = 30, resamples = 25;
+        const Points s = exact_samples::make(family, n, 4);
+        const std::vector<std::int32_t> indices = draws(n, n, resamples, 1, 8);
+        const SdBatch one = sd_resamples(s, indices, n, weight, 0.9, 1, mad);
+        ASSERT_EQ(one.status, TOLVANE_EXACT_OK);
+        const SdBatch eight = sd_resamples(s, indices, n, weight, 0.9, 8, mad);
+        EXPECT_TRUE(same_bits(one.center, eight.center));
+        EXPECT_TRUE(same_bits(one.scatter, eight.scatter));
+        EXPECT_TRUE(same_bits(one.intervals, eight.intervals));
+        for (std::int32_t r = 0; r < resamples; ++r) {
+          Points part;
+          for (std::int32_t k = 0; k < n; ++k) {
+            part.x.push_back(s.x[indices[r * n + k] - 1]);
+            part.y.push_back(s.y[indices[r * n + k] - 1]);
+          }
+          const exact_fit::Fit f = exact_fit::fit(part, mad);
+          const double tune = 0.95, k = 3;
+          double center[2], cov[4], cutoff;
+          std::vector<double> w(n), scaled(n), d(n), m(n);
+          std::int32_t positive = 0, singular = 0, status = -1;
+          tolvane_exact_stahel_donoho(part.x.data(), part.y.data(), &n, &mad, f.outlyingness.data(),
+                                      f.depth.data(), &weight, &tune, &k, center, cov, &cutoff,
+                                      w.data(), scaled.data(), d.data(), m.data(), &positive,
+                                      &singular, &status);
+          ASSERT_EQ(status, TOLVANE_EXACT_OK);
+          const double nan = std::nan("");
+          const bool scaled_ok = positive > 0 && singular == 0;
+          EXPECT_TRUE(same_bits({one.center[2 * r], one.center[2 * r + 1]},
+                                positive > 0 ? std::vector<double>{center[0], center[1]}
+                                             : std::vector<double>{nan, nan}))
+              << r;
+          const std::vector<double> entries{one.scatter[3 * r], one.scatter[3 * r + 1],
+                                            one.scatter[3 * r + 2]};
+          if (scaled_ok)
+            EXPECT_TRUE(same_bits(entries, {cov[0], cov[1], cov[3]})) << r;
+          else
+            for (double e : entries) EXPECT_TRUE(std::isnan(e)) << r;
         }
-        const exact_fit::Fit f = exact_fit::fit(part);
-        const double tune = 0.95, k = 3;
-        double center[2], cov[4], cutoff;
-        std::vector<double> w(n), scaled(n), d(n), m(n);
-        std::int32_t positive = 0, singular = 0, status = -1;
-        tolvane_exact_stahel_donoho(part.x.data(), part.y.data(), &n, f.outlyingness.data(),
-                                    f.depth.data(), &weight, &tune, &k, center, cov, &cutoff,
-                                    w.data(), scaled.data(), d.data(), m.data(), &positive,
-                                    &singular, &status);
-        ASSERT_EQ(status, TOLVANE_EXACT_OK);
-        const double nan = std::nan("");
-        const bool scaled_ok = positive > 0 && singular == 0;
-        EXPECT_TRUE(same_bits({one.center[2 * r], one.center[2 * r + 1]},
-                              positive > 0 ? std::vector<double>{center[0], center[1]}
-                                           : std::vector<double>{nan, nan})) << r;
-        const std::vector<double> entries{one.scatter[3 * r], one.scatter[3 * r + 1],
-                                          one.scatter[3 * r + 2]};
-        if (scaled_ok)
-          EXPECT_TRUE(same_bits(entries, {cov[0], cov[1], cov[3]})) << r;
-        else
-          for (double e : entries) EXPECT_TRUE(std::isnan(e)) << r;
-      }
-      for (int e = 0; e < 3; ++e) {
-        std::vector<double> entry;
-        for (std::int32_t r = 0; r < resamples; ++r)
-          if (!std::isnan(one.scatter[3 * r + e])) entry.push_back(one.scatter[3 * r + e]);
-        if (entry.empty()) {
-          EXPECT_TRUE(std::isnan(one.intervals[2 * e]) && std::isnan(one.intervals[2 * e + 1]));
-          continue;
-        }
-        for (int end = 0; end < 2; ++end) {
-          const double expected = type7(entry, end == 0 ? 0.05 : 0.95);
-          EXPECT_NEAR(one.intervals[2 * e + end], expected, 1e-12 * std::fabs(expected));
+        for (int e = 0; e < 3; ++e) {
+          std::vector<double> entry;
+          for (std::int32_t r = 0; r < resamples; ++r)
+            if (!std::isnan(one.scatter[3 * r + e])) entry.push_back(one.scatter[3 * r + e]);
+          if (entry.empty()) {
+            EXPECT_TRUE(std::isnan(one.intervals[2 * e]) && std::isnan(one.intervals[2 * e + 1]));
+            continue;
+          }
+          for (int end = 0; end < 2; ++end) {
+            const double expected = type7(entry, end == 0 ? 0.05 : 0.95);
+            EXPECT_NEAR(one.intervals[2 * e + end], expected, 1e-12 * std::fabs(expected));
+          }
         }
       }
     }
-  }
 }
 
 TEST(StahelDonohoResamples, RefuseWhatTheEstimateRefuses) {
@@ -239,6 +254,13 @@ TEST(StahelDonohoResamples, RefuseWhatTheEstimateRefuses) {
   for (double level : {0.0, 1.0, std::nan("")})
     EXPECT_EQ(sd_resamples(s, good, 10, TOLVANE_EXACT_WEIGHT_SDE, level, 1).status,
               TOLVANE_EXACT_BAD_VALUE) << level;
+  // the high-breakdown estimate of three points, and a MAD that is none
+  EXPECT_EQ(sd_resamples(s, {1, 2, 3, 4, 5, 6}, 3, TOLVANE_EXACT_WEIGHT_SDE, 0.9, 1,
+                         TOLVANE_EXACT_MAD_HIGH_BREAKDOWN)
+                .status,
+            TOLVANE_EXACT_BAD_SIZE);
+  EXPECT_EQ(sd_resamples(s, good, 10, TOLVANE_EXACT_WEIGHT_SDE, 0.9, 1, 2).status,
+            TOLVANE_EXACT_BAD_VALUE);
 }
 
 TEST(RankTestsAndClassifier, GiveTheSameOnOneAndEightThreads) {
