@@ -171,28 +171,34 @@ plot.dd_classifier <- function(x, main = "DD-plot", ...) {
   levels <- levels(x$classes)
   colour <- function(class) dd_colours[(class - 1) %% length(dd_colours) + 1]
   limit <- 1.04 * max(depth[, 1:2])
-  old <- par(mar = par("mar") + c(0, 0, 1.5, 0), pty = "s")
+  labels <- c(levels, "equal depths")
+  lines <- c(rep(NA, length(levels)), 2)
+  if (x$method == "polynomial") {
+    labels <- c(labels, sprintf("separator (degree %d)", x$degree))
+    lines <- c(lines, 1)
+  }
+  # the legend's rows above the plot, and the title above them
+  columns <- if (length(labels) <= 4) 2 else 3
+  rows <- ceiling(length(labels) / columns)
+  old <- par(mar = par("mar") + c(0, 0, 0.9 * rows - 0.3, 0), pty = "s")
   on.exit(par(old))
   plot(depth[, 1], depth[, 2], col = colour(as.integer(x$classes)), pch = 16, cex = 0.8,
        xlim = c(0, limit), ylim = c(0, limit), xaxs = "i", yaxs = "i", las = 1,
        xlab = paste("depth with respect to", levels[1]),
-       ylab = paste("depth with respect to", levels[2]), main = main, ...)
+       ylab = paste("depth with respect to", levels[2]), ...)
+  title(main = main, line = 0.9 * rows + 0.9)
   abline(0, 1, lty = 2, col = "grey50")
-  labels <- c(levels, "equal depths")
-  lines <- c(rep(NA, length(levels)), 2)
   if (x$method == "polynomial") {
     separator <- x$separator[1, ]
     t <- seq(0, limit, length.out = 401)
     r <- t * (separator$a1 + t * (separator$a2 + t * separator$a3))
     if (separator$mirrored) graphics::lines(r, t, lwd = 2, col = "grey10")
     else graphics::lines(t, r, lwd = 2, col = "grey10")
-    labels <- c(labels, sprintf("separator (degree %d)", x$degree))
-    lines <- c(lines, 1)
   }
   usr <- par("usr")
   legend(mean(usr[1:2]), usr[4] + 0.2 * par("cxy")[2], legend = labels, bty = "n",
          pch = ifelse(is.na(lines), 16, NA), lty = lines, lwd = ifelse(lines %in% 1, 2, 1),
          col = c(colour(seq_along(levels)), "grey50", "grey10")[seq_along(labels)],
-         cex = 0.85, ncol = 2, xjust = 0.5, yjust = 0, xpd = NA)
+         cex = 0.85, ncol = columns, xjust = 0.5, yjust = 0, xpd = NA)
   invisible(depth)
 }

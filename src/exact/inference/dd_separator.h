@@ -43,8 +43,9 @@ bool separator_second(const Separator& separator, double u, double v);
 // signed vertical distance at three growing scales (Nelder and Mead's
 // simplex, a fixed number of steps), kept where it has no more errors.
 // The orientation of fewer errors is taken, the unmirrored one on ties.
-// Every step is in a fixed order of IEEE operations (no libm), so the bits
-// are the same on every platform.  Throws std::bad_alloc.
+// Every step is a fixed sequence of correctly rounded operations (the
+// logistic's e^z too, not libm's), so the bits are the same on every
+// platform and thread count.  Throws std::bad_alloc.
 void fit_separators(const double* u, const double* v, const char* second, std::int32_t m,
                     Separator* fitted);
 
