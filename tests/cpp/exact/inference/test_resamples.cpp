@@ -357,10 +357,12 @@ std::int32_t polynomial_predict(const Points& s, const std::vector<std::int32_t>
 TEST(PolynomialClassifier, GivesTheSameOnOneAndEightThreadsAndRefusesBadSeparators) {
   // three classes, one of them with duplicated points
   Points s = exact_samples::make(Family::gaussian, 10, 8);
+  double shift = 0.0;
   for (Family family : {Family::duplicates, Family::gaussian}) {
     const Points more = exact_samples::make(family, 10, 9);
+    shift += 0.7;
     for (std::size_t i = 0; i < more.x.size(); ++i) {
-      s.x.push_back(more.x[i] + 0.7 * (s.x.size() / 10));
+      s.x.push_back(more.x[i] + shift);
       s.y.push_back(more.y[i]);
     }
   }
