@@ -1,8 +1,8 @@
 // Tasks spread over threads.  Each task writes only its own results, so the
 // results do not depend on the number of threads nor on which thread ran a
 // task.
-#ifndef TOLVANE_BASE_PARALLEL_H
-#define TOLVANE_BASE_PARALLEL_H
+#ifndef TOLVANE_EXACT_PARALLEL_H
+#define TOLVANE_EXACT_PARALLEL_H
 
 #include <algorithm>
 #include <atomic>

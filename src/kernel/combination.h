@@ -2,8 +2,8 @@
 // the signs of their cross products decided exactly: a floating-point value
 // with a proven error bound first, the exact expansion when the bound does
 // not settle the sign.
-#ifndef TOLVANE_SWEEP_COMBINATION_H
-#define TOLVANE_SWEEP_COMBINATION_H
+#ifndef TOLVANE_KERNEL_COMBINATION_H
+#define TOLVANE_KERNEL_COMBINATION_H
 
 #include <array>
 #include <cstddef>

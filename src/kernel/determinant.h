@@ -3,8 +3,8 @@
 // (kernel/expansion.h) when the bound does not settle it.  Every decision of
 // the geometry is the sign of such a determinant; constructions (vertices,
 // gauges) come after the decisions and never feed back into them.
-#ifndef TOLVANE_GEOMETRY_DETERMINANT_H
-#define TOLVANE_GEOMETRY_DETERMINANT_H
+#ifndef TOLVANE_KERNEL_DETERMINANT_H
+#define TOLVANE_KERNEL_DETERMINANT_H
 
 #include <array>
 

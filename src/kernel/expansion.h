@@ -4,8 +4,8 @@
 // without any rounding error, so the sign of an expansion is the exact sign
 // of the quantity it stands for.  This holds while no intermediate product
 // overflows or falls into the subnormal range.
-#ifndef TOLVANE_SWEEP_EXPANSION_H
-#define TOLVANE_SWEEP_EXPANSION_H
+#ifndef TOLVANE_KERNEL_EXPANSION_H
+#define TOLVANE_KERNEL_EXPANSION_H
 
 #include <array>
 

@@ -2,8 +2,8 @@
 // correctly rounded operation, the unit of every error bound in both
 // libraries.  A header alone, so that the libraries share the constant and
 // no code.
-#ifndef TOLVANE_BASE_ROUNDING_H
-#define TOLVANE_BASE_ROUNDING_H
+#ifndef TOLVANE_KERNEL_ROUNDING_H
+#define TOLVANE_KERNEL_ROUNDING_H
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // The critical direction table: 2n^2 rows of direction, median and scale in
 // three arrays held by the caller, written by pdsample_ and read by pdpoint_.
-#ifndef TOLVANE_BASE_CRITICAL_TABLE_H
-#define TOLVANE_BASE_CRITICAL_TABLE_H
+#ifndef TOLVANE_CRITICAL_BASE_CRITICAL_TABLE_H
+#define TOLVANE_CRITICAL_BASE_CRITICAL_TABLE_H
 
 namespace tolvane {
 

@@ -1,6 +1,6 @@
 // What a depth routine's call does when a work array cannot be had.
-#ifndef TOLVANE_BASE_STORAGE_STOP_H
-#define TOLVANE_BASE_STORAGE_STOP_H
+#ifndef TOLVANE_CRITICAL_BASE_STORAGE_STOP_H
+#define TOLVANE_CRITICAL_BASE_STORAGE_STOP_H
 
 namespace tolvane {
 

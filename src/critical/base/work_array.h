@@ -1,6 +1,6 @@
 // Working storage of the depth routines.
-#ifndef TOLVANE_BASE_WORK_ARRAY_H
-#define TOLVANE_BASE_WORK_ARRAY_H
+#ifndef TOLVANE_CRITICAL_BASE_WORK_ARRAY_H
+#define TOLVANE_CRITICAL_BASE_WORK_ARRAY_H
 
 #include <cstddef>
 #include <cstdint>

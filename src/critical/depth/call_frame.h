@@ -1,8 +1,8 @@
 // What both depth routines do around their evaluation: find the frame bound,
 // shift the caller's first coordinates into the frame, take the polar form of
 // the sample, and at the end give the caller its coordinates back.
-#ifndef TOLVANE_DEPTH_CALL_FRAME_H
-#define TOLVANE_DEPTH_CALL_FRAME_H
+#ifndef TOLVANE_CRITICAL_DEPTH_CALL_FRAME_H
+#define TOLVANE_CRITICAL_DEPTH_CALL_FRAME_H
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The two depth routines.
-#ifndef TOLVANE_DEPTH_DEPTH_H
-#define TOLVANE_DEPTH_DEPTH_H
+#ifndef TOLVANE_CRITICAL_DEPTH_DEPTH_H
+#define TOLVANE_CRITICAL_DEPTH_DEPTH_H
 
 #include <cstdint>
 

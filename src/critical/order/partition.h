@@ -1,6 +1,6 @@
 // The partitioning step shared by selection and sorting.
-#ifndef TOLVANE_ORDER_PARTITION_H
-#define TOLVANE_ORDER_PARTITION_H
+#ifndef TOLVANE_CRITICAL_ORDER_PARTITION_H
+#define TOLVANE_CRITICAL_ORDER_PARTITION_H
 
 #include <cstddef>
 #include <cstdint>

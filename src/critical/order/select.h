@@ -1,5 +1,5 @@
-#ifndef TOLVANE_ORDER_SELECT_H
-#define TOLVANE_ORDER_SELECT_H
+#ifndef TOLVANE_CRITICAL_ORDER_SELECT_H
+#define TOLVANE_CRITICAL_ORDER_SELECT_H
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // The critical directions of a sample: halving angles through every point
 // and every ordered pair, their conversion into projection directions, and
 // the normals of the lines through pairs of points.
-#ifndef TOLVANE_PROJECTION_CRITICAL_DIRECTIONS_H
-#define TOLVANE_PROJECTION_CRITICAL_DIRECTIONS_H
+#ifndef TOLVANE_CRITICAL_PROJECTION_CRITICAL_DIRECTIONS_H
+#define TOLVANE_CRITICAL_PROJECTION_CRITICAL_DIRECTIONS_H
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Location, scale and outlyingness along one direction.
-#ifndef TOLVANE_PROJECTION_DIRECTION_H
-#define TOLVANE_PROJECTION_DIRECTION_H
+#ifndef TOLVANE_CRITICAL_PROJECTION_DIRECTION_H
+#define TOLVANE_CRITICAL_PROJECTION_DIRECTION_H
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The shifted polar frame: every first coordinate positive, every point as
 // polar angle and radius, every projection from those two numbers.
-#ifndef TOLVANE_PROJECTION_FRAME_H
-#define TOLVANE_PROJECTION_FRAME_H
+#ifndef TOLVANE_CRITICAL_PROJECTION_FRAME_H
+#define TOLVANE_CRITICAL_PROJECTION_FRAME_H
 
 #include <cmath>
 #include <cstddef>

@@ -1,8 +1,8 @@
 // What every entry of the exact library checks before its work: the
 // sample's scaling, then, for the entries that read a table or a map, its
 // form.
-#ifndef TOLVANE_EXACT_BOUNDARY_ADMISSION_H
-#define TOLVANE_EXACT_BOUNDARY_ADMISSION_H
+#ifndef TOLVANE_EXACT_ENTRIES_ADMISSION_H
+#define TOLVANE_EXACT_ENTRIES_ADMISSION_H
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // What the entries that sweep arcs check of their arguments, and the row
 // counts they write.
-#ifndef TOLVANE_EXACT_BOUNDARY_ARC_CALL_H
-#define TOLVANE_EXACT_BOUNDARY_ARC_CALL_H
+#ifndef TOLVANE_EXACT_ENTRIES_ARC_CALL_H
+#define TOLVANE_EXACT_ENTRIES_ARC_CALL_H
 
 #include <algorithm>
 #include <cstdint>

@@ -2,8 +2,8 @@
 // guarded(), which writes the status it returns, or the status of whatever
 // it throws, so that no exception crosses extern "C" and ends the host's
 // process.
-#ifndef TOLVANE_EXACT_BOUNDARY_GUARD_H
-#define TOLVANE_EXACT_BOUNDARY_GUARD_H
+#ifndef TOLVANE_EXACT_ENTRIES_GUARD_H
+#define TOLVANE_EXACT_ENTRIES_GUARD_H
 
 #include <cstdint>
 #include <new>

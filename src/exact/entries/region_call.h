@@ -1,8 +1,8 @@
 // The depth regions and the median as the geometry entries give them: the
 // sample and its map checked, brought into the scaled frame, and the
 // results brought back into the caller's frame.
-#ifndef TOLVANE_EXACT_BOUNDARY_REGION_CALL_H
-#define TOLVANE_EXACT_BOUNDARY_REGION_CALL_H
+#ifndef TOLVANE_EXACT_ENTRIES_REGION_CALL_H
+#define TOLVANE_EXACT_ENTRIES_REGION_CALL_H
 
 #include <cstdint>
 #include <vector>

@@ -7,8 +7,8 @@
 // is the bag inflated about the median; the points outside it are flagged,
 // a point on it is not; the loop is the convex hull of the points inside
 // the fence.
-#ifndef TOLVANE_ESTIMATORS_BAGPLOT_H
-#define TOLVANE_ESTIMATORS_BAGPLOT_H
+#ifndef TOLVANE_EXACT_ESTIMATORS_BAGPLOT_H
+#define TOLVANE_EXACT_ESTIMATORS_BAGPLOT_H
 
 #include <cstddef>
 #include <cstdint>

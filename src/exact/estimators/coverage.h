@@ -1,8 +1,8 @@
 // Coverage and depth level: the level of coverage p is the depth of the
 // ceil(p n)-th deepest sample point, so that the region at that level holds
 // at least that share of the sample (more where depths tie).
-#ifndef TOLVANE_ESTIMATORS_COVERAGE_H
-#define TOLVANE_ESTIMATORS_COVERAGE_H
+#ifndef TOLVANE_EXACT_ESTIMATORS_COVERAGE_H
+#define TOLVANE_EXACT_ESTIMATORS_COVERAGE_H
 
 #include <cstddef>
 #include <vector>

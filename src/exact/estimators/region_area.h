@@ -1,6 +1,6 @@
 // The area of a depth region from its vertices.
-#ifndef TOLVANE_ESTIMATORS_REGION_AREA_H
-#define TOLVANE_ESTIMATORS_REGION_AREA_H
+#ifndef TOLVANE_EXACT_ESTIMATORS_REGION_AREA_H
+#define TOLVANE_EXACT_ESTIMATORS_REGION_AREA_H
 
 #include <vector>
 

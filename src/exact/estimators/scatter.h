@@ -1,7 +1,7 @@
 // A location and a 2 x 2 scatter matrix, and the Mahalanobis distances of
 // points from them: what the robust and the classical estimates share.
-#ifndef TOLVANE_ESTIMATORS_SCATTER_H
-#define TOLVANE_ESTIMATORS_SCATTER_H
+#ifndef TOLVANE_EXACT_ESTIMATORS_SCATTER_H
+#define TOLVANE_EXACT_ESTIMATORS_SCATTER_H
 
 #include <cstddef>
 #include <vector>

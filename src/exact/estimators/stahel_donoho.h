@@ -2,8 +2,8 @@
 // outlyingness of the sample points: the mean and scatter of the points,
 // weighted by a function of their outlyingness or depth, the scatter
 // rescaled to consistency at the normal.
-#ifndef TOLVANE_ESTIMATORS_STAHEL_DONOHO_H
-#define TOLVANE_ESTIMATORS_STAHEL_DONOHO_H
+#ifndef TOLVANE_EXACT_ESTIMATORS_STAHEL_DONOHO_H
+#define TOLVANE_EXACT_ESTIMATORS_STAHEL_DONOHO_H
 
 #include <cstddef>
 #include <vector>

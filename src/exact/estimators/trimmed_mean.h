@@ -1,7 +1,7 @@
 // The depth-trimmed mean: the mean of the sample points at or above a
 // depth level.
-#ifndef TOLVANE_ESTIMATORS_TRIMMED_MEAN_H
-#define TOLVANE_ESTIMATORS_TRIMMED_MEAN_H
+#ifndef TOLVANE_EXACT_ESTIMATORS_TRIMMED_MEAN_H
+#define TOLVANE_EXACT_ESTIMATORS_TRIMMED_MEAN_H
 
 #include <cstddef>
 

@@ -5,8 +5,8 @@
 // the map gets the bits it gets against the whole table, and the same first
 // attaining row: the rounded exact ratios of two rows that far apart never
 // change order.
-#ifndef TOLVANE_GEOMETRY_DEPTH_MAP_H
-#define TOLVANE_GEOMETRY_DEPTH_MAP_H
+#ifndef TOLVANE_EXACT_GEOMETRY_DEPTH_MAP_H
+#define TOLVANE_EXACT_GEOMETRY_DEPTH_MAP_H
 
 #include <cstddef>
 #include <vector>

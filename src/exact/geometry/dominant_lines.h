@@ -4,8 +4,8 @@
 // kLineTolerance are taken as one line, so that points on a line in
 // decimals (not in binary) count on it.  Found on the distinct points with
 // their multiplicities.
-#ifndef TOLVANE_GEOMETRY_DOMINANT_LINES_H
-#define TOLVANE_GEOMETRY_DOMINANT_LINES_H
+#ifndef TOLVANE_EXACT_GEOMETRY_DOMINANT_LINES_H
+#define TOLVANE_EXACT_GEOMETRY_DOMINANT_LINES_H
 
 #include <cstddef>
 #include <vector>

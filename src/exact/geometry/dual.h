@@ -5,8 +5,8 @@
 // the points +-P.  A row can attain the outlyingness somewhere exactly when
 // its point is on the boundary of K, and it falls short by a factor g at
 // every z when its point lies in g K.
-#ifndef TOLVANE_GEOMETRY_DUAL_H
-#define TOLVANE_GEOMETRY_DUAL_H
+#ifndef TOLVANE_EXACT_GEOMETRY_DUAL_H
+#define TOLVANE_EXACT_GEOMETRY_DUAL_H
 
 #include <cstddef>
 #include <vector>

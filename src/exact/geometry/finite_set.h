@@ -5,8 +5,8 @@
 // lines: one line, one point, or none.  Along the line each row's ratio is
 // |a s + b| for the point o + s d, the limit of the arc where the MAD
 // vanishes, so regions and the median there are found along it.
-#ifndef TOLVANE_GEOMETRY_FINITE_SET_H
-#define TOLVANE_GEOMETRY_FINITE_SET_H
+#ifndef TOLVANE_EXACT_GEOMETRY_FINITE_SET_H
+#define TOLVANE_EXACT_GEOMETRY_FINITE_SET_H
 
 #include <array>
 #include <cstddef>

@@ -3,8 +3,8 @@
 // Every decision is an exact orientation (determinant.h), so coplanar and
 // coincident points, as rounding twins of the table give, leave no pockets
 // and no crossing facets; a point on a facet's plane does not see it.
-#ifndef TOLVANE_GEOMETRY_HULL_H
-#define TOLVANE_GEOMETRY_HULL_H
+#ifndef TOLVANE_EXACT_GEOMETRY_HULL_H
+#define TOLVANE_EXACT_GEOMETRY_HULL_H
 
 #include <array>
 #include <cstdint>

@@ -11,8 +11,8 @@
 // and where a row's point lies so near the level that the rounding of the
 // hull's gauges (another hull of the same points, another triangulation)
 // could decide it otherwise.
-#ifndef TOLVANE_GEOMETRY_MAP_PIECES_H
-#define TOLVANE_GEOMETRY_MAP_PIECES_H
+#ifndef TOLVANE_EXACT_GEOMETRY_MAP_PIECES_H
+#define TOLVANE_EXACT_GEOMETRY_MAP_PIECES_H
 
 #include <array>
 #include <cstddef>

@@ -4,8 +4,8 @@
 // vertices are the active constraints, and the origin lies in the triangle
 // of their directions over their MADs, so no move lowers all three.  Along
 // a line (finite_set.h) it is the lowest point of max |a s + b|.
-#ifndef TOLVANE_GEOMETRY_MEDIAN_H
-#define TOLVANE_GEOMETRY_MEDIAN_H
+#ifndef TOLVANE_EXACT_GEOMETRY_MEDIAN_H
+#define TOLVANE_EXACT_GEOMETRY_MEDIAN_H
 
 #include <array>
 #include <cstdint>

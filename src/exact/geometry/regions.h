@@ -5,8 +5,8 @@
 // constraints merged first, the vertices constructed after as exact
 // crossings of two rounded lines; along a line the interval of s where
 // every |a s + b| <= c.
-#ifndef TOLVANE_GEOMETRY_REGIONS_H
-#define TOLVANE_GEOMETRY_REGIONS_H
+#ifndef TOLVANE_EXACT_GEOMETRY_REGIONS_H
+#define TOLVANE_EXACT_GEOMETRY_REGIONS_H
 
 #include <vector>
 

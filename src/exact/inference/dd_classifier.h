@@ -5,8 +5,8 @@
 // training points.  Cross-validation refits every class without the
 // fold's points, so that a left-out point's depths are those of a fit
 // without it.
-#ifndef TOLVANE_INFERENCE_DD_CLASSIFIER_H
-#define TOLVANE_INFERENCE_DD_CLASSIFIER_H
+#ifndef TOLVANE_EXACT_INFERENCE_DD_CLASSIFIER_H
+#define TOLVANE_EXACT_INFERENCE_DD_CLASSIFIER_H
 
 #include <cstddef>
 #include <cstdint>

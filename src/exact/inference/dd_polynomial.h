@@ -2,8 +2,8 @@
 // separator of their DD-plot, for more one separator for every pair of
 // classes and the majority of the pairs' votes.  Cross-validation refits
 // every class and every separator without the fold's points.
-#ifndef TOLVANE_INFERENCE_DD_POLYNOMIAL_H
-#define TOLVANE_INFERENCE_DD_POLYNOMIAL_H
+#ifndef TOLVANE_EXACT_INFERENCE_DD_POLYNOMIAL_H
+#define TOLVANE_EXACT_INFERENCE_DD_POLYNOMIAL_H
 
 #include <cstdint>
 

@@ -5,8 +5,8 @@
 // respect to the second, by the side of the curve they lie on.  It is
 // fitted by the fewest training errors: among the polynomials through
 // `degree` of the training points, then smoothed by a logistic loss.
-#ifndef TOLVANE_INFERENCE_DD_SEPARATOR_H
-#define TOLVANE_INFERENCE_DD_SEPARATOR_H
+#ifndef TOLVANE_EXACT_INFERENCE_DD_SEPARATOR_H
+#define TOLVANE_EXACT_INFERENCE_DD_SEPARATOR_H
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 // Resamples of a sample by their indices, drawn from the library's own
 // generator: the bootstrap's (with replacement) and the permutation tests'
 // and subsamples' (without).
-#ifndef TOLVANE_INFERENCE_DRAWS_H
-#define TOLVANE_INFERENCE_DRAWS_H
+#ifndef TOLVANE_EXACT_INFERENCE_DRAWS_H
+#define TOLVANE_EXACT_INFERENCE_DRAWS_H
 
 #include <cstddef>
 #include <cstdint>

@@ -3,8 +3,8 @@
 // that a seed gives the same resamples everywhere.  Each replicate draws
 // from a stream of its own, so no thread count or split of the replicates
 // changes a draw.
-#ifndef TOLVANE_INFERENCE_RANDOM_STREAM_H
-#define TOLVANE_INFERENCE_RANDOM_STREAM_H
+#ifndef TOLVANE_EXACT_INFERENCE_RANDOM_STREAM_H
+#define TOLVANE_EXACT_INFERENCE_RANDOM_STREAM_H
 
 #include <cstdint>
 

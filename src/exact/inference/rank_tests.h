@@ -4,8 +4,8 @@
 // samples' scale curves (Liu, Parelius and Singh 1999).  All are small
 // when the second sample is the more outlying one (shifted, or of larger
 // scale).
-#ifndef TOLVANE_INFERENCE_RANK_TESTS_H
-#define TOLVANE_INFERENCE_RANK_TESTS_H
+#ifndef TOLVANE_EXACT_INFERENCE_RANK_TESTS_H
+#define TOLVANE_EXACT_INFERENCE_RANK_TESTS_H
 
 #include <cstddef>
 #include <cstdint>

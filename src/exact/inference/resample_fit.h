@@ -4,8 +4,8 @@
 // median: the small fits that cross-validation, the bootstrap and
 // permutation tests make by the thousand, without a trip through a host
 // for each.
-#ifndef TOLVANE_INFERENCE_RESAMPLE_FIT_H
-#define TOLVANE_INFERENCE_RESAMPLE_FIT_H
+#ifndef TOLVANE_EXACT_INFERENCE_RESAMPLE_FIT_H
+#define TOLVANE_EXACT_INFERENCE_RESAMPLE_FIT_H
 
 #include <cstddef>
 #include <cstdint>

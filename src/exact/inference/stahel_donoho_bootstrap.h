@@ -2,8 +2,8 @@
 // exactly, duplicated points and all, its estimate made from its own
 // outlyingness and depths, and percentile intervals of the scatter's
 // entries over the resamples.
-#ifndef TOLVANE_INFERENCE_STAHEL_DONOHO_BOOTSTRAP_H
-#define TOLVANE_INFERENCE_STAHEL_DONOHO_BOOTSTRAP_H
+#ifndef TOLVANE_EXACT_INFERENCE_STAHEL_DONOHO_BOOTSTRAP_H
+#define TOLVANE_EXACT_INFERENCE_STAHEL_DONOHO_BOOTSTRAP_H
 
 #include <cstddef>
 #include <cstdint>

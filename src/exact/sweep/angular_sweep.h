@@ -27,8 +27,8 @@
 // w = (s_c (z_c - m) + s_d (z_d - m)) / 2 for the points c, d whose
 // deviations are the order statistics of the MAD and their sides s = -1
 // (below the median) or +1 (above).  ArcForms names these points.
-#ifndef TOLVANE_SWEEP_ANGULAR_SWEEP_H
-#define TOLVANE_SWEEP_ANGULAR_SWEEP_H
+#ifndef TOLVANE_EXACT_SWEEP_ANGULAR_SWEEP_H
+#define TOLVANE_EXACT_SWEEP_ANGULAR_SWEEP_H
 
 #include <cmath>
 #include <cstddef>

@@ -1,8 +1,8 @@
 // Split directions that cut the half-turn into arcs of about equal work.
 // The work of an arc is its crossings: the pairs whose order differs
 // between its two ends, counted as the inversions between the two orders.
-#ifndef TOLVANE_SWEEP_ARC_SPLIT_H
-#define TOLVANE_SWEEP_ARC_SPLIT_H
+#ifndef TOLVANE_EXACT_SWEEP_ARC_SPLIT_H
+#define TOLVANE_EXACT_SWEEP_ARC_SPLIT_H
 
 #include <vector>
 

@@ -4,8 +4,8 @@
 // holds the winner of its subtree, and its certificate, the crossing at
 // which its loser overtakes it, fails at a known direction.  Only the
 // winners' crossings are events, far fewer than the group's crossings.
-#ifndef TOLVANE_SWEEP_KINETIC_GROUP_H
-#define TOLVANE_SWEEP_KINETIC_GROUP_H
+#ifndef TOLVANE_EXACT_SWEEP_KINETIC_GROUP_H
+#define TOLVANE_EXACT_SWEEP_KINETIC_GROUP_H
 
 #include <array>
 #include <cstddef>

@@ -6,8 +6,8 @@
 // one.  Every one of the n (n - 1) / 2 crossings is a swap.
 //
 // Working memory is O(n); the sweep takes O(n^2 log n) time.
-#ifndef TOLVANE_SWEEP_KINETIC_LIST_SWEEP_H
-#define TOLVANE_SWEEP_KINETIC_LIST_SWEEP_H
+#ifndef TOLVANE_EXACT_SWEEP_KINETIC_LIST_SWEEP_H
+#define TOLVANE_EXACT_SWEEP_KINETIC_LIST_SWEEP_H
 
 #include <cstddef>
 #include <cstdint>

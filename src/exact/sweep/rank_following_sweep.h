@@ -17,8 +17,8 @@
 // at every watched rank.
 //
 // Working memory is O(n).
-#ifndef TOLVANE_SWEEP_RANK_FOLLOWING_SWEEP_H
-#define TOLVANE_SWEEP_RANK_FOLLOWING_SWEEP_H
+#ifndef TOLVANE_EXACT_SWEEP_RANK_FOLLOWING_SWEEP_H
+#define TOLVANE_EXACT_SWEEP_RANK_FOLLOWING_SWEEP_H
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The exact table of a sample: one row per direction that ends an arc of
 // the angular sweep, with the median and the MAD of that arc.
-#ifndef TOLVANE_EXACT_EXACT_TABLE_H
-#define TOLVANE_EXACT_EXACT_TABLE_H
+#ifndef TOLVANE_EXACT_TABLE_EXACT_TABLE_H
+#define TOLVANE_EXACT_TABLE_EXACT_TABLE_H
 
 #include <array>
 #include <cstddef>

@@ -2,8 +2,8 @@
 // against, found once at the fit (O(n)) and kept with it, so that a later
 // call costs O(rows) whatever the sample's size: the frames' exponents, the
 // exponents of the sample's extremes, and the rater's centre.
-#ifndef TOLVANE_EXACT_FIT_FRAME_H
-#define TOLVANE_EXACT_FIT_FRAME_H
+#ifndef TOLVANE_EXACT_TABLE_FIT_FRAME_H
+#define TOLVANE_EXACT_TABLE_FIT_FRAME_H
 
 #include <cstddef>
 #include <cstdint>

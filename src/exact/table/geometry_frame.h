@@ -2,8 +2,8 @@
 // sample's binary exponents alone, with a table's scaled columns brought
 // there from the table's frame: so the sample times 2^k meets the same bits
 // there, and its map, median and regions are the same bits times 2^k.
-#ifndef TOLVANE_EXACT_GEOMETRY_FRAME_H
-#define TOLVANE_EXACT_GEOMETRY_FRAME_H
+#ifndef TOLVANE_EXACT_TABLE_GEOMETRY_FRAME_H
+#define TOLVANE_EXACT_TABLE_GEOMETRY_FRAME_H
 
 #include <vector>
 

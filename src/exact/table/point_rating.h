@@ -1,7 +1,7 @@
 // Further points rated against a table in the sample's scaled frame, as the
 // entries that rate points write them.
-#ifndef TOLVANE_EXACT_POINT_RATING_H
-#define TOLVANE_EXACT_POINT_RATING_H
+#ifndef TOLVANE_EXACT_TABLE_POINT_RATING_H
+#define TOLVANE_EXACT_TABLE_POINT_RATING_H
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // The exact outlyingness of a point: its largest ratio over the rows of the
 // exact table.
-#ifndef TOLVANE_EXACT_RATING_H
-#define TOLVANE_EXACT_RATING_H
+#ifndef TOLVANE_EXACT_TABLE_RATING_H
+#define TOLVANE_EXACT_TABLE_RATING_H
 
 #include <vector>
 

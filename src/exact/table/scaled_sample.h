@@ -11,8 +11,8 @@
 // nonzero coordinate in the scaled frame, the sample is in range when
 //   E <= kTopExponent, F >= kBottomExponent and 2F - E >= kMadExponent;
 // so its nonzero coordinates may span up to 2^698.
-#ifndef TOLVANE_EXACT_SCALED_SAMPLE_H
-#define TOLVANE_EXACT_SCALED_SAMPLE_H
+#ifndef TOLVANE_EXACT_TABLE_SCALED_SAMPLE_H
+#define TOLVANE_EXACT_TABLE_SCALED_SAMPLE_H
 
 #include <cstddef>
 #include <cstdint>

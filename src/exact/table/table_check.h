@@ -2,8 +2,8 @@
 // the exact table of the sample.  Tables come back from R objects, files
 // and other processes: a stale sample, dropped or reordered rows, or cells
 // that were never a table must give a status, not a crash or a depth.
-#ifndef TOLVANE_EXACT_TABLE_CHECK_H
-#define TOLVANE_EXACT_TABLE_CHECK_H
+#ifndef TOLVANE_EXACT_TABLE_TABLE_CHECK_H
+#define TOLVANE_EXACT_TABLE_TABLE_CHECK_H
 
 #include <cstddef>
 

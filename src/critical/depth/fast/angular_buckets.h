@@ -1,8 +1,8 @@
 // Directions grouped by angle with a counting sort into equal angular
 // buckets over [-pi/2, pi/2]: from one bucket to the next the direction turns
 // little, so the sweeps visit them bucket by bucket.
-#ifndef TOLVANE_DEPTH_FAST_ANGULAR_BUCKETS_H
-#define TOLVANE_DEPTH_FAST_ANGULAR_BUCKETS_H
+#ifndef TOLVANE_CRITICAL_DEPTH_FAST_ANGULAR_BUCKETS_H
+#define TOLVANE_CRITICAL_DEPTH_FAST_ANGULAR_BUCKETS_H
 
 #include <algorithm>
 #include <cmath>

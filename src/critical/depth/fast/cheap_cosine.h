@@ -1,7 +1,7 @@
 // A cosine without a call into the C library, for deciding which table rows
 // need the exact one: within 1e-13 of cos(d) for |d| <= 3pi/2 + 0.01.
-#ifndef TOLVANE_DEPTH_FAST_CHEAP_COSINE_H
-#define TOLVANE_DEPTH_FAST_CHEAP_COSINE_H
+#ifndef TOLVANE_CRITICAL_DEPTH_FAST_CHEAP_COSINE_H
+#define TOLVANE_CRITICAL_DEPTH_FAST_CHEAP_COSINE_H
 
 #include <cmath>
 

@@ -7,8 +7,8 @@
 // about 11u|z|.  The cheap form adds at most 3u(|x| + |y|) <= 4.3u|z|.  The
 // bound below takes four times their sum, plus an absolute floor for
 // coordinates whose squares underflow.
-#ifndef TOLVANE_DEPTH_FAST_ERROR_BOUND_H
-#define TOLVANE_DEPTH_FAST_ERROR_BOUND_H
+#ifndef TOLVANE_CRITICAL_DEPTH_FAST_ERROR_BOUND_H
+#define TOLVANE_CRITICAL_DEPTH_FAST_ERROR_BOUND_H
 
 #include <algorithm>
 #include <cmath>

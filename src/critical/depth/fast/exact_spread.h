@@ -2,8 +2,8 @@
 // order: only points whose cheap projection or deviation lies within the
 // error band of a selected rank get their exact projection, and the order
 // statistics among them are the ones the selections would return.
-#ifndef TOLVANE_DEPTH_FAST_EXACT_SPREAD_H
-#define TOLVANE_DEPTH_FAST_EXACT_SPREAD_H
+#ifndef TOLVANE_CRITICAL_DEPTH_FAST_EXACT_SPREAD_H
+#define TOLVANE_CRITICAL_DEPTH_FAST_EXACT_SPREAD_H
 
 #include <cmath>
 #include <optional>

@@ -8,8 +8,8 @@
 // apex, they are a sorted run for every pair.  Only the mirrored points get
 // new stand-ins, and a small sample of them brackets the selected ranks, so
 // that the final selection runs over a few candidates only.
-#ifndef TOLVANE_DEPTH_FAST_HALVING_H
-#define TOLVANE_DEPTH_FAST_HALVING_H
+#ifndef TOLVANE_CRITICAL_DEPTH_FAST_HALVING_H
+#define TOLVANE_CRITICAL_DEPTH_FAST_HALVING_H
 
 #include <cstddef>
 #include <cstdint>

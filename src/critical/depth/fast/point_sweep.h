@@ -3,8 +3,8 @@
 // afresh (the sample's pair normals and the normals through p) in angular
 // order, skipping every direction whose ratio provably cannot beat the
 // running maximum.
-#ifndef TOLVANE_DEPTH_FAST_POINT_SWEEP_H
-#define TOLVANE_DEPTH_FAST_POINT_SWEEP_H
+#ifndef TOLVANE_CRITICAL_DEPTH_FAST_POINT_SWEEP_H
+#define TOLVANE_CRITICAL_DEPTH_FAST_POINT_SWEEP_H
 
 #include <cstddef>
 #include <cstdint>

@@ -3,8 +3,8 @@
 // the next, exact medians and scales from the error bands, and a point's
 // ratio checked only where it might beat its running maximum: between
 // checks, the turn bound says how far the direction may turn before it can.
-#ifndef TOLVANE_DEPTH_FAST_SAMPLE_SWEEP_H
-#define TOLVANE_DEPTH_FAST_SAMPLE_SWEEP_H
+#ifndef TOLVANE_CRITICAL_DEPTH_FAST_SAMPLE_SWEEP_H
+#define TOLVANE_CRITICAL_DEPTH_FAST_SAMPLE_SWEEP_H
 
 #include <cstddef>
 #include <cstdint>

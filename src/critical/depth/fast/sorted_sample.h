@@ -1,8 +1,8 @@
 // The sample sorted by cheap projection along a direction that turns in
 // small steps: each step recomputes the cheap projections and repairs the
 // order by insertion, which costs little when the order barely changes.
-#ifndef TOLVANE_DEPTH_FAST_SORTED_SAMPLE_H
-#define TOLVANE_DEPTH_FAST_SORTED_SAMPLE_H
+#ifndef TOLVANE_CRITICAL_DEPTH_FAST_SORTED_SAMPLE_H
+#define TOLVANE_CRITICAL_DEPTH_FAST_SORTED_SAMPLE_H
 
 #include <cstddef>
 #include <cstdint>

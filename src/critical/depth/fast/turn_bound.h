@@ -5,8 +5,8 @@
 // each deviation and so the MAD by at most 2R, and a point's offset from the
 // median by its own distance from c plus R.  Computed values lie within a
 // slack of the true ones at both ends of the turn.
-#ifndef TOLVANE_DEPTH_FAST_TURN_BOUND_H
-#define TOLVANE_DEPTH_FAST_TURN_BOUND_H
+#ifndef TOLVANE_CRITICAL_DEPTH_FAST_TURN_BOUND_H
+#define TOLVANE_CRITICAL_DEPTH_FAST_TURN_BOUND_H
 
 #include <algorithm>
 #include <cmath>
