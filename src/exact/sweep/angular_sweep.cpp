@@ -248,8 +248,7 @@ Key AngularSweep::make_key(const Combination& combination, const Vector& resolve
 }
 
 int AngularSweep::compare(const Key& a, const Key& b) const {
-  if (surely_before(a.angle, b.angle)) return -1;
-  if (surely_before(b.angle, a.angle)) return 1;
+  if (const int order = surely_ordered(a.angle, b.angle)) return order;
   if (multiple_sign(a.combination, b.combination) > 0) return 0;  // one key, twice
   bool settled;
   int sign = filtered_cross_sign(a.approximation, b.approximation, settled);
@@ -259,8 +258,7 @@ int AngularSweep::compare(const Key& a, const Key& b) const {
 
 bool AngularSweep::before_end(const Key& key) const {
   if (!has_end_) return true;
-  if (surely_before(key.angle, end_angle_)) return true;
-  if (surely_before(end_angle_, key.angle)) return false;
+  if (const int order = surely_ordered(key.angle, end_angle_)) return order < 0;
   return cross_sign(resolve(key.combination, sample_), end_) > 0;
 }
 

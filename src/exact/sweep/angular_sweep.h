@@ -74,6 +74,13 @@ inline bool surely_before(const PseudoAngle& a, const PseudoAngle& b) { return a
 // 2 kPseudoAngleError, less the u / 2 of rounding the sum.
 inline bool surely_before(double a, double b) { return a + 2.0 * kPseudoAngleError < b; }
 
+// The filter as an order: -1 when the direction in a surely comes first, +1
+// when the one in b does, 0 when only the exact comparison can tell.
+template <typename Angle>
+int surely_ordered(const Angle& a, const Angle& b) {
+  return surely_before(a, b) ? -1 : surely_before(b, a) ? 1 : 0;
+}
+
 // A direction strictly inside the half-turn given exactly by a vector
 // u = (x, y) with y > 0: where an arc of the half-turn starts or ends.  The
 // sweep asks its nonzero components to lie in the range of the sample's

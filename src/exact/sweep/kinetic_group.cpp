@@ -12,8 +12,7 @@ constexpr double kNever = std::numeric_limits<double>::infinity();
 }  // namespace
 
 int compare_crossings(const Sample& sample, const Crossing& a, const Crossing& b) {
-  if (surely_before(a.angle, b.angle)) return -1;
-  if (surely_before(b.angle, a.angle)) return 1;
+  if (const int order = surely_ordered(a.angle, b.angle)) return order;
   if (a.low == b.low && a.high == b.high) return 0;  // a node's certificate met again
   Vector ka, kb;
   ka.add(sample.x[a.high], sample.y[a.high], 1.0);
@@ -43,10 +42,8 @@ bool OrderAfter::below(std::int32_t i, std::int32_t j, double& angle) const {
   bool pending;  // the crossing comes after the current direction
   if (a == low_ && b == high_) {
     pending = false;
-  } else if (surely_before(around(p), key_.angle)) {
-    pending = false;
-  } else if (surely_before(key_.angle, around(p))) {
-    pending = true;
+  } else if (const int order = surely_ordered(around(p), key_.angle)) {
+    pending = order > 0;
   } else {
     Vector k;
     k.add(x[b], y[b], 1.0);
@@ -220,8 +217,7 @@ void KineticGroup::settle_best(Side side, std::ptrdiff_t node) {
 KineticGroup::Due KineticGroup::earlier(Side side, const Due& a, const Due& b) const {
   if (a.node < 0) return b;
   if (b.node < 0) return a;
-  if (surely_before(a.angle, b.angle)) return a;
-  if (surely_before(b.angle, a.angle)) return b;
+  if (const int filtered = surely_ordered(a.angle, b.angle)) return filtered < 0 ? a : b;
   const int order =
       compare_crossings(sample_, crossing_of(side, a.node), crossing_of(side, b.node));
   if (order != 0) return order < 0 ? a : b;

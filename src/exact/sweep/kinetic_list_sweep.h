@@ -49,8 +49,7 @@ class KineticListSweep final : public AngularSweep {
   };
   // The node whose crossing comes first; crossings at one direction by slot.
   Node earlier(const Node& a, const Node& b) const {
-    if (surely_before(a.angle, b.angle)) return a;
-    if (surely_before(b.angle, a.angle)) return b;
+    if (const int order = surely_ordered(a.angle, b.angle)) return order < 0 ? a : b;
     return earlier_exactly(a, b);
   }
   Node earlier_exactly(const Node& a, const Node& b) const;

@@ -125,8 +125,7 @@ void RankFollowingSweep::release(std::ptrdiff_t w) {
 
 bool RankFollowingSweep::same_direction(const Crossing& crossing, const Key& key) const {
   if (&key == &now_ && crossing.low == now_low_ && crossing.high == now_high_) return true;
-  const PseudoAngle angle = around(crossing.angle);
-  if (surely_before(angle, key.angle) || surely_before(key.angle, angle)) return false;
+  if (surely_ordered(around(crossing.angle), key.angle) != 0) return false;
   return compare(crossing_key(sample_, crossing.low, crossing.high), key) == 0;
 }
 
