@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "kernel/expansion.h"
+#include "kernel/rounding.h"
 
 namespace tolvane::sweep {
 
@@ -30,11 +31,6 @@ struct Sample {
   std::ptrdiff_t n;
   Mad mad = Mad::median;
 };
-
-// Below this size a product may have lost bits to the subnormal range, where
-// relative error bounds fail: filters leave such values to the exact
-// computation.
-inline constexpr double kTiny = 1e-280;
 
 // Index of the unit vector (0, 1) in a combination, for the two ends of the
 // half-turn, which no combination of points describes.

@@ -10,10 +10,6 @@ namespace {
 
 using sweep::Expansion;
 
-// Below this size a product may have lost bits to the subnormal range, where
-// relative error bounds fail: such cases go to the exact computation.
-constexpr double kTiny = 1e-250;
-
 // Six products of three factors, each rounded twice, two differences of
 // minors, three products and two sums: 8u of the permanent bounds the
 // error of the rounded determinant to first order; 10u covers the rest.

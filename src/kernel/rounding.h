@@ -11,6 +11,11 @@ namespace tolvane {
 
 inline constexpr double kUnitRoundoff = 0x1.0p-53;
 
+// Below this size a rounded product may have lost bits to the subnormal
+// range, where relative error bounds fail: the exact predicates' filters
+// leave such values to the exact computation.
+inline constexpr double kTiny = 1e-250;
+
 // Scaling by 2^e, rounded as std::ldexp rounds it: a product with the
 // power of two where that is a normal double (the same correctly rounded
 // value, a few times faster), std::ldexp beyond.

@@ -4,29 +4,28 @@
 #include <cstdint>
 #include <cstring>
 #include <vector>
-#include <limits>
 
 #include "exact/table/rating.h"
+#include "kernel/rounding.h"
 #include "tolvane_exact.h"
 
 namespace tolvane::exact {
 namespace {
 
-constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
 const double kPi = std::acos(-1.0);
 
 // ANGLE is atan2(SIN, COS), which the C runtime rounds (within a few units
 // in the last place on every platform measured); the unit vector is within
-// a few units of k turned and normalised (so of norm 1 within 8 units), and
+// a few units of k turned and normalised (so of norm 1 within 16u), and
 // SCALE of 4 |k| MAD.
-constexpr double kAngleSlack = 16.0 * kEpsilon;
-constexpr double kUnitSlack = 8.0 * kEpsilon;
+constexpr double kAngleSlack = 32.0 * kUnitRoundoff;
+constexpr double kUnitSlack = 16.0 * kUnitRoundoff;
 
 // A median or MAD recomputed in rounded arithmetic from the named points
 // and a stored unit vector is within about 12u G of the exact value of the
 // form (G bounds |m| and |w|), the stored value within 6u G: 128u G covers
 // both with margin.
-constexpr double kFormSlack = 64.0 * kEpsilon;
+constexpr double kFormSlack = 128.0 * kUnitRoundoff;
 
 bool within(double value, double low, double high) { return value >= low && value <= high; }
 
