@@ -5,11 +5,11 @@
 // window moves or changes the end that defines it.  It stops wherever the
 // median's or the MAD's function of t changes.
 //
-// Two sweeps share this class's stops: KineticListSweep keeps the whole order
-// and swaps every pair (the straightforward sweep), RankFollowingSweep keeps
-// only the points at the ranks that define the forms and, between them,
-// groups whose extremes it follows.  Their stops, forms and keys agree bit
-// for bit.
+// Two sweeps share this class's stops: RankFollowingSweep, the library's,
+// keeps only the points at the ranks that define the forms and, between
+// them, groups whose extremes it follows; the tests' KineticListSweep keeps
+// the whole order and swaps every pair (the straightforward sweep).  Their
+// stops, forms and keys agree bit for bit.
 //
 // Directions are never angles inside the sweep.  A direction is given by a
 // key k, an integer combination of sample points with k.x > 0: the direction

@@ -5,9 +5,10 @@
 // crossing changes three neighbouring slots, whose paths to the root are
 // one.  Every one of the n (n - 1) / 2 crossings is a swap.
 //
-// Working memory is O(n); the sweep takes O(n^2 log n) time.
-#ifndef TOLVANE_EXACT_SWEEP_KINETIC_LIST_SWEEP_H
-#define TOLVANE_EXACT_SWEEP_KINETIC_LIST_SWEEP_H
+// Working memory is O(n); the sweep takes O(n^2 log n) time.  The tests'
+// reference for the rank-following sweep, which gives the library's tables.
+#ifndef TOLVANE_TESTS_KINETIC_LIST_SWEEP_H
+#define TOLVANE_TESTS_KINETIC_LIST_SWEEP_H
 
 #include <cstddef>
 #include <cstdint>
