@@ -62,13 +62,14 @@ std::ptrdiff_t RankFollowingSweep::group_high(std::ptrdiff_t g) const {
 
 std::ptrdiff_t RankFollowingSweep::place_of_rank(std::ptrdiff_t rank) const {
   return std::lower_bound(watched_.begin(), watched_.end(), rank,
-                          [](const Placed& p, std::ptrdiff_t r) { return p.last_rank < r; }) -
+                          [](const WatchedItem& p, std::ptrdiff_t r) { return p.last_rank < r; }) -
          watched_.begin();
 }
 
 bool RankFollowingSweep::holds_watched_rank(std::ptrdiff_t first, std::ptrdiff_t last) const {
-  const auto it = std::lower_bound(counts_.begin(), counts_.end(), first,
-                                   [](const Count& c, std::ptrdiff_t r) { return c.rank < r; });
+  const auto it = std::lower_bound(
+      counts_.begin(), counts_.end(), first,
+      [](const WatchedRank& c, std::ptrdiff_t r) { return c.rank < r; });
   return it != counts_.end() && it->rank <= last;
 }
 
@@ -83,8 +84,9 @@ std::int32_t RankFollowingSweep::point(std::ptrdiff_t rank) const {
 // A rank taken up lies in a watched item or in the highest or the lowest
 // item of its group; an item over no watched rank any more is let go.
 void RankFollowingSweep::watch(std::ptrdiff_t rank, int delta) {
-  const auto it = std::lower_bound(counts_.begin(), counts_.end(), rank,
-                                   [](const Count& c, std::ptrdiff_t r) { return c.rank < r; });
+  const auto it = std::lower_bound(
+      counts_.begin(), counts_.end(), rank,
+      [](const WatchedRank& c, std::ptrdiff_t r) { return c.rank < r; });
   if (it != counts_.end() && it->rank == rank) {
     if ((it->count += delta) > 0) return;
     counts_.erase(it);
@@ -93,7 +95,7 @@ void RankFollowingSweep::watch(std::ptrdiff_t rank, int delta) {
     if (!holds_watched_rank(watched_[w].first_rank, watched_[w].last_rank)) release(w);
     return;
   }
-  counts_.insert(it, Count{rank, delta});
+  counts_.insert(it, WatchedRank{rank, delta});
   if (!built_) return;
   const std::ptrdiff_t w = place_of_rank(rank);
   if (w < static_cast<std::ptrdiff_t>(watched_.size()) && watched_[w].first_rank <= rank) return;
@@ -106,7 +108,7 @@ void RankFollowingSweep::watch(std::ptrdiff_t rank, int delta) {
   g.settle(order_after_);
   const std::ptrdiff_t first_rank = top ? group_high(w) - weight_[item] + 1 : group_low(w);
   const std::ptrdiff_t last_rank = first_rank + weight_[item] - 1;
-  watched_.insert(watched_.begin() + w, Placed{item, first_rank, last_rank});
+  watched_.insert(watched_.begin() + w, WatchedItem{item, first_rank, last_rank});
   groups_.insert(groups_.begin() + (top ? w + 1 : w), KineticGroup(sample_));
 }
 
@@ -124,14 +126,15 @@ void RankFollowingSweep::release(std::ptrdiff_t w) {
 }
 
 bool RankFollowingSweep::same_direction(const Crossing& crossing, const Key& key) const {
-  if (&key == &now_ && crossing.low == now_low_ && crossing.high == now_high_) return true;
+  if (&key == &event_key_ && crossing.low == event_low_ && crossing.high == event_high_)
+    return true;
   if (surely_ordered(around(crossing.angle), key.angle) != 0) return false;
   return compare(crossing_key(sample_, crossing.low, crossing.high), key) == 0;
 }
 
 bool RankFollowingSweep::level(std::int32_t a, std::int32_t b) const {
-  if ((a == now_low_ && b == now_high_) || (a == now_high_ && b == now_low_)) return true;
-  return level_at(sample_, now_direction_, now_.approximation, a, b);
+  if ((a == event_low_ && b == event_high_) || (a == event_high_ && b == event_low_)) return true;
+  return level_at(sample_, event_direction_, event_key_.approximation, a, b);
 }
 
 // Two places a group (its tournaments' next crossings), then two a watched
@@ -197,13 +200,13 @@ Combination RankFollowingSweep::reverse_block(std::ptrdiff_t w, std::ptrdiff_t& 
   std::vector<std::int32_t> from_below, from_above;  // of the outer groups
   for (;;) {
     const KineticGroup& g = groups_[low];
-    level_.clear();
-    g.collect_equal(KineticGroup::kHighest, equal, level_);
-    block_.insert(block_.end(), level_.begin(), level_.end());
-    low_rank -= weight_of(level_);
-    if (static_cast<std::ptrdiff_t>(level_.size()) < g.size() || low == 0 ||
+    level_points_.clear();
+    g.collect_equal(KineticGroup::kHighest, equal, level_points_);
+    block_.insert(block_.end(), level_points_.begin(), level_points_.end());
+    low_rank -= weight_of(level_points_);
+    if (static_cast<std::ptrdiff_t>(level_points_.size()) < g.size() || low == 0 ||
         !level(watched_[low - 1].item, p)) {
-      from_below = level_;
+      from_below = level_points_;
       break;
     }
     --low;
@@ -212,12 +215,12 @@ Combination RankFollowingSweep::reverse_block(std::ptrdiff_t w, std::ptrdiff_t& 
   }
   for (;;) {
     const KineticGroup& g = groups_[high + 1];
-    level_.clear();
-    g.collect_equal(KineticGroup::kLowest, equal, level_);
-    block_.insert(block_.end(), level_.begin(), level_.end());
-    if (static_cast<std::ptrdiff_t>(level_.size()) < g.size() || high + 1 == count ||
+    level_points_.clear();
+    g.collect_equal(KineticGroup::kLowest, equal, level_points_);
+    block_.insert(block_.end(), level_points_.begin(), level_points_.end());
+    if (static_cast<std::ptrdiff_t>(level_points_.size()) < g.size() || high + 1 == count ||
         !level(watched_[high + 1].item, p)) {
-      from_above = level_;
+      from_above = level_points_;
       break;
     }
     ++high;
@@ -234,7 +237,7 @@ Combination RankFollowingSweep::reverse_block(std::ptrdiff_t w, std::ptrdiff_t& 
   const double* x = sample_.x;
   std::sort(block_.begin(), block_.end(),
             [x](std::int32_t a, std::int32_t b) { return x[a] > x[b]; });
-  std::vector<Placed> placed;
+  std::vector<WatchedItem> placed;
   std::vector<std::vector<std::int32_t>> between;
   std::ptrdiff_t rank = low_rank;
   for (const std::int32_t q : block_) {
@@ -280,16 +283,16 @@ bool RankFollowingSweep::advance() {
         first = &c;
     Key next;
     bool window_here = false;
-    now_low_ = now_high_ = -1;
+    event_low_ = event_high_ = -1;
     if (first != nullptr) {
       next = crossing_key(sample_, first->crossing.low, first->crossing.high);
-      now_low_ = first->crossing.low;
-      now_high_ = first->crossing.high;
+      event_low_ = first->crossing.low;
+      event_high_ = first->crossing.high;
       if (window_event()) {
         const int c = compare(next, window_key());
         if (c > 0) {
           next = window_key();
-          now_low_ = now_high_ = -1;
+          event_low_ = event_high_ = -1;
         }
         window_here = c >= 0;
       }
@@ -300,9 +303,9 @@ bool RankFollowingSweep::advance() {
       return finish();
     }
     if (!before_end(next)) return finish();
-    now_ = next;
-    now_direction_ = resolve(now_.combination, sample_);
-    order_after_.set_direction(now_, now_low_, now_high_);
+    event_key_ = next;
+    event_direction_ = resolve(event_key_.combination, sample_);
+    order_after_.set_direction(event_key_, event_low_, event_high_);
 
     // Blocks from the highest down: each leaves the places below it as
     // they were.  Candidates come by ascending place.
@@ -311,7 +314,7 @@ bool RankFollowingSweep::advance() {
     std::ptrdiff_t done_from = static_cast<std::ptrdiff_t>(watched_.size());
     for (auto c = candidates_.rbegin(); c != candidates_.rend(); ++c) {
       if (!c->due || c->in_group || c->watched >= done_from ||
-          !same_direction(c->crossing, now_))
+          !same_direction(c->crossing, event_key_))
         continue;
       name = reverse_block(c->watched, done_from);
       named = true;
@@ -323,12 +326,12 @@ bool RankFollowingSweep::advance() {
       KineticGroup& group = groups_[g];
       for (const KineticGroup::Side side : {KineticGroup::kHighest, KineticGroup::kLowest}) {
         if (!named && (!candidates_[2 * g + side].due ||
-                       !same_direction(candidates_[2 * g + side].crossing, now_)))
+                       !same_direction(candidates_[2 * g + side].crossing, event_key_)))
           continue;
         const std::int32_t extreme = group.extreme(side);
         Crossing c;
         bool replayed = false;
-        while (group.next_crossing(side, c) && same_direction(c, now_)) {
+        while (group.next_crossing(side, c) && same_direction(c, event_key_)) {
           group.replay(side, order_after_);
           replayed = true;
         }

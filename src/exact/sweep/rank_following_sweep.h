@@ -39,12 +39,14 @@ class RankFollowingSweep final : public AngularSweep {
 
  private:
   // An item is named by its point of lowest sample number; its points are
-  // members_[first_[item] ..], its multiplicity weight_[item].
-  struct Placed {
+  // members_[first_[item] ..], its multiplicity weight_[item].  A watched
+  // item stands at the ranks first_rank .. last_rank, one a point.
+  struct WatchedItem {
     std::int32_t item;
     std::ptrdiff_t first_rank, last_rank;
   };
-  struct Count {
+  // A watched rank and how many reasons there are to watch it.
+  struct WatchedRank {
     std::ptrdiff_t rank;
     int count;
   };
@@ -72,7 +74,7 @@ class RankFollowingSweep final : public AngularSweep {
   void group_candidate(std::ptrdiff_t g, KineticGroup::Side side);
   void neighbour_candidate(std::ptrdiff_t w, bool above);
   bool same_direction(const Crossing& crossing, const Key& key) const;
-  // Whether a and b have equal projections at the current direction.
+  // Whether a and b have equal projections at the event direction.
   bool level(std::int32_t a, std::int32_t b) const;
   // Reverses the block through watched_[w]; returns its key and the lowest
   // watched place it reached.
@@ -81,19 +83,24 @@ class RankFollowingSweep final : public AngularSweep {
   std::vector<std::int32_t> members_;  // the points item by item, by sample number
   std::vector<std::int32_t> first_;    // by item: its first member
   std::vector<std::int32_t> weight_;   // by item
-  std::vector<Count> counts_;          // watched ranks, ascending
-  std::vector<Placed> watched_;        // by rank
+  std::vector<WatchedRank> counts_;    // watched ranks, ascending
+  std::vector<WatchedItem> watched_;   // by rank
   std::vector<KineticGroup> groups_;   // watched_.size() + 1 once built
   std::vector<std::int32_t> leaf_of_;  // by item: its leaf in its group
   std::vector<Candidate> candidates_;
   bool candidates_current_ = false;  // whether they hold the sweep's state
-  std::vector<std::int32_t> block_, level_;
+  // reverse_block's block and the points of a group level with its watched
+  // point, kept to spare their allocations.
+  std::vector<std::int32_t> block_, level_points_;
   OrderAfter order_after_;
-  Key now_{};
-  Vector now_direction_;
-  // The points whose crossing names the current direction, or -1 at a
+  // The direction whose crossings and window events are being processed
+  // (direction() is the last stop, where the forms changed), and its key
+  // resolved.
+  Key event_key_{};
+  Vector event_direction_;
+  // The points whose crossing names the event direction, or -1 at a
   // window event: their ties with it need no arithmetic.
-  std::int32_t now_low_ = -1, now_high_ = -1;
+  std::int32_t event_low_ = -1, event_high_ = -1;
   bool built_ = false;
 };
 
