@@ -72,7 +72,7 @@ std::vector<std::ptrdiff_t> depth_map(const sweep::Sample& sample, const exact::
   std::int32_t facet = 0;
   const double share = rounding_share(hull, dual.error, facet);
   if (!(share <= kLargestShare)) return every_row(table.rows);
-  const double threshold = 1.0 - kMargin - 4.0 * share;
+  const double threshold = 1.0 - kMapMargin - 4.0 * share;
 
   std::vector<char> kept(table.rows, 0);
   // The first row stays: a point of outlyingness 0 is attained there.

@@ -18,7 +18,7 @@ namespace tolvane::geometry {
 
 // Rows within this relative margin of the envelope stay in the map: far
 // above the 10u by which the rating's rounded exact ratios may stray.
-inline constexpr double kMargin = 0x1p-40;
+inline constexpr double kMapMargin = 0x1p-40;
 
 // Beyond this share of the envelope the rounding of the dual points
 // leaves no useful margin (a nearly flat K, where the deepest point has
@@ -28,7 +28,7 @@ inline constexpr double kLargestShare = 1.0 / 16;
 // The share of the envelope that the dual points' rounding, `error` per
 // coordinate, may hide, from the gauges of the axes in the hull of the
 // points (symmetric about the origin, solid); the map keeps the rows whose
-// points reach 1 - kMargin - 4 share.  `facet` is where the walks start,
+// points reach 1 - kMapMargin - 4 share.  `facet` is where the walks start,
 // and where the last ended.
 double rounding_share(const ConvexHull& hull, const Point3& error, std::int32_t& facet);
 

@@ -13,9 +13,9 @@ namespace tolvane::geometry {
 namespace {
 
 // How far the join's level may stand from depth_map()'s: both are
-// 1 - kMargin - 4 share from the same error bounds and two gauges of the
+// 1 - kMapMargin - 4 share from the same error bounds and two gauges of the
 // same hull within a relative 2^-46 each, so for a share below 2^-30 they
-// differ by less than 2^-70 and a rounding of 1 - kMargin.
+// differ by less than 2^-70 and a rounding of 1 - kMapMargin.
 constexpr double kUndecided = 0x1p-44;
 
 bool spans_too_far(double top, double bottom) {
@@ -169,7 +169,7 @@ std::optional<std::vector<std::size_t>> finish(const MapPiece& piece) {
   for (int j = 0; j < 3; ++j) error[j] = std::ldexp(piece.error[j], -largest);
   std::int32_t facet = 0;
   const double share = rounding_share(hull, error, facet);
-  const double level = 1.0 - kMargin - 4.0 * share;
+  const double level = 1.0 - kMapMargin - 4.0 * share;
   const double low = level - kUndecided, high = level + kUndecided;
   if (!(low >= kPieceLevel)) return std::nullopt;
   std::vector<std::size_t> map;

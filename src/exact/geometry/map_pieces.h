@@ -27,9 +27,9 @@
 namespace tolvane::geometry {
 
 // Rows whose points reach this in a piece's hull are kept: the map keeps
-// rows from 1 - kMargin - 4 share on, and a join whose share leaves it
+// rows from 1 - kMapMargin - 4 share on, and a join whose share leaves it
 // below this level cannot decide the map from its pieces.
-inline constexpr double kPieceLevel = 1.0 - kMargin - 0x1p-30;
+inline constexpr double kPieceLevel = 1.0 - kMapMargin - 0x1p-30;
 
 // The frame the rows' points are found in, the geometry's: the table's
 // scaled columns brought there by 2^shift, and the centre of the dual

@@ -73,7 +73,7 @@ namespace {
 
 // Rows per block: enough to pass over most of a large map in a few steps,
 // few enough that a block's box stays narrow.
-constexpr std::ptrdiff_t kBlock = 8;
+constexpr std::ptrdiff_t kRowsPerBlock = 8;
 
 // Up to this many rows (a depth map's size up to a sample of about 10^6
 // points) the rater keeps every row's exact vectors, 312 bytes a row, for
@@ -90,7 +90,7 @@ constexpr std::ptrdiff_t kNarrowed = 4096;
 constexpr std::ptrdiff_t kSampled = 256;
 // The band's half-width in the sample, about three standard deviations of
 // the middle one's rank there.
-constexpr std::ptrdiff_t kBand = 24;
+constexpr std::ptrdiff_t kBandHalfWidth = 24;
 
 double selected(std::vector<double>& values, std::ptrdiff_t k) {
   std::nth_element(values.begin(), values.begin() + k, values.end());
@@ -107,7 +107,8 @@ double middle_value(const double* values, std::ptrdiff_t n) {
     std::vector<double> sample(kSampled);
     for (std::ptrdiff_t i = 0; i < kSampled; ++i) sample[i] = values[i * (n / kSampled)];
     std::sort(sample.begin(), sample.end());
-    const double low = sample[kSampled / 2 - kBand], high = sample[kSampled / 2 + kBand];
+    const double low = sample[kSampled / 2 - kBandHalfWidth];
+    const double high = sample[kSampled / 2 + kBandHalfWidth];
     // Without branches: every value is written, the band's count moves on
     // past those inside it.
     std::vector<double> band(n);
@@ -149,8 +150,8 @@ Rater::Rater(const sweep::Sample& sample, const TableView& table, std::ptrdiff_t
     const double reciprocal = 1.0 / mad[r];
     reciprocal_[r] = mad[r] != 0.0 && reciprocal < kInfinity ? reciprocal : 0.0;
   }
-  for (std::ptrdiff_t first = 0; first < rows; first += kBlock) {
-    const std::ptrdiff_t end = std::min(rows, first + kBlock);
+  for (std::ptrdiff_t first = 0; first < rows; first += kRowsPerBlock) {
+    const std::ptrdiff_t end = std::min(rows, first + kRowsPerBlock);
     double low[3] = {kInfinity, kInfinity, kInfinity};
     double high[3] = {-kInfinity, -kInfinity, -kInfinity};
     double size_a = 0.0, size_b = 0.0, size_q = 0.0;
@@ -186,7 +187,7 @@ Rater::Rater(const sweep::Sample& sample, const TableView& table, std::ptrdiff_t
     blocks_.size_b.push_back(size_b);
     blocks_.size_q.push_back(size_q);
     if (open || !(std::isfinite(size_a) && std::isfinite(size_b) && std::isfinite(size_q)))
-      blocks_.open.push_back(first / kBlock);
+      blocks_.open.push_back(first / kRowsPerBlock);
   }
 }
 
@@ -238,8 +239,8 @@ Rating Rater::outlyingness(double px, double py, std::vector<double>& upper) con
   double floor = 0.0;
   std::ptrdiff_t likely = 0;
   auto scan = [&](std::ptrdiff_t k) {
-    const std::ptrdiff_t end = std::min(rows, (k + 1) * kBlock);
-    for (std::ptrdiff_t r = k * kBlock; r < end; ++r) {
+    const std::ptrdiff_t end = std::min(rows, (k + 1) * kRowsPerBlock);
+    for (std::ptrdiff_t r = k * kRowsPerBlock; r < end; ++r) {
       const double deviation = std::fabs(px * cosine[r] + py * sine[r] - med[r]);
       const double lower = (deviation - error) * reciprocal[r];
       if (lower > floor) floor = lower, likely = r;
@@ -274,8 +275,8 @@ Rating Rater::outlyingness(double px, double py, std::vector<double>& upper) con
   refine(likely);
   for (std::ptrdiff_t k = 0; k < blocks && result.outlyingness < kInfinity; ++k) {
     if (block_bound[k] == -kInfinity) continue;
-    const std::ptrdiff_t end = std::min(rows, (k + 1) * kBlock);
-    for (std::ptrdiff_t r = k * kBlock; r < end && result.outlyingness < kInfinity; ++r) {
+    const std::ptrdiff_t end = std::min(rows, (k + 1) * kRowsPerBlock);
+    for (std::ptrdiff_t r = k * kRowsPerBlock; r < end && result.outlyingness < kInfinity; ++r) {
       if (r == likely || bound[r] < floor ||
           bound[r] * (1.0 + kRatioRounding) < result.outlyingness)
         continue;
