@@ -60,7 +60,7 @@ std::vector<std::pair<double, double>> probes(const families::Sample& s, const F
 
 double point_seconds(const families::Sample& s, const Fit& f, tolvane::Path path, int repeats) {
   const auto points = probes(s, f);
-  const tolvane::TableView table{f.angle.data(), f.med.data(), f.mad.data()};
+  const tolvane::DirectionTableView table{f.angle.data(), f.med.data(), f.mad.data()};
   double total = 0.0;
   for (const auto& [px, py] : points) {
     total += seconds([&] {

@@ -44,7 +44,8 @@ inline void expect_same_bits(const families::Sample& s, std::size_t on_sample) {
   EXPECT_PRED_FORMAT2(SameBitsAll, fast.mad, reference.mad);
   EXPECT_PRED_FORMAT2(SameBitsAll, fast.dep, reference.dep);
   EXPECT_PRED_FORMAT2(SameBitsAll, fast.x_after, s.x);
-  const tolvane::TableView table{reference.angle.data(), reference.med.data(), reference.mad.data()};
+  const tolvane::DirectionTableView table{reference.angle.data(), reference.med.data(),
+                                          reference.mad.data()};
   for (const auto& [px, py] : families::further_points(s, on_sample)) {
     double results[2];
     for (const tolvane::Path path : {tolvane::Path::straightforward, tolvane::Path::fast}) {

@@ -13,7 +13,7 @@ struct CriticalTable {
 };
 
 using DirectionTable = CriticalTable<double>;
-using TableView = CriticalTable<const double>;
+using DirectionTableView = CriticalTable<const double>;
 
 }  // namespace tolvane
 

@@ -22,7 +22,7 @@ TOLVANE_EXPORT void pdsample_(double* x, const double* y, const int32_t* n, doub
 TOLVANE_EXPORT void pdpoint_(double* p, double* x, const double* y, const int32_t* n,
                              double* dep, const double* med, const double* mad,
                              const double* angle) {
-  tolvane::point_depth(p, x, y, *n, *dep, tolvane::TableView{angle, med, mad});
+  tolvane::point_depth(p, x, y, *n, *dep, tolvane::DirectionTableView{angle, med, mad});
 }
 
 TOLVANE_EXPORT double select_(const int32_t* k, const int32_t* n, double* a, int32_t* idx) {

@@ -23,7 +23,7 @@ void sample_depth(double* x, const double* y, std::int32_t n, double* dep,
 // Depth of the further point p against the sample and its table.  p[0] and x
 // are shifted during the call and given back bit for bit.
 void point_depth(double* p, double* x, const double* y, std::int32_t n, double& dep,
-                 const TableView& table, Path path = Path::fast);
+                 const DirectionTableView& table, Path path = Path::fast);
 
 }  // namespace tolvane
 

@@ -88,7 +88,7 @@ bool fast_bounds_hold(const double* x, const double* y, std::ptrdiff_t n, double
 void rate_point_fast(const double* x, const double* y, double px, double py,
                      const PointWork& work, const PolarSample& sample, const Ranks& ranks,
                      const DirectionScratch& scratch, const fast::PolarPoint& p,
-                     const fast::PolarPoint& in_table, const TableView& table,
+                     const fast::PolarPoint& in_table, const DirectionTableView& table,
                      double& outlyingness) {
   fast::rate_point_on_table(in_table, table, 2 * sample.n * sample.n, outlyingness);
   fast::rate_point_afresh(x, y, px, py, sample, p, ranks, scratch, work.directions.data(),
@@ -104,7 +104,7 @@ void rate_point_fast(const double* x, const double* y, double px, double py,
 void rate_point_straightforward(const PointWork& work, const PolarSample& sample,
                                 const Ranks& ranks, const DirectionScratch& scratch,
                                 const fast::PolarPoint& p, const fast::PolarPoint& in_table,
-                                const TableView& table, double& outlyingness) {
+                                const DirectionTableView& table, double& outlyingness) {
   const auto rate_afresh = [&](const double* thetas, std::ptrdiff_t count, double* meds,
                                double* mads) {
     for (std::ptrdiff_t t = 0; t < count; ++t) {
@@ -128,7 +128,7 @@ void rate_point_straightforward(const PointWork& work, const PolarSample& sample
 }  // namespace
 
 void point_depth(double* p, double* x, const double* y, std::int32_t size, double& dep,
-                 const TableView& table, Path path) {
+                 const DirectionTableView& table, Path path) {
   const std::ptrdiff_t n = std::max<std::int32_t>(size, 0);
   PointWork work(n);
   const Ranks ranks(n);

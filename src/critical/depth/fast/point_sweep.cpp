@@ -12,7 +12,7 @@
 
 namespace tolvane::fast {
 
-void rate_point_on_table(const PolarPoint& p, const TableView& table, std::ptrdiff_t rows,
+void rate_point_on_table(const PolarPoint& p, const DirectionTableView& table, std::ptrdiff_t rows,
                          double& outlyingness) {
   // The cheap projection lies within this of the exact one (the cosine's
   // error, and rounding far below it).

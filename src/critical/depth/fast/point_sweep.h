@@ -22,7 +22,7 @@ struct PolarPoint {
 };
 
 // Raises outlyingness with every table row, p given in the table's frame.
-void rate_point_on_table(const PolarPoint& p, const TableView& table, std::ptrdiff_t rows,
+void rate_point_on_table(const PolarPoint& p, const DirectionTableView& table, std::ptrdiff_t rows,
                          double& outlyingness);
 
 // The number of angular buckets for the n(n-1)/2 + n directions of a sample

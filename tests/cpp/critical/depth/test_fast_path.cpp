@@ -91,7 +91,8 @@ TEST(FastPath, TableRowsOutsideTheCheapCosinesReachGetTheExactRatio) {
   reference.med[7] = std::nan("");
   reference.mad[11] = -0.5;
   reference.mad[13] = 0.0;
-  const tolvane::TableView table{reference.angle.data(), reference.med.data(), reference.mad.data()};
+  const tolvane::DirectionTableView table{reference.angle.data(), reference.med.data(),
+                                          reference.mad.data()};
   for (const auto& [px, py] : families::further_points(s, 12)) {
     double results[2];
     for (const tolvane::Path path : {tolvane::Path::straightforward, tolvane::Path::fast}) {
