@@ -3,7 +3,7 @@
 # as R's own rule does and then at the release build's -O3: R's rule puts
 # its CXXFLAGS (with -O2) last, and only a level after them holds.  An
 # explicit rule takes the place of R's for that object.
-#   sh write_rules.sh r_interface.o base/work_array.o ...
+#   sh write_rules.sh r_interface.o critical/base/work_array.o ...
 set -eu
 for object in "$@"; do
   source=${object%.o}.cpp

@@ -77,8 +77,9 @@ class Rater {
   double magnitude_;
   double centre_x_, centre_y_;
   std::vector<double> reciprocal_;
-  // every row's, for a table of up to kKeptRows rows rated for at least
-  // one point every kRowsPerPoint rows; otherwise found as refined
+  // Every row's exact vectors, kept for a table of up to kKeptRows rows
+  // rated for at least one point every kRowsPerPoint rows; empty otherwise,
+  // when a row's vectors are found from the table each time it is refined.
   std::vector<RowVectors> vectors_;
   Blocks blocks_;
 };
