@@ -1,7 +1,7 @@
 // The MAD an entry's caller names by the library's number, for the entries
 // that sweep a sample or read its outlyingness.
-#ifndef TOLVANE_EXACT_BOUNDARY_MAD_OPTION_H
-#define TOLVANE_EXACT_BOUNDARY_MAD_OPTION_H
+#ifndef TOLVANE_EXACT_ENTRIES_MAD_OPTION_H
+#define TOLVANE_EXACT_ENTRIES_MAD_OPTION_H
 
 #include <cstddef>
 #include <cstdint>
