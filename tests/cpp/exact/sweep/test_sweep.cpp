@@ -270,29 +270,34 @@ TEST(RankFollowingSweep, SameStopsKeysAndPointsAsTheKineticList) {
       samples.emplace_back("repeated grid n=" + std::to_string(n) + " seed " + std::to_string(seed),
                            s);
     }
-  for (const auto& [name, s] : samples) {
-    SCOPED_TRACE(name);
-    const tolvane::sweep::Sample sample{s.x.data(), s.y.data(),
-                                        static_cast<std::ptrdiff_t>(s.size())};
-    const std::vector<tolvane::sweep::SplitDirection> splits =
-        tolvane::sweep::balanced_splits(sample, s.size() > 8 ? 3 : 1, 1);
-    for (std::size_t arc = 0; arc <= splits.size(); ++arc) {
-      const tolvane::sweep::SplitDirection* start = arc > 0 ? &splits[arc - 1] : nullptr;
-      const tolvane::sweep::SplitDirection* end = arc < splits.size() ? &splits[arc] : nullptr;
-      tolvane::sweep::KineticListSweep list(sample, start, end);
-      tolvane::sweep::RankFollowingSweep ranks(sample, start, end);
-      ASSERT_TRUE(same_points(list.forms(), ranks.forms()));
-      for (int stop = 0;; ++stop) {
-        SCOPED_TRACE("arc " + std::to_string(arc) + " stop " + std::to_string(stop));
-        const bool more = list.advance();
-        ASSERT_EQ(ranks.advance(), more);
-        ASSERT_TRUE(same_combination(list.direction(), ranks.direction()));
-        ASSERT_TRUE(same_points(list.forms_before(), ranks.forms_before()));
+  // Each with the MAD of the median's ranks and with the high-breakdown
+  // MAD's, whose windows are one rank larger.
+  for (const auto& [name, s] : samples)
+    for (const tolvane::sweep::Mad mad :
+         {tolvane::sweep::Mad::median, tolvane::sweep::Mad::high_breakdown}) {
+      if (mad == tolvane::sweep::Mad::high_breakdown && s.size() < 3) continue;
+      SCOPED_TRACE(name + (mad == tolvane::sweep::Mad::median ? "" : ", high-breakdown MAD"));
+      tolvane::sweep::Sample sample{s.x.data(), s.y.data(), static_cast<std::ptrdiff_t>(s.size())};
+      sample.mad = mad;
+      const std::vector<tolvane::sweep::SplitDirection> splits =
+          tolvane::sweep::balanced_splits(sample, s.size() > 8 ? 3 : 1, 1);
+      for (std::size_t arc = 0; arc <= splits.size(); ++arc) {
+        const tolvane::sweep::SplitDirection* start = arc > 0 ? &splits[arc - 1] : nullptr;
+        const tolvane::sweep::SplitDirection* end = arc < splits.size() ? &splits[arc] : nullptr;
+        tolvane::sweep::KineticListSweep list(sample, start, end);
+        tolvane::sweep::RankFollowingSweep ranks(sample, start, end);
         ASSERT_TRUE(same_points(list.forms(), ranks.forms()));
-        if (!more) break;
+        for (int stop = 0;; ++stop) {
+          SCOPED_TRACE("arc " + std::to_string(arc) + " stop " + std::to_string(stop));
+          const bool more = list.advance();
+          ASSERT_EQ(ranks.advance(), more);
+          ASSERT_TRUE(same_combination(list.direction(), ranks.direction()));
+          ASSERT_TRUE(same_points(list.forms_before(), ranks.forms_before()));
+          ASSERT_TRUE(same_points(list.forms(), ranks.forms()));
+          if (!more) break;
+        }
       }
     }
-  }
 }
 
 }  // namespace
