@@ -26,12 +26,17 @@ split_seconds <- function(n) 1e-3 + 2.6e-7 * n
 
 # The exact fit of the sample (x, y) on `cores` threads here, or with `cl`
 # on the cluster's workers, `cores` threads each (`hosts` names them in
-# errors).
-exact_fit <- function(x, y, n, arg, cores = 1L, cl = NULL, hosts = NULL, mad = "median") {
+# errors).  With keep = "map" only the depth map is kept, and the table is
+# never held (map_only_fit).
+exact_fit <- function(x, y, n, arg, cores = 1L, cl = NULL, hosts = NULL, mad = "median",
+                      keep = "table") {
   # Below R's own slack around a call the check would cost more than the
   # fit: reading the system's memory took 45% of a fit of 5 points.
-  bytes <- exact_fit_bytes(n, cores, is.null(cl))
-  if (bytes > slack_bytes(0)) check_exact_memory(arg, n, bytes, exact_fit_doing(n, is.null(cl)))
+  bytes <- if (keep == "map") map_fit_bytes(n, cores, is.null(cl)) else
+    exact_fit_bytes(n, cores, is.null(cl))
+  if (bytes > slack_bytes(0))
+    check_exact_memory(arg, n, bytes, if (keep == "map") map_fit_doing(is.null(cl)) else
+      exact_fit_doing(n, is.null(cl)))
   workers <- if (is.null(cl)) 1 else cluster_workers(cl)
   d <- distinct_points(x, y)
   seconds <- exact_fit_seconds(n, d) / (workers * cores)
@@ -39,7 +44,9 @@ exact_fit <- function(x, y, n, arg, cores = 1L, cl = NULL, hosts = NULL, mad = "
   # thread at work long, it takes at most a twentieth of the sweep's time.
   slots <- workers * cores
   calls <- max(1, ceiling(seconds / max(call_seconds(), 20 * slots * split_seconds(n))))
-  if (is.null(cl) && calls == 1) {
+  if (keep == "map") {
+    out <- map_only_fit(x, y, n, arg, slots * calls, cores, cl, hosts, seconds, mad)
+  } else if (is.null(cl) && calls == 1) {
     # Coincident points share their rows: the first room follows d.
     out <- exact_sample_call(x, y, n, arg, cores, exact_room(d), mad)
   } else {
@@ -120,4 +127,92 @@ exact_join <- function(x, y, n, table, threads, arg) {
   check_exact_status(out$status, arg)
   c(list(dep = out$dep, outlyingness = out$outlyingness, argmax = out$argmax, table = table),
     fitted_map(table, out))
+}
+
+# The fit that keeps only the depth map: the arcs swept into map pieces,
+# here or on the workers of a cluster (each sends back only the rows of its
+# arcs that can still be the map's), and joined into the map.  Where the
+# pieces cannot decide the map (it is the whole table, or the sample's
+# rounding leaves no margin, as for points on a line in decimals) the fit is
+# made with its table, whose map is kept and table dropped.
+map_only_fit <- function(x, y, n, arg, arcs, threads, cl, hosts, seconds, mad = "median") {
+  sweep <- list(x = x, y = y, n = n, mad = exact_mad[[mad]],
+                splits = exact_splits(x, y, n, arcs, arg, mad), arcs = arcs,
+                threads = as.integer(threads), arg = arg)
+  sweeps <- lapply(seq_len(arcs / threads), function(k) list(first = (k - 1) * threads + 1,
+                                                             count = threads))
+  bar <- progress_bar(seconds)
+  on.exit(progress_close(bar))
+  step <- progress_counter(bar, length(sweeps))
+  pieces <- run_tasks(cl, "sweep_arcs_map", arc_map_rows, sweep, sweeps, hosts, step)
+  out <- exact_join_map(x, y, n, pieces, sweep$threads, arg)
+  if (!is.null(out)) return(out)
+  rm(pieces)
+  whole <- exact_arcs_fit(x, y, n, arg, arcs, threads, cl, hosts, seconds, mad)
+  c(whole[c("dep", "outlyingness", "argmax", "frame", "exponent", "map", "map_index")],
+    list(rows = nrow(whole$table)))
+}
+
+# The map pieces of a cluster worker's arcs, after the check of its own
+# memory.
+sweep_arcs_map <- function(sweep, arcs) {
+  check_exact_memory(sweep$arg, sweep$n, exact_work_bytes(sweep$n, sweep$threads),
+                     paste0("sweeping ", arcs$count, if (arcs$count == 1) " arc" else " arcs"))
+  arc_map_rows(sweep, arcs)
+}
+
+# Room for the rows a piece keeps, as the library says it nearly always
+# suffices; an entry that needs more says so.
+map_kept_room <- function(n) {
+  .C(C_tolvane_exact_map_room$address, n = as.integer(n), rows = integer(1))$rows
+}
+map_piece_room <- function(sweep, count) min(arc_room(sweep, count), map_kept_room(sweep$n))
+
+# The map piece of arcs first .. first + count - 1 on count threads: the
+# rows kept, their numbers among the arcs' rows and the piece's summary.
+arc_map_rows <- function(sweep, arcs) {
+  capacity <- map_piece_room(sweep, arcs$count)
+  repeat {
+    out <- .C(C_tolvane_exact_arcs_map$address, x = sweep$x, y = sweep$y, n = sweep$n,
+              mad = sweep$mad, splits = sweep$splits, arcs = as.integer(sweep$arcs),
+              first = as.integer(arcs$first), count = as.integer(arcs$count),
+              threads = sweep$threads, capacity = as.integer(capacity),
+              table = double(capacity * length(exact_columns)), rows = integer(1),
+              numbers = integer(capacity), piece = double(exact_piece_size),
+              status = integer(1))
+    if (out$status != exact_status[["table_full"]]) break
+    capacity <- out$rows
+  }
+  check_exact_status(out$status, sweep$arg)
+  kept <- seq_len(out$rows)
+  list(table = matrix(out$table[seq_len(out$rows * length(exact_columns))], out$rows,
+                      length(exact_columns)),
+       numbers = out$numbers[kept], piece = out$piece)
+}
+
+# Doubles of a map piece's summary (TOLVANE_EXACT_PIECE_SIZE).
+exact_piece_size <- 7L
+
+# The map, its index and the table's row count from the pieces, with the
+# sample rated through the map, as exact_join gives them; NULL where the
+# pieces cannot decide the map.
+exact_join_map <- function(x, y, n, pieces, threads, arg) {
+  table <- do.call(rbind, lapply(pieces, function(p) p$table))
+  total <- nrow(table)
+  out <- .C(C_tolvane_exact_join_map$address, x = x, y = y, n = n,
+            pieces = length(pieces), piece = unlist(lapply(pieces, function(p) p$piece)),
+            piece_rows = vapply(pieces, function(p) nrow(p$table), integer(1)),
+            table = table, numbers = unlist(lapply(pieces, function(p) p$numbers)),
+            threads = threads, map = double(total * length(exact_columns)),
+            map_rows = integer(1), index = integer(total), table_rows = integer(1),
+            frame = double(exact_frame_size), outlyingness = double(n), dep = double(n),
+            argmax = integer(n), status = integer(1))
+  check_exact_status(out$status, arg)
+  kept <- out$map_rows
+  if (kept == 0) return(NULL)
+  list(dep = out$dep, outlyingness = out$outlyingness, argmax = out$argmax,
+       frame = out$frame, exponent = as.integer(out$frame[1]),
+       map = matrix(out$map[seq_len(kept * length(exact_columns))], kept,
+                    dimnames = list(NULL, exact_columns)),
+       map_index = out$index[seq_len(kept)], rows = out$table_rows)
 }

@@ -33,8 +33,10 @@ as.data.frame.tolvane <- function(x, row.names = NULL, optional = FALSE, ...) {
 # the sample times 2^exponent.
 argmax_direction <- function(fit, rows) {
   scale <- 2^-(if (is.null(fit$exponent)) 0L else fit$exponent)
-  list(fit$table[rows, "angle"], fit$table[rows, "med"] * scale,
-       fit$table[rows, "mad"] * scale)
+  # every attaining row is a row of the map
+  table <- if (map_only(fit)) fit$map[match(rows, fit$map_index), , drop = FALSE] else fit$table
+  if (map_only(fit)) rows <- seq_along(rows)
+  list(table[rows, "angle"], table[rows, "med"] * scale, table[rows, "mad"] * scale)
 }
 
 outliers <- function(fit, cutoff = 1 / (1 + sqrt(qchisq(0.975, 2)) / qnorm(0.75))) {

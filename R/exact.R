@@ -163,6 +163,11 @@ sample_ratings <- function(fit) {
 # table of a fit saved without one.
 exact_rows <- function(fit) if (is.null(fit$map)) fit$table else fit$map
 
+# Whether an exact fit kept only its depth map (keep = "map"), and the rows
+# of its table, kept or not.
+map_only <- function(fit) identical(fit$keep, "map")
+exact_table_rows <- function(fit) if (map_only(fit)) fit$rows else nrow(fit$table)
+
 # An error for a status other than TOLVANE_EXACT_OK, in the library's words
 # after the name of the argument at fault.
 check_exact_status <- function(status, arg) {
@@ -223,7 +228,7 @@ check_exact_map <- function(fit, altered) {
   check_exact_table(fit$map, fit$n, altered, "depth 'map'", 1)
   index <- fit$map_index
   if (!is.integer(index) || length(index) != nrow(fit$map) || anyNA(index) ||
-      any(index < 1) || any(index > nrow(fit$table)) || any(diff(index) <= 0))
+      any(index < 1) || any(index > exact_table_rows(fit)) || any(diff(index) <= 0))
     altered("its 'map_index' must number the rows of its depth map in its table")
 }
 
@@ -238,9 +243,12 @@ check_exact_ratings <- function(fit, altered) {
   if (!is.double(outlyingness) || length(outlyingness) != n || anyNA(outlyingness) ||
       any(outlyingness < 0))
     altered("its 'outlyingness' must hold ", n, " outlyingness values")
+  rows <- fit$rows
+  if (map_only(fit) && (!is.integer(rows) || length(rows) != 1 || is.na(rows) || rows < 1))
+    altered("its 'rows' must be the whole number of rows of its exact table")
   argmax <- fit$argmax
   if (!is.integer(argmax) || length(argmax) != n || anyNA(argmax) || any(argmax < 1) ||
-      any(argmax > nrow(fit$table)))
+      any(argmax > exact_table_rows(fit)))
     altered("its 'argmax' must hold ", n, " row numbers of its exact table")
   exponent <- fit$exponent
   if (!is.integer(exponent) || length(exponent) != 1 || is.na(exponent))
@@ -266,12 +274,13 @@ check_exact_fit <- function(fit, altered) {
   if (is.environment(cache) && identical(cache$sample, fit$sample) &&
       identical(cache$table, fit$table) && identical(cache$map, fit$map) &&
       identical(cache$map_index, fit$map_index) && identical(cache$frame, fit$frame) &&
-      identical(cache$mad, fit$mad)) {
+      identical(cache$mad, fit$mad) && identical(cache$rows, fit$rows)) {
     # The same again, from now on without comparing (after unserialize the
     # cache holds copies).
     remember_exact_verdict(fit)
     return(invisible())
   }
+  if (map_only(fit)) return(check_map_only_fit(fit, altered))
   check_exact_table(fit$table, fit$n, altered)
   check_exact_map(fit, altered)
   status <- .C(C_tolvane_exact_check$address, x = fit$sample[, 1], y = fit$sample[, 2],
@@ -290,6 +299,20 @@ check_exact_fit <- function(fit, altered) {
   remember_exact_verdict(fit)
 }
 
+# A fit that kept only its map: the map's form, then the map made again
+# from the sample (as the check of a table sweeps again) and compared.
+check_map_only_fit <- function(fit, altered) {
+  if (!is.null(fit$table)) altered("it keeps only its depth map but holds a 'table'")
+  if (is.null(fit$map)) altered("it keeps only its depth map but has none")
+  check_exact_map(fit, altered)
+  made <- map_only_fit(fit$sample[, 1], fit$sample[, 2], fit$n, "object", 1L, 1L, NULL, NULL,
+                       0, fit_mad(fit))
+  if (!identical(made$map, fit$map) || !identical(made$map_index, fit$map_index) ||
+      !identical(made$rows, fit$rows))
+    altered("its depth 'map' is not the map of its sample")
+  remember_exact_verdict(fit)
+}
+
 remember_exact_verdict <- function(fit) {
   cache <- fit$cache
   if (!is.environment(cache)) return(invisible())
@@ -299,4 +322,5 @@ remember_exact_verdict <- function(fit) {
   cache$map_index <- fit$map_index
   cache$frame <- fit$frame
   cache$mad <- fit$mad
+  cache$rows <- fit$rows
 }

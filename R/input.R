@@ -172,15 +172,16 @@ point_list <- function(rows) {
 # arrays (the exact fit checks its memory where it knows how it will run).
 # The exact table has O(n) rows, so only memory and the size of one array
 # bound an exact fit.
-check_sample_size <- function(points, arg, directions = "critical") {
+check_sample_size <- function(points, arg, directions = "critical", keep = "table") {
   n <- nrow(points)
   if (n == 0)
     fail("'", arg, "' is empty: a sample needs at least one point")
   if (directions == "all") {
-    if (n > max_exact_size())
+    if (keep == "table" && n > max_exact_size())
       fail("'", arg, "' has ", n, " points: the room for its exact table (", exact_room(n),
            " rows of 14 doubles) is more than the 2^31 - 1 doubles of one array that R ",
-           "hands to the library; the exact depth takes at most ", max_exact_size(), " points")
+           "hands to the library; the exact depth takes at most ", max_exact_size(), " points ",
+           "with its table (keep = \"map\" holds no table)")
     return(invisible())
   }
   if (n > max_sample_size)
@@ -233,7 +234,8 @@ check_fit <- function(fit, arg) {
   if (!identical(fit_directions(fit), "critical") && !identical(fit_directions(fit), "all"))
     altered("its 'directions' must be \"critical\" or \"all\"")
   n <- fit$n
-  largest <- if (fit_directions(fit) == "all") max_exact_size() else max_sample_size
+  largest <- if (fit_directions(fit) == "critical") max_sample_size else
+    if (map_only(fit)) .Machine$integer.max else max_exact_size()
   if (!is.integer(n) || length(n) != 1 || is.na(n) || n < 1 || n > largest)
     altered("its size 'n' must be a whole number from 1 to ", largest)
   sample <- fit$sample

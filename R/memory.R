@@ -158,6 +158,19 @@ exact_fit_bytes <- function(n, threads, sweeps_here = TRUE) {
     40 * n
 }
 
+# Bytes of a fit that keeps only its depth map: the sweep's working storage
+# on the threads sweeping here, the rows the pieces keep (a call's room and
+# its copy) and the depths.
+map_fit_bytes <- function(n, threads, sweeps_here = TRUE) {
+  exact_work_bytes(n, if (sweeps_here) threads else 1) +
+    2 * exact_row_bytes * map_kept_room(n) + 40 * n
+}
+
+map_fit_doing <- function(sweeps_here = TRUE) {
+  paste0("its fit that keeps only the depth map (the rows that can be the map's",
+         if (sweeps_here) ", and the sweep's working storage", ")")
+}
+
 # Bytes of rating further points against an exact table of `rows` rows: the
 # table's vector and the copy that .C passes, the points and their results,
 # and the library's own storage.

@@ -20,9 +20,10 @@ fit_heading <- function(fit) {
 directions_phrase <- function(fit) {
   if (identical(fit$directions, "all"))
     return(paste0("over all directions (exact), from the ",
-                  format(nrow(fit$table), big.mark = ","), " directions of its exact table",
+                  format(exact_table_rows(fit), big.mark = ","), " directions of its exact table",
                   if (!is.null(fit$map))
-                    paste0(" (", format(nrow(fit$map), big.mark = ","), " in its depth map)")))
+                    paste0(" (", format(nrow(fit$map), big.mark = ","), " in its depth map",
+                           if (map_only(fit)) ", the only rows kept", ")")))
   n <- fit$n
   count <- function(value) format(value, big.mark = ",", scientific = FALSE)
   paste0("over ", count(2 * n^2 + n * (n - 1) / 2), " critical directions: the ",

@@ -4,16 +4,20 @@
 
 tolvane <- function(data, y = NULL, na.action = na.fail, directions = c("all", "critical"),
                     cores = getOption("Tolvane.cores", 1), cl = NULL, weights = NULL,
-                    mad = c("median", "high_breakdown")) {
+                    mad = c("median", "high_breakdown"), keep = c("table", "map")) {
   na.action <- check_na_action(na.action)
   directions <- check_choice(directions, c("all", "critical"), "directions")
   mad <- check_choice(mad, names(exact_mad), "mad")
+  keep <- check_choice(keep, c("table", "map"), "keep")
   if (directions == "critical" && !is.null(cl))
     fail("'cl' spreads the exact fit (directions = \"all\") over a cluster; the fit over ",
          "the critical directions is one library call")
   if (directions == "critical" && mad != "median")
     fail("'mad' = \"", mad, "\" is an option of the exact fit (directions = \"all\"); the ",
          "fit over the critical directions takes the median of the absolute deviations")
+  if (directions == "critical" && keep == "map")
+    fail("'keep = \"map\"' keeps only the exact fit's depth map (directions = \"all\"); ",
+         "the fit over the critical directions has no map")
   work <- check_work(cores, cl, !missing(cores))
   if (inherits(data, "formula") || inherits(y, "formula")) {
     # tolvane(~ u + v, data = frame) binds the frame to 'data', the formula to 'y'
@@ -22,14 +26,14 @@ tolvane <- function(data, y = NULL, na.action = na.fail, directions = c("all", "
     model <- formula_frame(formula, frame)
     points <- weighted_points(as_points(model$frame, "data", na.action = na.action), weights)
     return(fit_sample(points, "data", terms = model$terms, directions = directions,
-                      work = work, mad = mad))
+                      work = work, mad = mad, keep = keep))
   }
   labels <- if (is.null(y)) c("x", "y") else
     c(deparse1(substitute(data)), deparse1(substitute(y)))
   points <- as_points(data, "data", y = y, y_arg = "y", labels = labels,
                       na.action = na.action)
   fit_sample(weighted_points(points, weights), "data", directions = directions, work = work,
-             mad = mad)
+             mad = mad, keep = keep)
 }
 
 # The two coordinates that a one-sided formula names, evaluated in `data`
@@ -62,17 +66,20 @@ formula_frame <- function(formula, data) {
 # exact depth over all directions, or one pdsample_ call for the depth over
 # the critical directions.  The fit keeps the sample as given: pdpoint_
 # needs the x that pdsample_ saw.  Row names and what the na.action left out
-# travel with it, and the coordinates' names when the input named them.
+# travel with it, and the coordinates' names when the input named them.  An
+# exact fit with keep = "map" holds no table, only its depth map and the
+# table's row count.
 fit_sample <- function(points, arg, terms = NULL, directions = "all", work = local_work(),
-                       mad = "median") {
-  check_sample_size(points, arg, directions)
+                       mad = "median", keep = "table") {
+  check_sample_size(points, arg, directions, keep)
   if (mad == "high_breakdown" && nrow(points) < 3)
     fail("'", arg, "' has ", nrow(points), if (nrow(points) == 1) " point" else " points",
          ": the high-breakdown MAD (mad = \"high_breakdown\") needs at least 3")
   if (directions == "critical") check_critical_coordinates(points, arg)
   n <- nrow(points)
   if (directions == "all") {
-    out <- exact_fit(points[, 1], points[, 2], n, arg, work$cores, work$cl, work$hosts, mad)
+    out <- exact_fit(points[, 1], points[, 2], n, arg, work$cores, work$cl, work$hosts, mad,
+                     keep)
   } else {
     out <- sample_call(points[, 1], points[, 2], n, arg)
     out$table <- data.frame(angle = out$angle, med = out$med, mad = out$mad)
@@ -82,7 +89,8 @@ fit_sample <- function(points, arg, terms = NULL, directions = "all", work = loc
   fit <- structure(list(sample = sample, depth = out$dep, table = out$table,
                         outlyingness = out$outlyingness, argmax = out$argmax,
                         exponent = out$exponent, map = out$map, map_index = out$map_index,
-                        frame = out$frame,
+                        frame = out$frame, rows = out$rows,
+                        keep = if (keep == "map") keep,
                         n = n, row.names = attr(points, "rows"),
                         na.action = attr(points, "na.action"),
                         variables = if (isTRUE(attr(points, "named"))) colnames(points),

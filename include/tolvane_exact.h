@@ -693,7 +693,7 @@ TOLVANE_EXACT_API void tolvane_exact_join(const double *x, const double *y, cons
 
 /* Doubles of a map piece: what the join of map pieces needs of the rows a
  * piece did not keep (their count, the extremes and the rounding of their
- * dual points, whether those stay in range). */
+ * dual points, whether those stay in range), all finite. */
 enum { TOLVANE_EXACT_PIECE_SIZE = 7 };
 
 /*
@@ -717,6 +717,15 @@ TOLVANE_EXACT_API void tolvane_exact_arcs_map(const double *x, const double *y, 
                                               const int32_t *count, const int32_t *threads,
                                               const int32_t *capacity, double *table, int32_t *rows,
                                               int32_t *numbers, double *piece, int32_t *status);
+
+/*
+ * The room for the rows that tolvane_exact_arcs_map keeps of n points that
+ * nearly always suffices (1024 + 64 ceil(sqrt(n)); a call that needs more
+ * says so with TOLVANE_EXACT_TABLE_FULL and the rows).
+ *   n             read, at least 0
+ *   rows          written
+ */
+TOLVANE_EXACT_API void tolvane_exact_map_room(const int32_t *n, int32_t *rows);
 
 /*
  * The join of map pieces: the depth map of the whole table from the

@@ -14,7 +14,7 @@
 \usage{
 tolvane(data, y = NULL, na.action = na.fail, directions = c("all", "critical"),
         cores = getOption("Tolvane.cores", 1), cl = NULL, weights = NULL,
-        mad = c("median", "high_breakdown"))
+        mad = c("median", "high_breakdown"), keep = c("table", "map"))
 
 \method{fitted}{tolvane}(object, \dots)
 }
@@ -64,6 +64,21 @@ tolvane(data, y = NULL, na.action = na.fail, directions = c("all", "critical"),
     takes it (after Tyler 1994 and Gather and Hilker 1997), so that
     \code{\link{stahel_donoho}} is then the estimate that \code{CovSde}
     approximates by its random or all-pairs directions. See Exact depth.}
+  \item{keep}{for the exact fit, \code{"table"} (the default) to keep its
+    whole table, or \code{"map"} to keep only its depth map (the rows that
+    can attain an outlyingness, about \eqn{\sqrt n}{sqrt(n)} of the table's
+    \eqn{4n}) and the ratings of the sample: for samples whose table is not
+    wanted. Each arc's rows are cut down to those that can still be the
+    map's as they are swept, here or on the workers of \code{cl}, so the
+    table is never held (peak memory at \eqn{n = 10^6}{n = 10^6} on 8
+    threads about half that of the whole fit, the sweep's own storage
+    being most of it). \code{predict}, \code{depth_region},
+    \code{depth_median}, \code{bagplot} and the estimators give the bits
+    they give for the whole fit. Where the map can only be found from the
+    whole table (samples whose MAD is tiny beside their coordinates, as
+    points on a line given in decimals, and samples of a few points), the
+    table is made and dropped. The fit has no \code{table}; checking such a
+    fit after it was altered fits its sample again.}
   \item{object}{an object of class \code{"tolvane"}.}
   \item{\dots}{unused.}
 }
@@ -303,6 +318,10 @@ tolvane(data, y = NULL, na.action = na.fail, directions = c("all", "critical"),
     same bits as against the whole table.}
   \item{map_index}{the row of \code{table} of each row of \code{map}.}
   Exact fits saved before these were kept rate against their whole table.
+  A fit with \code{keep = "map"} has no \code{table}, but
+  \item{rows}{the number of rows of its exact table, which
+    \code{argmax} and \code{map_index} number,}
+  \item{keep}{\code{"map"}.}
   \item{n}{the sample size.}
   \item{row.names}{the row names of the points fitted.}
   \item{na.action}{what \code{na.action} left out, or \code{NULL}.}

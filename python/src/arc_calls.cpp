@@ -2,6 +2,7 @@
 // StatusError, as the other entries do.
 #include "arc_calls.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -59,6 +60,61 @@ struct JoinCall {
   }
 };
 
+// One tolvane_exact_arcs_map call, and a second with the room the first
+// reported when the library's guess was short.
+struct ArcsMapCall {
+  Buffer<double> x, y, splits, table, piece{TOLVANE_EXACT_PIECE_SIZE};
+  Buffer<std::int32_t> numbers;
+  std::int32_t n = 0, mad = TOLVANE_EXACT_MAD_MEDIAN, arcs = 1, first = 1, count = 1,
+               threads = 1, rows = 0;
+  std::int32_t status = TOLVANE_EXACT_NO_MEMORY;
+
+  void run() {
+    try {
+      std::int32_t capacity = 0;
+      tolvane_exact_map_room(&n, &capacity);
+      for (;;) {
+        table = Buffer<double>(static_cast<std::size_t>(capacity) * TOLVANE_EXACT_COLUMNS);
+        numbers = Buffer<std::int32_t>(static_cast<std::size_t>(capacity));
+        tolvane_exact_arcs_map(x.data(), y.data(), &n, &mad, splits.data(), &arcs, &first, &count,
+                               &threads, &capacity, table.data(), &rows, numbers.data(),
+                               piece.data(), &status);
+        if (status != TOLVANE_EXACT_TABLE_FULL) return;
+        capacity = rows;
+      }
+    } catch (const std::bad_alloc&) {
+      status = TOLVANE_EXACT_NO_MEMORY;
+    }
+  }
+};
+
+struct JoinMapCall {
+  Buffer<double> x, y, piece, table, map, outlyingness, depth, frame{TOLVANE_EXACT_FRAME_SIZE};
+  Buffer<std::int32_t> piece_rows, numbers, argmax, index;
+  std::int32_t n = 0, pieces = 0, total = 0, threads = 1, map_rows = 0, rows = 0;
+  std::int32_t status = TOLVANE_EXACT_NO_MEMORY;
+
+  void run() {
+    try {
+      map = Buffer<double>(static_cast<std::size_t>(total) * TOLVANE_EXACT_COLUMNS);
+      index = Buffer<std::int32_t>(static_cast<std::size_t>(total));
+      tolvane_exact_join_map(x.data(), y.data(), &n, &pieces, piece.data(), piece_rows.data(),
+                             table.data(), numbers.data(), &threads, map.data(), &map_rows,
+                             index.data(), &rows, frame.data(), outlyingness.data(),
+                             depth.data(), argmax.data(), &status);
+    } catch (const std::bad_alloc&) {
+      status = TOLVANE_EXACT_NO_MEMORY;
+    }
+  }
+};
+
+template <class T, class Array>
+Buffer<T> copy_array(const Array& values) {
+  Buffer<T> copy(static_cast<std::size_t>(values.size()));
+  std::copy(values.data(), values.data() + values.size(), copy.data());
+  return copy;
+}
+
 Buffer<double> copy_table(const FortranTable& table) {
   Buffer<double> copy(static_cast<std::size_t>(table.size()));
   std::copy(table.data(), table.data() + table.size(), copy.data());
@@ -115,6 +171,76 @@ py::dict exact_join(const Column& x, const Column& y, const FortranTable& table,
   raise_for(call->status, "tolvane_exact_join");
   py::dict out;
   fitted(out, call->table, call->rows, call->index, call->map_rows, call->frame);
+  out["outlyingness"] = call->outlyingness.release_as_vector(n);
+  out["depth"] = call->depth.release_as_vector(n);
+  out["argmax"] = call->argmax.release_as_vector(n);
+  return out;
+}
+
+}  // namespace tolvane_python
+
+namespace tolvane_python {
+
+py::tuple exact_arcs_map(const Column& x, const Column& y, const Column& splits,
+                         std::int32_t arcs, std::int32_t first, std::int32_t count,
+                         std::int32_t threads, bool waits, std::int32_t mad) {
+  auto call = std::make_shared<ArcsMapCall>();
+  call->n = static_cast<std::int32_t>(x.size());
+  call->mad = mad;
+  call->x = copy_of(x);
+  call->y = copy_of(y);
+  call->splits = copy_of(splits);
+  call->arcs = arcs;
+  call->first = first;
+  call->count = count;
+  call->threads = threads;
+  run_interruptible(call, waits);
+  raise_for(call->status, "tolvane_exact_arcs_map");
+  // the kept rows' block holds room for more: its first rows, column by column
+  Buffer<double> kept(static_cast<std::size_t>(call->rows) * TOLVANE_EXACT_COLUMNS);
+  std::copy(call->table.data(), call->table.data() + kept.size(), kept.data());
+  const std::size_t rows = static_cast<std::size_t>(call->rows);
+  return py::make_tuple(release_table(kept, call->rows), call->numbers.release_as_vector(rows),
+                        call->piece.release_as_vector(TOLVANE_EXACT_PIECE_SIZE));
+}
+
+py::object exact_join_map(const Column& x, const Column& y, const Column& piece,
+                          const Numbers& piece_rows, const FortranTable& table,
+                          const Numbers& numbers, std::int32_t threads, bool waits) {
+  const std::int32_t pieces = static_cast<std::int32_t>(piece_rows.size());
+  std::int64_t total = 0;
+  for (py::ssize_t k = 0; k < piece_rows.size(); ++k) total += piece_rows.data()[k];
+  if (piece.size() != static_cast<py::ssize_t>(pieces) * TOLVANE_EXACT_PIECE_SIZE ||
+      table.ndim() != 2 || table.shape(1) != TOLVANE_EXACT_COLUMNS || table.shape(0) != total ||
+      numbers.size() != total)
+    raise_for(TOLVANE_EXACT_BAD_SIZE, "tolvane_exact_join_map");
+  auto call = std::make_shared<JoinMapCall>();
+  call->n = static_cast<std::int32_t>(x.size());
+  call->x = copy_of(x);
+  call->y = copy_of(y);
+  call->pieces = pieces;
+  call->total = static_cast<std::int32_t>(total);
+  call->piece = copy_of(piece);
+  call->piece_rows = copy_array<std::int32_t>(piece_rows);
+  call->table = copy_table(table);
+  call->numbers = copy_array<std::int32_t>(numbers);
+  call->threads = threads;
+  const std::size_t n = static_cast<std::size_t>(call->n);
+  call->outlyingness = Buffer<double>(n);
+  call->depth = Buffer<double>(n);
+  call->argmax = Buffer<std::int32_t>(n);
+  run_interruptible(call, waits);
+  raise_for(call->status, "tolvane_exact_join_map");
+  if (call->map_rows == 0) return py::none();
+  const std::int32_t kept = call->map_rows;
+  Buffer<double> map(static_cast<std::size_t>(kept) * TOLVANE_EXACT_COLUMNS);
+  std::copy(call->map.data(), call->map.data() + map.size(), map.data());
+  py::dict out;
+  out["map"] = release_table(map, kept);
+  out["map_index"] = call->index.release_as_vector(static_cast<std::size_t>(kept));
+  out["rows"] = call->rows;
+  out["exponent"] = static_cast<std::int32_t>(call->frame.data()[0]);
+  out["frame"] = call->frame.release_as_vector(TOLVANE_EXACT_FRAME_SIZE);
   out["outlyingness"] = call->outlyingness.release_as_vector(n);
   out["depth"] = call->depth.release_as_vector(n);
   out["argmax"] = call->argmax.release_as_vector(n);

@@ -217,6 +217,12 @@ py::tuple exact_room(std::int32_t n) {
   return py::make_tuple(rows, largest);
 }
 
+std::int32_t exact_map_room(std::int32_t n) {
+  std::int32_t rows = 0;
+  tolvane_exact_map_room(&n, &rows);
+  return rows;
+}
+
 py::tuple exact_costs(std::int32_t n, std::int32_t distinct, std::int32_t rows, double points,
                       std::int32_t threads) {
   double fit_seconds = 0, fit_bytes = 0, rating_seconds = 0, rating_bytes = 0;

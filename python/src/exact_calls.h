@@ -72,6 +72,9 @@ py::array_t<double> exact_frame(const Column& x, const Column& y);
 // largest n whose room is one array of at most 2^31 - 1 doubles.
 py::tuple exact_room(std::int32_t n);
 
+// The room for a map piece's kept rows (tolvane_exact_map_room).
+std::int32_t exact_map_room(std::int32_t n);
+
 // The library's own costs (tolvane_exact_costs): the fit's seconds and
 // bytes, and those of rating `points` points against `rows` rows.
 py::tuple exact_costs(std::int32_t n, std::int32_t distinct, std::int32_t rows, double points,

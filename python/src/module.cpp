@@ -54,8 +54,18 @@ PYBIND11_MODULE(_native, module) {
   module.def("exact_join", &exact_join, py::arg("x"), py::arg("y"), py::arg("table"),
              py::arg("threads"), py::arg("waits"),
              "tolvane_exact_join: the joined table's ratings, depth map and frame.");
+  module.def("exact_arcs_map", &exact_arcs_map, py::arg("x"), py::arg("y"), py::arg("splits"),
+             py::arg("arcs"), py::arg("first"), py::arg("count"), py::arg("threads"),
+             py::arg("waits"), py::arg("mad"),
+             "tolvane_exact_arcs_map: the map piece of some arcs.");
+  module.def("exact_join_map", &exact_join_map, py::arg("x"), py::arg("y"), py::arg("piece"),
+             py::arg("piece_rows"), py::arg("table"), py::arg("numbers"), py::arg("threads"),
+             py::arg("waits"),
+             "tolvane_exact_join_map: the map, frame and ratings from map pieces, or None.");
   module.def("exact_frame", &exact_frame, py::arg("x"), py::arg("y"),
              "tolvane_exact_frame: the frame that a fit keeps for rating.");
+  module.def("exact_map_room", &exact_map_room, py::arg("n"),
+             "tolvane_exact_map_room: the room for a map piece's kept rows.");
   module.def("exact_room", &exact_room, py::arg("n"),
              "tolvane_exact_room: a table's first room and the largest sample's size.");
   module.def("exact_costs", &exact_costs, py::arg("n"), py::arg("distinct"), py::arg("rows"),

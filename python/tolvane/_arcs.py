@@ -39,15 +39,24 @@ def sweep_arcs(x, y, splits, arcs, first, count, threads, mad=0):
     return _native.exact_arcs(x, y, splits, arcs, first, count, threads, True, mad)
 
 
-def exact_fit(x, y, threads, client, progress, mad="median"):
+def sweep_arcs_map(x, y, splits, arcs, first, count, threads, mad):
+    """The map piece of arcs first .. first + count - 1 (the rows that can
+    still be the map's, their numbers and the piece's summary): a task of a
+    cluster's worker, which imports it from the package installed there."""
+    return _native.exact_arcs_map(x, y, splits, arcs, first, count, threads, True, mad)
+
+
+def exact_fit(x, y, threads, client, progress, mad="median", keep="table"):
     """The library's exact table, ratings and depth map of the sample, as
-    one dictionary, with the MAD named by ``mad``."""
+    one dictionary, with the MAD named by ``mad``; with keep="map" no table
+    (``rows`` its row count), the arcs swept into map pieces and joined,
+    here or on the cluster."""
     code = _input.MADS[mad]
     n = x.shape[0]
     workers = 1 if client is None else len(_check_workers(client))
     seconds = _input.fit_seconds(n, "all") / (workers * threads)
     bar = _progress_bar(progress, seconds)
-    if client is None and bar is None:
+    if client is None and bar is None and keep == "table":
         return _native.exact_sample(x, y, threads, seconds > LONG_CALL_SECONDS, code)
     slots = workers * threads
     calls = max(1, math.ceil(seconds / max(TASK_SECONDS, 20 * slots * split_seconds(n))))
@@ -56,29 +65,51 @@ def exact_fit(x, y, threads, client, progress, mad="median"):
     arcs = slots * calls
     splits = _native.exact_splits(x, y, arcs, code)
     firsts = range(1, arcs + 1, threads)
+    task = sweep_arcs if keep == "table" else sweep_arcs_map
     if bar is not None:
         bar.reset(total=len(firsts))
     try:
         if client is None:
             pieces = []
             for first in firsts:
-                pieces.append(sweep_arcs(x, y, splits, arcs, first, threads, threads, code))
-                bar.update()
+                pieces.append(task(x, y, splits, arcs, first, threads, threads, code))
+                if bar is not None:
+                    bar.update()
         else:
-            pieces = _on_cluster(client, x, y, splits, arcs, firsts, threads, bar, code)
+            pieces = _on_cluster(client, task, x, y, splits, arcs, firsts, threads, bar, code)
     finally:
         if bar is not None:
             bar.close()
+    waits = seconds > LONG_CALL_SECONDS
+    if keep == "map":
+        return _join_map(x, y, pieces, threads, waits, client, progress, mad)
     table = np.asfortranarray(np.vstack(pieces))
     del pieces
-    return _native.exact_join(x, y, table, threads, seconds > LONG_CALL_SECONDS)
+    return _native.exact_join(x, y, table, threads, waits)
 
 
-def _on_cluster(client, x, y, splits, arcs, firsts, threads, bar, mad):
+def _join_map(x, y, pieces, threads, waits, client, progress, mad):
+    """The map, its index, the table's row count and the ratings from the
+    pieces; where they cannot decide the map (it is the whole table, or the
+    sample's rounding leaves no margin, as for points on a line given in
+    decimals), the fit with its table, whose map is kept and table dropped."""
+    out = _native.exact_join_map(
+        x, y, np.concatenate([p[2] for p in pieces]),
+        np.array([p[0].shape[0] for p in pieces], dtype=np.int32),
+        np.asfortranarray(np.vstack([p[0] for p in pieces])),
+        np.concatenate([p[1] for p in pieces]), threads, waits)
+    if out is not None:
+        return out
+    del pieces
+    out = exact_fit(x, y, threads, client, progress, mad)
+    out["rows"] = out.pop("table").shape[0]
+    return out
+
+
+def _on_cluster(client, task, x, y, splits, arcs, firsts, threads, bar, mad):
     from distributed import as_completed
     shared = client.scatter([x, y, splits], broadcast=True)
-    futures = [client.submit(sweep_arcs, *shared, arcs, first, threads, threads, mad,
-                             pure=False)
+    futures = [client.submit(task, *shared, arcs, first, threads, threads, mad, pure=False)
                for first in firsts]
     try:
         for _ in as_completed(futures):

@@ -71,7 +71,7 @@ def ddplot(X, Y, *, labels=("X", "Y"), threads=1):
 
 
 def fit(X, y=None, *, directions="all", threads=1, nan_policy="raise", client=None,
-        progress=None, weights=None, mad="median"):
+        progress=None, weights=None, mad="median", keep="table"):
     """Fits the projection depth of a bivariate sample.
 
     Parameters
@@ -132,6 +132,21 @@ def fit(X, y=None, *, directions="all", threads=1, nan_policy="raise", client=No
         ``CovSde`` approximates.  Its MAD vanishes only where a line holds
         n/2 + 2 of the points ((n + 3)/2 for odd n).  The fit keeps it, and
         its ratings, regions, median, estimators and pickles follow it.
+    keep : {"table", "map"}
+        For the exact fit, ``"table"`` to keep its whole table, or ``"map"``
+        to keep only its depth map (the rows that can attain an
+        outlyingness, about sqrt(n) of the table's 4n) and the sample's
+        ratings: for samples whose table is not wanted.  Each arc's rows
+        are cut down to those that can still be the map's as they are
+        swept, here or on the workers of ``client``, so the table is never
+        held (at n = 10^6 on 8 threads about half the peak memory of the
+        whole fit; the sweep's own storage is most of it).  ``predict``,
+        ``regions``, ``median``, ``bagplot`` and the estimators give the
+        bits they give for the whole fit; ``table`` raises.  Where the map
+        can only be found from the whole table (a MAD tiny beside the
+        coordinates, as for points on a line given in decimals, or a few
+        points), the table is made and dropped.  Unpickling such a fit
+        checks it by fitting its sample again.
 
     Returns
     -------
@@ -145,7 +160,8 @@ def fit(X, y=None, *, directions="all", threads=1, nan_policy="raise", client=No
     ValueError
         Wrong shape (a (2, n) array is told to be transposed), NaN (unless
         omitted) or infinite values, too large coordinates, an empty or too
-        large sample, an unknown ``directions`` or ``nan_policy``, weights that are negative,
+        large sample, an unknown ``directions``, ``nan_policy`` or ``keep`` (or
+        ``keep="map"`` with ``directions="critical"``), weights that are negative,
         fractional, all 0 or not one for each row of ``X``.
     MemoryLimitError
         The fit would need more memory than is available.
@@ -159,6 +175,7 @@ def fit(X, y=None, *, directions="all", threads=1, nan_policy="raise", client=No
     mad = _input.check_mad(mad, directions)
     threads = _input.check_threads(threads)
     nan_policy = _input.check_nan_policy(nan_policy)
+    keep = _input.check_keep(keep, directions)
     if client is not None and not all(hasattr(client, name) for name in ("run", "submit",
                                                                          "scatter")):
         raise TypeError("client must be a dask.distributed Client, not %r" % (client,))
@@ -169,13 +186,13 @@ def fit(X, y=None, *, directions="all", threads=1, nan_policy="raise", client=No
         progress = sys.stderr is not None and sys.stderr.isatty()
     points = _input.weighted_points(
         _input.as_points(X, "X", y=y, y_arg="y", nan_policy=nan_policy), weights)
-    _input.check_sample_size(points, "X", directions, threads)
+    _input.check_sample_size(points, "X", directions, threads, keep)
     if mad == "high_breakdown" and len(points) < 3:
         raise ValueError("X has %d point%s: the high-breakdown MAD (mad=\"high_breakdown\") needs "
                          "at least 3" % (len(points), "" if len(points) == 1 else "s"))
     if directions == "critical":
         _input.check_critical_coordinates(points, "X")
-    return Fit(points, directions, threads, client, bool(progress), mad)
+    return Fit(points, directions, threads, client, bool(progress), mad, keep)
 
 
 class Fit:
@@ -208,15 +225,21 @@ class Fit:
         Each sample point's position in ``X`` as given.
     threads : int
         The thread count of the exact fit, and of its predictions by default.
+    keep : str
+        ``"table"``, or ``"map"`` for an exact fit that kept only its depth map.
+    rows : int or None
+        The exact table's row count (kept or not).
     """
 
-    def __init__(self, points, directions, threads, client=None, progress=None, mad="median"):
+    def __init__(self, points, directions, threads, client=None, progress=None, mad="median",
+                 keep="table"):
         if not isinstance(points, _input.Points):
             raise TypeError("a Fit is made by tolvane.fit(X, ...), not from %s"
                             % type(points).__name__)
         self.directions = _input.check_directions(directions)
         self.threads = _input.check_threads(threads)
         self.mad = _input.check_mad(mad, self.directions) if self.directions == "all" else None
+        self.keep = _input.check_keep(keep, directions)
         self.variables = points.names
         self.omitted = _frozen(points.omitted)
         self._x = _frozen(np.ascontiguousarray(points.x, dtype=np.float64).copy())
@@ -227,8 +250,10 @@ class Fit:
         waits = _input.fit_seconds(self.n, directions) > _arcs.LONG_CALL_SECONDS
         if directions == "all":
             with worded("X"):
-                out = _arcs.exact_fit(self._x, self._y, threads, client, progress, self.mad)
-            self._table = _frozen(out["table"])
+                out = _arcs.exact_fit(self._x, self._y, threads, client, progress, self.mad,
+                                      keep)
+            self._table = None if keep == "map" else _frozen(out["table"])
+            self.rows = out["rows"] if keep == "map" else int(self._table.shape[0])
             self.exponent = out["exponent"]
             self.depth = _frozen(out["depth"])
             self.outlyingness = _frozen(out["outlyingness"])
@@ -243,6 +268,7 @@ class Fit:
             depth, med, mad, angle = _native.critical_sample(self._x, self._y, waits)
             self._columns = tuple(_frozen(c) for c in (angle, med, mad))
             self.exponent = None
+            self.rows = None
             self.depth = _frozen(depth)
             with np.errstate(divide="ignore"):
                 self.outlyingness = _frozen(1.0 / depth - 1.0)
@@ -267,7 +293,15 @@ class Fit:
         sin, med, mad, scale, and the point numbers key1..mad2 that describe
         the row exactly, from 1).  Critical fits: angle, med, mad, 2n^2 rows.
         ``pandas.DataFrame(fit.table)`` makes it a frame.
+
+        Raises
+        ------
+        ValueError
+            The fit kept only its depth map (``keep="map"``).
         """
+        if getattr(self, "keep", "table") == "map":
+            raise ValueError("the table is not kept: this fit kept only its depth map "
+                             "(keep=\"map\"); fit the sample with keep=\"table\" for it")
         if self.directions == "all":
             names, columns = EXACT_COLUMNS, [self._table[:, c] for c in range(len(EXACT_COLUMNS))]
         else:
@@ -705,8 +739,10 @@ class Fit:
         return _plot.plot(self, ax, levels, coverage, points, palette, key, grid)
 
     def __repr__(self):
-        over = ("over all directions (exact), from the %d directions of its exact table"
-                % self._table.shape[0]) if self.directions == "all" else (
+        over = ("over all directions (exact), from the %d directions of its exact table%s"
+                % ((self.rows, " (%d kept, its depth map)" % self._map.shape[0])
+                   if self._table is None else (self._table.shape[0], ""))
+                ) if self.directions == "all" else (
                 "over %d directions derived from the sample"
                 % (2 * self.n ** 2 + self.n * (self.n - 1) // 2))
         names = ", ".join(self.variables) if self.variables else "x, y"

@@ -325,6 +325,25 @@ def exact_fit_bytes(n, threads):
     return 2 * EXACT_ROW_BYTES * exact_room(n) + exact_work_bytes(n, threads) + 40 * n
 
 
+def map_fit_bytes(n, threads):
+    """A fit that keeps only its depth map: the threads' working storage,
+    the rows the pieces keep (their block and its copy) and the sample's
+    results."""
+    return exact_work_bytes(n, threads) + 2 * EXACT_ROW_BYTES * _native.exact_map_room(
+        min(n, 2 ** 31 - 1)) + 40 * n
+
+
+def check_keep(keep, directions):
+    if not isinstance(keep, str):
+        raise TypeError("keep must be a string, \"table\" or \"map\", not %r" % (keep,))
+    if keep not in ("table", "map"):
+        raise ValueError("keep must be \"table\" or \"map\", not %r" % (keep,))
+    if keep == "map" and directions == "critical":
+        raise ValueError("keep=\"map\" keeps only the exact fit's depth map (directions=\"all\"); "
+                         "the fit over the critical directions has no map")
+    return keep
+
+
 def exact_rating_bytes(rows, count, threads):
     """Rating `count` further points against a table of `rows` rows: their
     results and a chunk's copy of strided coordinates (the table is read in
@@ -341,12 +360,17 @@ def fit_seconds(n, directions):
     return 3.3e-9 * n ** 3
 
 
-def check_sample_size(points, arg, directions, threads):
+def check_sample_size(points, arg, directions, threads, keep="table"):
     """A sample the library can take: at least one point, at most the
     supported size, and memory for the table and the work arrays."""
     n = len(points)
     if n == 0:
         raise ValueError("%s is empty: a sample needs at least one point" % arg)
+    if directions == "all" and keep == "map":
+        _memory.check_memory(arg, n, map_fit_bytes(n, threads),
+                             "its fit that keeps only the depth map (the rows that can be the "
+                             "map's, and the sweep's working storage)", None)
+        return
     if directions == "all":
         if n > MAX_EXACT_SIZE:
             raise ValueError("%s has %d points: the exact depth takes at most %d (the room for "

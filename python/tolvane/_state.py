@@ -14,8 +14,8 @@ from ._input import MADS
 from ._status import NO_MEMORY
 
 # What the library reads and the results come from, of either kind of fit.
-PARTS = ("directions", "mad", "n", "threads", "exponent", "_x", "_y", "depth", "outlyingness", "_table",
-         "_map", "_map_index", "_frame", "_argmax", "_columns")
+PARTS = ("directions", "mad", "n", "threads", "exponent", "_x", "_y", "depth", "outlyingness",
+         "_table", "_map", "_map_index", "_frame", "_argmax", "_columns", "keep", "rows")
 
 
 def _parts(fit):
@@ -104,11 +104,14 @@ def _verify(fit):
 
 
 def _verify_exact(d, x, y, n):
-    table, exponent = d.get("_table"), d.get("exponent")
     # a fit pickled before fits kept their MAD took the median
     mad = d.setdefault("mad", "median")
     if not (isinstance(mad, str) and mad in MADS):
         _altered("its mad must be \"median\" or \"high_breakdown\", not %r" % (mad,))
+    if d.get("keep", "table") == "map":
+        _verify_map_only(d, x, y, n, mad)
+        return
+    table, exponent = d.get("_table"), d.get("exponent")
     if not _is_table(table, 2):
         _altered("its exact table must be a finite float64 array of 14 columns and 2 rows or "
                  "more")
@@ -136,4 +139,39 @@ def _verify_exact(d, x, y, n):
     frame = d.get("_frame")
     if frame is not None and not (isinstance(frame, np.ndarray) and np.array_equal(
             frame, _native.exact_frame(x, y))):
+        _altered("its frame is not the frame of its sample")
+
+
+def _verify_map_only(d, x, y, n, mad):
+    """A fit that kept only its depth map: its parts' form, then the map made
+    again from the sample (as the check of a table sweeps it again) and
+    compared."""
+    from . import _arcs
+    if d.get("keep") != "map" or d.get("_table") is not None:
+        _altered("it keeps only its depth map but holds a table")
+    rows, exponent = d.get("rows"), d.get("exponent")
+    if isinstance(rows, bool) or not isinstance(rows, (int, np.integer)) or rows < 1:
+        _altered("its rows must be the whole number of rows of its exact table")
+    if isinstance(exponent, bool) or not isinstance(exponent, (int, np.integer)):
+        _altered("its exponent must be the whole number of its table's frame")
+    argmax, kept_map, kept_index = d.get("_argmax"), d.get("_map"), d.get("_map_index")
+    if not (_is_vector(argmax, n, "i") and np.all((argmax >= 1) & (argmax <= rows))):
+        _altered("its _argmax must hold %d row numbers of its exact table" % n)
+    if not (_is_table(kept_map, 1) and _is_vector(kept_index, kept_map.shape[0], "i")):
+        _altered("its depth map must be a finite float64 array of 14 columns with its row "
+                 "numbers in the table")
+    try:
+        made = _arcs.exact_fit(x, y, d.get("threads"), None, False, mad, "map")
+    except _native.StatusError as error:
+        status = error.args[0]
+        if status == NO_MEMORY:
+            raise MemoryError("the Fit's check of its depth map could not obtain its working "
+                              "memory") from None
+        _altered("it " + _native.exact_describe(status))
+    if not (np.array_equal(made["map"], kept_map) and np.array_equal(made["map_index"],
+                                                                     kept_index)
+            and made["rows"] == rows):
+        _altered("its depth map is not the map of its sample")
+    frame = d.get("_frame")
+    if not (isinstance(frame, np.ndarray) and np.array_equal(frame, made["frame"])):
         _altered("its frame is not the frame of its sample")

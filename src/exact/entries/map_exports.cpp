@@ -1,6 +1,7 @@
 // The C entries of the fit that keeps only its depth map: arcs swept into
 // map pieces, which keep only the rows that can still be the map's, and
 // the join of the pieces into the map and the ratings of the sample.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -28,6 +29,11 @@ using tolvane::exact::ScaledSample;
 using tolvane::exact::TableView;
 using tolvane::geometry::MapPiece;
 
+// The room for a piece's kept rows that nearly always suffices: a few times
+// the map's, which has about sqrt(n) rows in general position (2452 rows
+// kept for a map of 2434 at n = 10^6).
+constexpr double kKeptBase = 1024.0, kKeptPerRoot = 64.0;
+
 // Rows an arc's sweep hands on at a time: about 7 MB, against a few hundred
 // bytes a point of the sweep's own storage.
 constexpr std::size_t kChunk = 65536;
@@ -47,22 +53,24 @@ static_assert(kInRange + 1 == TOLVANE_EXACT_PIECE_SIZE, "one cell for each part 
 void store_piece(const MapPiece& piece, double* cells) {
   cells[kRows] = static_cast<double>(piece.rows);
   cells[kTop] = piece.top;
-  cells[kBottom] = piece.bottom;
+  cells[kBottom] = piece.top == 0.0 ? 0.0 : piece.bottom;  // finite for every host
   for (int j = 0; j < 3; ++j) cells[kError + j] = piece.error[j];
   cells[kInRange] = piece.in_range ? 1.0 : 0.0;
 }
 
 bool load_piece(const double* cells, MapPiece& piece) {
   const double rows = cells[kRows];
+  const double top = cells[kTop], bottom = cells[kBottom];
   if (!(rows >= 0.0 && rows <= std::numeric_limits<std::int32_t>::max()) ||
-      rows != std::floor(rows) || !(cells[kTop] >= 0.0) || !std::isfinite(cells[kTop]) ||
-      !(cells[kBottom] > 0.0) || (cells[kInRange] != 0.0 && cells[kInRange] != 1.0))
+      rows != std::floor(rows) || !(top >= 0.0) || !std::isfinite(top) ||
+      !(top == 0.0 ? bottom == 0.0 : bottom > 0.0 && bottom <= top) ||
+      (cells[kInRange] != 0.0 && cells[kInRange] != 1.0))
     return false;
   for (int j = 0; j < 3; ++j)
     if (!(cells[kError + j] >= 0.0) || !std::isfinite(cells[kError + j])) return false;
   piece.rows = static_cast<std::ptrdiff_t>(rows);
   piece.top = cells[kTop];
-  piece.bottom = cells[kBottom];
+  piece.bottom = top == 0.0 ? std::numeric_limits<double>::infinity() : bottom;
   for (int j = 0; j < 3; ++j) piece.error[j] = cells[kError + j];
   piece.in_range = cells[kInRange] == 1.0;
   return true;
@@ -71,6 +79,11 @@ bool load_piece(const double* cells, MapPiece& piece) {
 }  // namespace
 
 extern "C" {
+
+void tolvane_exact_map_room(const int32_t* n, int32_t* rows) {
+  const double room = kKeptBase + kKeptPerRoot * std::ceil(std::sqrt(std::max(0.0, 1.0 * *n)));
+  *rows = static_cast<int32_t>(std::min<double>(room, std::numeric_limits<int32_t>::max()));
+}
 
 void tolvane_exact_arcs_map(const double* x, const double* y, const int32_t* n, const int32_t* mad,
                             const double* splits, const int32_t* arcs, const int32_t* first,
