@@ -50,14 +50,15 @@ median_region <- function(fit, level = 0.95, B = 1000, seed = 1,
 }
 
 # The Stahel-Donoho estimate of each bootstrap resample (a size x B matrix
-# of indices) and the percentile intervals of the scatter's entries, in
-# one library call.
+# of indices), each fitted with the MAD `mad` (a name of exact_mad), and
+# the percentile intervals of the scatter's entries, in one library call.
 sd_resamples_call <- function(points, indices, weighting, level, threads, mad = "median") {
   B <- ncol(indices)
   out <- .C(C_tolvane_exact_sd_resamples$address, x = points[, 1], y = points[, 2],
-                    n = nrow(points), mad = exact_mad[[mad]], indices = as.vector(indices), size = nrow(indices),
-                    resamples = B, weight = weighting$weight, tune = weighting$tune,
-                    k = weighting$k, level = as.double(level), threads = as.integer(threads),
+                    n = nrow(points), mad = exact_mad[[mad]], indices = as.vector(indices),
+                    size = nrow(indices), resamples = B, weight = weighting$weight,
+                    tune = weighting$tune, k = weighting$k, level = as.double(level),
+                    threads = as.integer(threads),
                     center = double(2 * B), scatter = double(3 * B), intervals = double(6),
                     status = integer(1))
   check_exact_status(out$status, "fit")

@@ -35,9 +35,8 @@ struct RankTest {
 // splits drawn from stream 0 of `seed` (without replacement).  The
 // p-value is the share of splits whose statistic is at most the observed
 // one, compared exactly (Q and the rank sum as whole numbers of counts or
-// half-ranks).  The
-// splits' fits run one a task on up to `threads` threads, which change no
-// bit.  Throws std::bad_alloc.
+// half-ranks).  The splits' fits run one a task on up to `threads`
+// threads, which change no bit.  Throws std::bad_alloc.
 RankTest rank_test(const double* x, const double* y, std::int32_t n, std::int32_t m,
                    RankStatistic statistic, std::int32_t permutations, std::uint64_t seed,
                    int threads);
