@@ -91,7 +91,8 @@ largest_coincident <- function(sample) {
 # The lines through sample points that hold more than half of the sample
 # (coinciding points count on every line through them), from the library
 # (two directions within its tolerance are one line): the points on each
-# (sizes) and whether each point is off one of them (off).
+# (sizes), whether each point is off one of them (off) and, where there is
+# one line, its two points farthest apart, one a row (ends; NULL otherwise).
 dominant_lines <- function(sample) {
   n <- nrow(sample)
   capacity <- 4L
@@ -99,30 +100,27 @@ dominant_lines <- function(sample) {
     out <- .C(C_tolvane_exact_lines$address, x = as.double(sample[, 1]),
               y = as.double(sample[, 2]), n = as.integer(n), capacity = capacity,
               sizes = integer(capacity), count = integer(1), off = integer(n),
-              status = integer(1))
+              ends = double(4), status = integer(1))
     if (out$status != exact_status[["table_full"]]) break
     capacity <- out$count
   }
   check_exact_status(out$status, "x")
-  list(sizes = out$sizes[seq_len(out$count)], off = out$off == 1L)
+  list(sizes = out$sizes[seq_len(out$count)], off = out$off == 1L,
+       ends = if (!anyNA(out$ends)) matrix(out$ends, 2, byrow = TRUE))
 }
 
 # What a picture of an exact fit shows of a sample with points of depth 0:
 # those points (marked as the note says), the line that holds more than
-# half of the sample (its two points farthest apart) where there is one, on
-# which the picture's regions collapse, and the library's note on the
-# `picture` ("regions" or "bagplot"); NULL when no depth is 0.
+# half of the sample (its two points farthest apart, from the library)
+# where there is one, on which the picture's regions collapse, and the
+# library's note on the `picture` ("regions" or "bagplot"); NULL when no
+# depth is 0.
 degenerate_picture <- function(fit, picture = "regions") {
   if (fit_directions(fit) != "all" || fit$n < 2 || !any(fit$depth == 0)) return(NULL)
   n <- fit$n
   zero <- fit$depth == 0
   lines <- dominant_lines(fit$sample)
-  ends <- NULL
-  if (length(lines$sizes) == 1) {
-    on <- fit$sample[!lines$off, , drop = FALSE]
-    far <- which.max((on[, 1] - on[1, 1])^2 + (on[, 2] - on[1, 2])^2)
-    if (any(on[far, ] != on[1, ])) ends <- rbind(on[1, ], on[far, ])
-  }
+  ends <- lines$ends
   note <- .C(C_tolvane_exact_note$address, picture = exact_picture[[picture]],
              line = as.integer(!is.null(ends)), text = "")$text
   Encoding(note) <- "UTF-8"

@@ -104,8 +104,9 @@ void BM_exact_lines_of_rounded_data(benchmark::State& state) {
   const std::int32_t capacity = 64;
   std::vector<std::int32_t> sizes(capacity), off(n);
   std::int32_t count = 0, status = 0;
+  double ends[4];
   for (auto _ : state) {
-    tolvane_exact_lines(x.data(), y.data(), &n, &capacity, sizes.data(), &count, off.data(),
+    tolvane_exact_lines(x.data(), y.data(), &n, &capacity, sizes.data(), &count, off.data(), ends,
                         &status);
     if (status != TOLVANE_EXACT_OK) state.SkipWithError("lines refused");
   }

@@ -777,10 +777,15 @@ TOLVANE_EXACT_API void tolvane_exact_join_map(const double *x, const double *y,
  *   count         written (also on TOLVANE_EXACT_TABLE_FULL)
  *   off           n int32, written: 1 for a point off one of the lines
  *                 (or more), 0 for a point on every one
+ *   ends          4 doubles, written: where exactly one line holds more
+ *                 than half of the sample, its two points farthest apart
+ *                 along it (x1, y1, x2, y2), through which a picture draws
+ *                 it; NaN where no line or several do
  */
 TOLVANE_EXACT_API void tolvane_exact_lines(const double *x, const double *y, const int32_t *n,
                                            const int32_t *capacity, int32_t *sizes,
-                                           int32_t *count, int32_t *off, int32_t *status);
+                                           int32_t *count, int32_t *off, double *ends,
+                                           int32_t *status);
 
 /* Pictures of an exact fit, for tolvane_exact_note. */
 enum {

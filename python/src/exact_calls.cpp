@@ -4,6 +4,7 @@
 #include "exact_calls.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -240,16 +241,20 @@ std::string exact_describe(std::int32_t status) {
 py::tuple exact_lines(const Column& x, const Column& y) {
   const std::int32_t n = sample_size(x, y);
   Buffer<std::int32_t> off(static_cast<std::size_t>(n)), sizes;
+  Buffer<double> ends(4);
   std::int32_t capacity = 4, count = 0, status = TOLVANE_EXACT_OK;
   for (;;) {
     sizes = Buffer<std::int32_t>(static_cast<std::size_t>(capacity));
     tolvane_exact_lines(x.data(), y.data(), &n, &capacity, sizes.data(), &count, off.data(),
-                        &status);
+                        ends.data(), &status);
     if (status != TOLVANE_EXACT_TABLE_FULL) break;
     capacity = count;
   }
   raise_for(status, "tolvane_exact_lines");
-  return py::make_tuple(sizes.release_as_vector(count), off.release_as_vector(n));
+  const py::ssize_t step = sizeof(double);
+  py::object line_ends = py::none();
+  if (!std::isnan(ends.data()[0])) line_ends = ends.release_as({2, 2}, {2 * step, step});
+  return py::make_tuple(sizes.release_as_vector(count), off.release_as_vector(n), line_ends);
 }
 
 std::string exact_note(std::int32_t picture, bool line) {

@@ -84,7 +84,8 @@ py::tuple exact_costs(std::int32_t n, std::int32_t distinct, std::int32_t rows, 
 std::string exact_describe(std::int32_t status);
 
 // The lines that hold more than half of the sample (x, y): the points on
-// each, and for each sample point 1 where it is off one of them.
+// each, for each sample point 1 where it is off one of them, and where
+// there is one line its two points farthest apart, one a row (else None).
 py::tuple exact_lines(const Column& x, const Column& y);
 
 // The note of a picture of a degenerate sample (tolvane_exact_note), to be

@@ -31,8 +31,9 @@ PICTURES = {"regions": 0, "bagplot": 1}
 class Degenerate:
     """What a picture of an exact fit shows of a sample with points of depth
     0: those points (``zero``), the line that holds more than half of the
-    sample where there is one (``ends``, its two points farthest apart, or
-    None), on which the regions collapse, and the library's ``note``."""
+    sample where there is one (``ends``, its two points farthest apart, from
+    the library, or None), on which the regions collapse, and the library's
+    ``note``."""
 
     def __init__(self, zero, ends, note):
         self.zero, self.ends, self.note = zero, ends, note
@@ -44,13 +45,7 @@ def degenerate(fit, picture):
     if fit.directions != "all" or fit.n < 2 or not np.any(fit.depth == 0):
         return None
     zero = fit.depth == 0
-    sizes, off = _native.exact_lines(fit._x, fit._y)
-    ends = None
-    if sizes.size == 1:
-        on = fit.sample[off == 0]
-        far = int(np.argmax((on[:, 0] - on[0, 0]) ** 2 + (on[:, 1] - on[0, 1]) ** 2))
-        if np.any(on[far] != on[0]):
-            ends = on[[0, far]]
+    sizes, _, ends = _native.exact_lines(fit._x, fit._y)
     count = int(np.count_nonzero(zero))
     numbers = (int(sizes[0]), fit.n, count) if ends is not None else (count, fit.n)
     return Degenerate(zero, ends, _native.exact_note(PICTURES[picture], ends is not None)

@@ -173,7 +173,8 @@ test_that("a degenerate sample gets one warning that names its cause, for either
 
 test_that("the lines that hold most of a sample are those of every anchor's sorted angles", {
   # the definition: from each of the first n %/% 2 + 1 points, the angles to
-  # the others sorted and cut into runs of neighbours within the tolerance
+  # the others sorted and cut into runs of neighbours within the tolerance;
+  # where there is one line, its two points farthest apart, the least first
   reference <- function(sample) {
     n <- nrow(sample)
     lines <- list()
@@ -193,8 +194,16 @@ test_that("the lines that hold most of a sample are those of every anchor's sort
         lines[[length(lines) + 1]] <- sort(c(anchored, away[order][run == r]))
     }
     lines <- unique(lines)
+    ends <- NULL
+    if (length(lines) == 1) {
+      on <- unique(sample[lines[[1]], , drop = FALSE])
+      apart <- as.matrix(dist(on))
+      far <- which(apart == max(apart), arr.ind = TRUE)[1, ]
+      ends <- unname(on[far[order(on[far, 1], on[far, 2])], , drop = FALSE])
+    }
     list(sizes = lengths(lines),
-         off = Reduce(`|`, lapply(lines, function(l) !seq_len(n) %in% l), logical(n)))
+         off = Reduce(`|`, lapply(lines, function(l) !seq_len(n) %in% l), logical(n)),
+         ends = ends)
   }
   set.seed(30)
   for (k in 1:60) {

@@ -102,7 +102,7 @@ void tolvane_exact_median(const double* x, const double* y, const int32_t* n, co
 
 void tolvane_exact_lines(const double* x, const double* y, const int32_t* n,
                          const int32_t* capacity, int32_t* sizes, int32_t* count, int32_t* off,
-                         int32_t* status) {
+                         double* ends, int32_t* status) {
   guarded(status, [&]() -> std::int32_t {
     if (*n < 1 || *capacity < 0) return TOLVANE_EXACT_BAD_SIZE;
     for (int32_t i = 0; i < *n; ++i)
@@ -113,6 +113,8 @@ void tolvane_exact_lines(const double* x, const double* y, const int32_t* n,
     if (*count > *capacity) return TOLVANE_EXACT_TABLE_FULL;
     for (int32_t k = 0; k < *count; ++k) sizes[k] = static_cast<int32_t>(lines.sizes[k]);
     for (int32_t i = 0; i < *n; ++i) off[i] = lines.off[i];
+    for (int k = 0; k < 4; ++k)
+      ends[k] = lines.has_ends ? lines.ends[k] : std::numeric_limits<double>::quiet_NaN();
     return TOLVANE_EXACT_OK;
   });
 }

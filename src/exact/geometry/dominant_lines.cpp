@@ -80,6 +80,19 @@ DominantLines dominant_lines(const double* x, const double* y, std::ptrdiff_t n)
   result.off.resize(n);
   for (std::ptrdiff_t i = 0; i < n; ++i)
     result.off[i] = on[of[i]] < static_cast<std::ptrdiff_t>(lines.size()) ? 1 : 0;
+  if (lines.size() == 1) {
+    // A line's distinct points ascend in (x, y); ties in distance go to
+    // the first.
+    const Distinct& a = points[lines.front().front()];
+    const Distinct* b = &a;
+    double farthest = 0.0;
+    for (const std::ptrdiff_t p : lines.front()) {
+      const double distance = std::fabs(points[p].x - a.x) + std::fabs(points[p].y - a.y);
+      if (distance > farthest) farthest = distance, b = &points[p];
+    }
+    result.has_ends = true;
+    result.ends = {a.x, a.y, b->x, b->y};
+  }
   return result;
 }
 

@@ -7,6 +7,7 @@
 #ifndef TOLVANE_EXACT_GEOMETRY_DOMINANT_LINES_H
 #define TOLVANE_EXACT_GEOMETRY_DOMINANT_LINES_H
 
+#include <array>
 #include <cstddef>
 #include <vector>
 
@@ -19,6 +20,12 @@ constexpr double kLineTolerance = 1e-10;
 struct DominantLines {
   std::vector<std::ptrdiff_t> sizes;  // the sample points on each line
   std::vector<char> off;              // per sample point: off one of the lines
+  // Where exactly one line holds more than half of the sample, its two
+  // points farthest apart along it (x1, y1, x2, y2), through which a
+  // picture draws it: its least point in (x, y), an end of the points on
+  // it, and the one farthest from that.
+  bool has_ends = false;
+  std::array<double, 4> ends{};
 };
 
 // Each line is a run of directions from one distinct point (an anchor) to

@@ -283,6 +283,7 @@ TEST(ExactFaults, GeometryScalesByPowersOfTwoBitForBit) {
 struct Lines {
   std::int32_t status;
   std::vector<std::int32_t> sizes, off;
+  std::vector<double> ends;  // empty where the entry wrote NaN
 };
 
 Lines lines_of(const Points& s) {
@@ -292,13 +293,16 @@ Lines lines_of(const Points& s) {
   for (;;) {
     l.sizes.assign(capacity, -1);
     l.off.assign(n, -1);
+    l.ends.assign(4, -1.0);
     tolvane_exact_lines(s.x.data(), s.y.data(), &n, &capacity, l.sizes.data(), &count,
-                        l.off.data(), &l.status);
+                        l.off.data(), l.ends.data(), &l.status);
     if (l.status != TOLVANE_EXACT_TABLE_FULL) break;
     EXPECT_GT(count, capacity);
     capacity = count;
   }
   if (l.status == TOLVANE_EXACT_OK) l.sizes.resize(count);
+  if (std::all_of(l.ends.begin(), l.ends.end(), [](double v) { return std::isnan(v); }))
+    l.ends.clear();
   return l;
 }
 
@@ -306,25 +310,35 @@ Lines lines_of(const Points& s) {
 // sample by sorting all n angles from each of n / 2 anchors, keeping a copy
 // of the line's points for each: O(n^2 log n) time and O(n^2) memory, so
 // 10^5 rounded points with 4 distinct values took minutes and 12 GB.  The
-// library finds them on the distinct points with their multiplicities.
+// library finds them on the distinct points with their multiplicities,
+// and where there is one line its two points farthest apart, which R and
+// Python draw it through: the ends, wherever the sample's first point on
+// it lies, and far apart without overflow.
 TEST(ExactFaults, LinesThatHoldMostOfTheSampleFromTheDistinctPoints) {
   const struct {
     const char* what;
     Points sample;
     std::vector<std::int32_t> sizes, off;
+    std::vector<double> ends;
   } cases[] = {
-      {"three points: three lines of two", points({{0, 0}, {1, 0}, {0, 1}}), {2, 2, 2}, {1, 1, 1}},
+      {"three points: three lines of two", points({{0, 0}, {1, 0}, {0, 1}}), {2, 2, 2}, {1, 1, 1},
+       {}},
       {"five of eight on y = 0", points({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {5, 0}, {1, 2}, {3, -1}, {4, 4}}),
-       {5}, {0, 0, 0, 0, 0, 1, 1, 1}},
+       {5}, {0, 0, 0, 0, 0, 1, 1, 1}, {0, 0, 5, 0}},
       {"two lines of three of five, crossing at (1, 0)",
-       points({{0, 0}, {1, 0}, {2, 0}, {1, 3}, {1, -1}}), {3, 3}, {1, 0, 1, 1, 1}},
+       points({{0, 0}, {1, 0}, {2, 0}, {1, 3}, {1, -1}}), {3, 3}, {1, 0, 1, 1, 1}, {}},
       {"coinciding points count on the line through them",
-       points({{1, 1}, {1, 1}, {0, 0}, {2, 2}, {5, 0}, {0, 5}}), {4}, {0, 0, 0, 0, 1, 1}},
+       points({{1, 1}, {1, 1}, {0, 0}, {2, 2}, {5, 0}, {0, 5}}), {4}, {0, 0, 0, 0, 1, 1},
+       {0, 0, 2, 2}},
       {"on y = x / 3 + 1 in decimals", points({{-0.96, -0.96 / 3 + 1}, {-0.29, -0.29 / 3 + 1},
                                                {0.26, 0.26 / 3 + 1}, {-1.15, 0.2}}),
-       {3}, {0, 0, 0, 1}},
-      {"no line holds more than half", points({{0, 0}, {1, 0}, {0, 1}, {1, 1}}), {}, {0, 0, 0, 0}},
-      {"one point", points({{3, 4}}), {}, {0}},
+       {3}, {0, 0, 0, 1}, {-0.96, -0.96 / 3 + 1, 0.26, 0.26 / 3 + 1}},
+      {"x = 1e300 from -1e300 to 1e300, the first point in the middle",
+       points({{1e300, 0}, {1e300, -1e300}, {1e300, 1e300}, {0, 0}}), {3}, {0, 0, 0, 1},
+       {1e300, -1e300, 1e300, 1e300}},
+      {"no line holds more than half", points({{0, 0}, {1, 0}, {0, 1}, {1, 1}}), {}, {0, 0, 0, 0},
+       {}},
+      {"one point", points({{3, 4}}), {}, {0}, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -332,6 +346,7 @@ TEST(ExactFaults, LinesThatHoldMostOfTheSampleFromTheDistinctPoints) {
     ASSERT_EQ(l.status, TOLVANE_EXACT_OK);
     EXPECT_EQ(l.sizes, c.sizes);
     EXPECT_EQ(l.off, c.off);
+    EXPECT_EQ(l.ends, c.ends);
   }
   // 10^5 points of 4 distinct values, the corners of a square, as in the
   // reproduction: every line reported holds more than half.

@@ -371,8 +371,9 @@ TEST(ProjectionMedian, LinesOfPointsCloseTogetherFarFromTheirOrigin) {
     const bool vertical = s.x[0] == s.x[1] && s.x[1] == s.x[2];
     const bool horizontal = s.y[0] == s.y[1] && s.y[1] == s.y[2];
     if (!vertical && !horizontal) continue;
-    if (std::isnormal(vertical ? m.y : m.x))
+    if (std::isnormal(vertical ? m.y : m.x)) {
       EXPECT_EQ(m.depth, geometry_checks::depth_at(s, f.map, m.x, m.y)) << "as a further point";
+    }
     const std::vector<double>& along = vertical ? s.y : s.x;
     const double low = *std::min_element(along.begin() + 1, along.end());
     const double high = *std::max_element(along.begin() + 1, along.end());
