@@ -4,8 +4,8 @@
 //
 //   map_only_fit full|map N THREADS
 //
-// "full" is tolvane_exact_fit with room for 8n + 16 rows (about twice the
-// table); "map" sweeps THREADS arcs into map pieces in one call
+// "full" is tolvane_exact_fit_into, its table in room of its exact size;
+// "map" sweeps THREADS arcs into map pieces in one call
 // (tolvane_exact_arcs_map) and joins them (tolvane_exact_join_map).  Prints
 // the seconds, the table's rows, the rows the pieces kept, the map's rows
 // and a digest of the map, the depths and the attaining rows, which must
@@ -40,24 +40,38 @@ std::uint64_t digest(const void* data, std::size_t bytes, std::uint64_t h) {
   return h;
 }
 
+// The room of the whole fit's table and index, kept for reading back.
+struct Room {
+  std::vector<double> table;
+  std::vector<std::int32_t> index;
+};
+
+void* room_of(void* context, std::int32_t output, std::int32_t count) {
+  Room& room = *static_cast<Room*>(context);
+  if (output == TOLVANE_EXACT_ROOM_TABLE) {
+    room.table.resize(static_cast<std::size_t>(count) * TOLVANE_EXACT_COLUMNS);
+    return room.table.data();
+  }
+  room.index.resize(count);
+  return room.index.data();
+}
+
 Result full(const std::vector<double>& x, const std::vector<double>& y, std::int32_t threads) {
   const std::int32_t n = static_cast<std::int32_t>(x.size());
-  std::int32_t capacity = 8 * n + 16;
   Result r;
-  std::vector<double> table(static_cast<std::size_t>(capacity) * TOLVANE_EXACT_COLUMNS),
-      frame(TOLVANE_EXACT_FRAME_SIZE), outlyingness(n);
-  r.index.resize(capacity);
+  Room room;
+  std::vector<double> frame(TOLVANE_EXACT_FRAME_SIZE), outlyingness(n);
   r.depth.resize(n);
   r.argmax.resize(n);
-  tolvane_exact_fit(x.data(), y.data(), &n, &kMedianMad, &threads, &capacity, table.data(), &r.rows,
-                    &r.map_rows, r.index.data(), frame.data(), outlyingness.data(), r.depth.data(),
-                    r.argmax.data(), &r.status);
+  tolvane_exact_fit_into(x.data(), y.data(), &n, &kMedianMad, &threads, room_of, &room, &r.rows,
+                         &r.map_rows, frame.data(), outlyingness.data(), r.depth.data(),
+                         r.argmax.data(), &r.status);
   if (r.status != TOLVANE_EXACT_OK) return r;
-  r.index.resize(r.map_rows);
+  r.index = room.index;
   r.kept = r.rows;
   for (int c = 0; c < TOLVANE_EXACT_COLUMNS; ++c)
     for (const std::int32_t i : r.index)
-      r.map.push_back(table[static_cast<std::size_t>(c) * r.rows + i - 1]);
+      r.map.push_back(room.table[static_cast<std::size_t>(c) * r.rows + i - 1]);
   return r;
 }
 
@@ -68,7 +82,8 @@ Result map_only(const std::vector<double>& x, const std::vector<double>& y,
   std::vector<double> splits(2 * (threads - 1) + 1), piece(TOLVANE_EXACT_PIECE_SIZE);
   tolvane_exact_splits(x.data(), y.data(), &n, &kMedianMad, &threads, splits.data(), &r.status);
   if (r.status != TOLVANE_EXACT_OK) return r;
-  std::int32_t capacity = 1 << 16;
+  std::int32_t capacity = 0;
+  tolvane_exact_map_room(&n, &capacity);
   std::vector<double> kept;
   std::vector<std::int32_t> numbers;
   for (;;) {

@@ -70,10 +70,11 @@ tolvane(data, y = NULL, na.action = na.fail, directions = c("all", "critical"),
     \eqn{4n}) and the ratings of the sample: for samples whose table is not
     wanted. Each arc's rows are cut down to those that can still be the
     map's as they are swept, here or on the workers of \code{cl}, so the
-    table is never held (peak memory at \eqn{n = 10^6}{n = 10^6} on 8
-    threads about half that of the whole fit, the sweep's own storage
-    being most of it). \code{predict}, \code{depth_region},
-    \code{depth_median}, \code{bagplot} and the estimators give the bits
+    table is never held: the sweep's own storage, about 150 bytes a point
+    on each thread, is then most of its memory (at \eqn{n = 10^7}{n = 10^7}
+    on 2 threads 4 GB, where the whole fit needs more than 6 GB).
+    \code{predict}, \code{depth_region}, \code{depth_median},
+    \code{bagplot} and the estimators give the bits
     they give for the whole fit. Where the map can only be found from the
     whole table (samples whose MAD is tiny beside their coordinates, as
     points on a line given in decimals, and samples of a few points), the

@@ -139,8 +139,9 @@ def fit(X, y=None, *, directions="all", threads=1, nan_policy="raise", client=No
         ratings: for samples whose table is not wanted.  Each arc's rows
         are cut down to those that can still be the map's as they are
         swept, here or on the workers of ``client``, so the table is never
-        held (at n = 10^6 on 8 threads about half the peak memory of the
-        whole fit; the sweep's own storage is most of it).  ``predict``,
+        held: the sweep's own storage, about 150 bytes a point on each
+        thread, is then most of its memory (at n = 10^7 on 2 threads 4 GB,
+        where the whole fit needs more than 6 GB).  ``predict``,
         ``regions``, ``median``, ``bagplot`` and the estimators give the
         bits they give for the whole fit; ``table`` raises.  Where the map
         can only be found from the whole table (a MAD tiny beside the

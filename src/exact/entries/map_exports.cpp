@@ -34,9 +34,10 @@ using tolvane::geometry::MapPiece;
 // kept for a map of 2434 at n = 10^6).
 constexpr double kKeptBase = 1024.0, kKeptPerRoot = 64.0;
 
-// Rows an arc's sweep hands on at a time: about 7 MB, against a few hundred
-// bytes a point of the sweep's own storage.
-constexpr std::size_t kChunk = 65536;
+// Rows an arc's sweep hands on at a time: about 3 MB a thread with their
+// points and hull, against the sweep's own 150 bytes a point; each chunk
+// costs a hull of its points and the kept ones, far less than its sweep.
+constexpr std::size_t kChunk = 16384;
 
 // Where the rows' dual points are found, from the sample alone.
 tolvane::geometry::MapFrame map_frame(const ScaledSample& table_frame,
