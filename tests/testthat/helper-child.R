@@ -36,12 +36,19 @@ package_source <- function(...) {
 # stopped a quarter of the way through its measured time.
 
 # The work make(size) gives, its size doubled until one run, measured, lasts
-# at least `seconds`; with its size and that run's time.
+# at least `seconds`; with its size, that run's time and the pieces of work
+# (progress steps) that run ended.
 lasting_work <- function(make, size, seconds = 1) {
+  seen <- new.env()
+  suppressMessages(trace("progress_step", where = asNamespace("Tolvane"), print = FALSE,
+    tracer = bquote(assign("pieces", get("pieces", envir = .(seen)) + 1, envir = .(seen)))))
+  on.exit(suppressMessages(untrace("progress_step", where = asNamespace("Tolvane"))))
   repeat {
     work <- make(size)
+    seen$pieces <- 0
     took <- system.time(work())[["elapsed"]]
-    if (took >= seconds) return(list(work = work, size = size, seconds = took))
+    if (took >= seconds)
+      return(list(work = work, size = size, seconds = took, pieces = seen$pieces))
     size <- 2 * size
   }
 }
@@ -49,10 +56,11 @@ lasting_work <- function(make, size, seconds = 1) {
 # Stops `lasting` work by Ctrl-C (how = "interrupt": SIGINT from a
 # background shell) or by setTimeLimit() ("limit") at a quarter of its
 # measured time, and prints how it ended and whether it was cut short:
-# some pieces of the work (native calls, tasks, looks at a forked child)
-# ended before the stop and at most `late` after it, however long each
-# piece took on this machine under its load; or, where the pieces are few,
-# it ended before three quarters of the work's measured time.
+# fewer pieces of the work (native calls, tasks, looks at a forked child)
+# ended than in the whole work, at most `late` of them after the stop,
+# however long each piece took on this machine under its load (a stop that
+# a loaded machine delivers within the first piece ends none); or, where the
+# pieces are few, it ended before three quarters of the work's measured time.
 stop_work <- function(how, lasting, late = 3) {
   at <- lasting$seconds / 4
   seen <- new.env()
@@ -76,7 +84,7 @@ stop_work <- function(how, lasting, late = 3) {
   elapsed <- proc.time()[["elapsed"]] - started
   before <- sum(seen$ends <= stop_time)
   after <- sum(seen$ends > stop_time)
-  cut_short <- (before >= 1 && after <= late) || elapsed < 3 * at
+  cut_short <- (after <= late && before + after < lasting$pieces) || elapsed < 3 * at
   cat(outcome, if (cut_short) "cut short" else
     sprintf("after %.2f s of work measured at %.2f s, %d pieces after the stop", elapsed,
             lasting$seconds, after), "\n")
