@@ -313,9 +313,29 @@ check_map_only_fit <- function(fit, altered) {
   remember_exact_verdict(fit)
 }
 
+# What a fit's values have been found to be in this R session: the objects
+# that check_fitted_values() read, all of them, beside this session's mark.
+# A mark made in another session (a saved fit's cache) is another
+# environment, and identical() holds environments equal only to themselves,
+# so a reloaded fit has its sample and ratings checked again here before its
+# table's verdict is taken.  Within a session the objects are the very ones
+# checked, and identical() of an object with itself takes no time: a call
+# with a fit checked before (a one-point predict) skips checks of n values.
+checked_values <- c("directions", "n", "sample", "depth", "mad", "keep", "outlyingness",
+                    "argmax", "exponent", "frame", "rows", "table", "map", "map_index")
+this_session <- new.env(parent = emptyenv())
+
+checked_here <- function(fit) {
+  cache <- fit$cache
+  is.environment(cache) && identical(cache$session, this_session) &&
+    identical(cache$values, fit[checked_values])
+}
+
 remember_exact_verdict <- function(fit) {
   cache <- fit$cache
   if (!is.environment(cache)) return(invisible())
+  cache$session <- this_session
+  cache$values <- fit[checked_values]
   cache$sample <- fit$sample
   cache$table <- fit$table
   cache$map <- fit$map

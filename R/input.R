@@ -231,6 +231,26 @@ check_fit <- function(fit, arg) {
   if (!inherits(fit, "tolvane") || !is.list(fit))
     fail("'", arg, "' must be a fitted \"tolvane\" object, as tolvane() returns")
   altered <- function(...) fail("'", arg, "' has been altered: ", ...)
+  if (!checked_here(fit)) check_fitted_values(fit, altered)
+  n <- fit$n
+  if (!is.null(fit$row.names) && (!is.character(fit$row.names) || length(fit$row.names) != n))
+    altered("its 'row.names' must be ", n, " names of the sample's points")
+  omitted <- fit$na.action
+  if (!is.null(omitted) && (!is.numeric(omitted) || anyNA(omitted) || any(omitted < 1) ||
+                            anyDuplicated(omitted) ||
+                            !inherits(omitted, c("omit", "exclude"))))
+    altered("its 'na.action' must be the record of na.omit or na.exclude")
+  variables <- fit$variables
+  if (!is.null(variables) && (!is.character(variables) || length(variables) != 2 ||
+                              anyNA(variables)))
+    altered("its 'variables' must be the two names of the sample's coordinates")
+  if (!is.null(fit$terms) && !inherits(fit$terms, "terms"))
+    altered("its 'terms' must be those of the formula it was fitted with")
+  invisible(fit)
+}
+
+# The sample, its depths and its table or exact fit, which the library reads.
+check_fitted_values <- function(fit, altered) {
   if (!identical(fit_directions(fit), "critical") && !identical(fit_directions(fit), "all"))
     altered("its 'directions' must be \"critical\" or \"all\"")
   n <- fit$n
@@ -263,18 +283,4 @@ check_fit <- function(fit, arg) {
                 " doubles for a sample of ", n, " points, not ", length(values))
     }
   }
-  if (!is.null(fit$row.names) && (!is.character(fit$row.names) || length(fit$row.names) != n))
-    altered("its 'row.names' must be ", n, " names of the sample's points")
-  omitted <- fit$na.action
-  if (!is.null(omitted) && (!is.numeric(omitted) || anyNA(omitted) || any(omitted < 1) ||
-                            anyDuplicated(omitted) ||
-                            !inherits(omitted, c("omit", "exclude"))))
-    altered("its 'na.action' must be the record of na.omit or na.exclude")
-  variables <- fit$variables
-  if (!is.null(variables) && (!is.character(variables) || length(variables) != 2 ||
-                              anyNA(variables)))
-    altered("its 'variables' must be the two names of the sample's coordinates")
-  if (!is.null(fit$terms) && !inherits(fit$terms, "terms"))
-    altered("its 'terms' must be those of the formula it was fitted with")
-  invisible(fit)
 }

@@ -30,3 +30,18 @@ test_that("an exact fit saved before fits kept their frame rates the same; an al
   altered$frame[5] <- altered$frame[5] * 2
   expect_error(predict(altered, points), "'object' has been altered: its 'frame' is not the frame")
 })
+
+test_that("a fit read back is checked again, even where its saved cache agrees with an altered sample", {
+  fit <- tolvane(faithful[1:40, ])
+  predict(fit, c(3, 70))
+  back <- unserialize(serialize(fit, NULL))
+  back$sample[1, 1] <- NaN
+  back$cache$values$sample <- back$sample
+  back$cache$sample <- back$sample
+  expect_error(predict(back, c(3, 70)), "'object' has been altered: its 'sample' has NA")
+  # in this session, a copy altered after its check is checked again
+  copy <- fit
+  copy$outlyingness[2] <- -1
+  expect_error(predict(copy, c(3, 70)), "'object' has been altered: its 'outlyingness'")
+  expect_identical(predict(fit, c(3, 70)), predict(tolvane(faithful[1:40, ]), c(3, 70)))
+})
