@@ -17,11 +17,17 @@ py::array_t<double> matrix(Buffer<double>& block, std::int32_t rows, std::int32_
   return block.release_as({rows, columns}, {columns * step, step});
 }
 
-// The pairs of K classes, and the classes' column checked for one a point.
-std::int32_t pairs_of(const Indices& classes, std::int32_t n, std::int32_t classes_count) {
+// The classes' column checked for one a point, and their count from 1.
+void require_classes(const Indices& classes, std::int32_t n, std::int32_t classes_count) {
   if (classes.ndim() != 1 || classes.size() != n)
     throw py::value_error("the classes must be one column of one class a point");
-  if (classes_count < 1 || classes_count > 21845)
+  if (classes_count < 1) throw py::value_error("the classes must number from 1");
+}
+
+// The pairs of K classes, their column checked.
+std::int32_t pairs_of(const Indices& classes, std::int32_t n, std::int32_t classes_count) {
+  require_classes(classes, n, classes_count);
+  if (classes_count > 21845)
     throw py::value_error("the classes must number from 1 to 21845 (9 values a pair)");
   return classes_count * (classes_count - 1) / 2;
 }
@@ -103,7 +109,11 @@ py::tuple exact_rank_test(const Column& x, const Column& y, std::int32_t m,
 py::tuple exact_dd_cv(const Column& x, const Column& y, const Indices& classes,
                       std::int32_t classes_count, std::int32_t fold_count, std::int32_t seed,
                       std::int32_t k_most, std::int32_t threads) {
-  const std::int32_t n = size_of(x);
+  const std::int32_t n = sample_size(x, y);
+  require_classes(classes, n, classes_count);
+  // sizes the classes' buffer: from 0 to n - 1, n (k_most + 1) within int32 as the library asks
+  if (k_most < 0 || k_most >= n || static_cast<std::int64_t>(n) * (k_most + 1) > kLargestCount)
+    throw py::value_error("k_most must be from 0 to n - 1, n (k_most + 1) at most 2^31 - 1");
   Buffer<std::int32_t> folds(static_cast<std::size_t>(n));
   Buffer<std::int32_t> predicted(static_cast<std::size_t>(n) * (k_most + 1));
   std::int32_t status = TOLVANE_EXACT_OK;
@@ -121,7 +131,10 @@ py::tuple exact_dd_cv(const Column& x, const Column& y, const Indices& classes,
 py::tuple exact_dd_predict(const Column& x, const Column& y, const Indices& classes,
                            std::int32_t classes_count, const Column& px, const Column& py_,
                            std::int32_t k, std::int32_t threads) {
-  const std::int32_t n = size_of(x), count = size_of(px);
+  const std::int32_t n = sample_size(x, y);
+  require_classes(classes, n, classes_count);
+  require_points(px, py_);
+  const std::int32_t count = size_of(px);
   Buffer<double> depth(static_cast<std::size_t>(count) * classes_count);
   Buffer<std::int32_t> predicted(static_cast<std::size_t>(count));
   std::int32_t status = TOLVANE_EXACT_OK;

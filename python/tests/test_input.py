@@ -260,6 +260,10 @@ def test_a_fit_unpickled_from_another_state_is_refused_on_loading():
         again.predict([0.5, 0.5])
 
 
+def ones(column):
+    return np.ones(len(column), dtype=np.int32)
+
+
 @pytest.mark.parametrize("call, words", [
     (lambda x, y, f, m: tolvane._native.exact_points(x, x, x, y, f, m, 1), "sample's coordinates"),
     (lambda x, y, f, m: tolvane._native.exact_points(x, y[:2], x, x, f, m, 1), "points'"),
@@ -268,6 +272,15 @@ def test_a_fit_unpickled_from_another_state_is_refused_on_loading():
     (lambda x, y, f, m: tolvane._native.exact_median(x, y, m), "sample's coordinates"),
     (lambda x, y, f, m: tolvane._native.exact_median(x, x, m[:, :3]), "14 columns"),
     (lambda x, y, f, m: tolvane._native.critical_points(x, x, x, x, x, x, x), "2n\\^2 values"),
+    (lambda x, y, f, m: tolvane._native.exact_dd_cv(x, y, ones(x), 1, 0, 1, 0, 1), "sample's"),
+    (lambda x, y, f, m: tolvane._native.exact_dd_cv(x, x, ones(y), 1, 0, 1, 0, 1), "classes must"),
+    (lambda x, y, f, m: tolvane._native.exact_dd_cv(x, x, ones(x), 0, 0, 1, 0, 1), "classes must"),
+    (lambda x, y, f, m: tolvane._native.exact_dd_cv(x, x, ones(x), 1, 0, 1, -2, 1), "k_most"),
+    (lambda x, y, f, m: tolvane._native.exact_dd_cv(x, x, ones(x), 1, 0, 1, 5, 1), "k_most"),
+    (lambda x, y, f, m: tolvane._native.exact_dd_predict(x, y, ones(x), 1, x, x, 0, 1), "sample's"),
+    (lambda x, y, f, m: tolvane._native.exact_dd_predict(x, x, ones(y), 1, x, x, 0, 1), "classes"),
+    (lambda x, y, f, m: tolvane._native.exact_dd_predict(x, x, ones(x), -1, x, x, 0, 1), "classes"),
+    (lambda x, y, f, m: tolvane._native.exact_dd_predict(x, x, ones(x), 1, x, y, 0, 1), "points'"),
 ])
 def test_the_binding_reads_no_array_past_its_end(call, words):
     fit = tolvane.fit(SQUARE)
