@@ -7,14 +7,11 @@ tolvane <- function(data, y = NULL, na.action = na.fail, directions = c("all", "
                     mad = c("median", "high_breakdown"), keep = c("table", "map")) {
   na.action <- check_na_action(na.action)
   directions <- check_choice(directions, c("all", "critical"), "directions")
-  mad <- check_choice(mad, names(exact_mad), "mad")
+  mad <- check_mad(mad, directions)
   keep <- check_choice(keep, c("table", "map"), "keep")
   if (directions == "critical" && !is.null(cl))
     fail("'cl' spreads the exact fit (directions = \"all\") over a cluster; the fit over ",
          "the critical directions is one library call")
-  if (directions == "critical" && mad != "median")
-    fail("'mad' = \"", mad, "\" is an option of the exact fit (directions = \"all\"); the ",
-         "fit over the critical directions takes the median of the absolute deviations")
   if (directions == "critical" && keep == "map")
     fail("'keep = \"map\"' keeps only the exact fit's depth map (directions = \"all\"); ",
          "the fit over the critical directions has no map")
@@ -34,6 +31,16 @@ tolvane <- function(data, y = NULL, na.action = na.fail, directions = c("all", "
                       na.action = na.action)
   fit_sample(weighted_points(points, weights), "data", directions = directions, work = work,
              mad = mad, keep = keep)
+}
+
+# One of the exact fit's MADs (exact_mad's names), which the fit over the
+# critical directions does not take but for the median's.
+check_mad <- function(mad, directions) {
+  mad <- check_choice(mad, names(exact_mad), "mad")
+  if (directions == "critical" && mad != "median")
+    fail("'mad' = \"", mad, "\" is an option of the exact fit (directions = \"all\"); the ",
+         "fit over the critical directions takes the median of the absolute deviations")
+  mad
 }
 
 # The two coordinates that a one-sided formula names, evaluated in `data`
@@ -188,14 +195,16 @@ has_names <- function(value) {
 }
 
 projection_depth <- function(x, data, cores = getOption("Tolvane.cores", 1),
-                             directions = c("all", "critical"), cl = NULL) {
+                             directions = c("all", "critical"), cl = NULL,
+                             mad = c("median", "high_breakdown")) {
   directions <- check_choice(directions, c("all", "critical"), "directions")
+  mad <- check_mad(mad, directions)
   sample <- as_points(data, "data")
   points <- as_points(x, "x", single_point = TRUE,
                       variables = if (isTRUE(attr(sample, "named"))) colnames(sample))
   if (directions == "critical") check_critical_coordinates(points, "x")
   work <- check_work(cores, cl, !missing(cores))
-  fit <- fit_sample(sample, "data", directions = directions, work = work)
+  fit <- fit_sample(sample, "data", directions = directions, work = work, mad = mad)
   rate_points(fit, points, work$cores, "data", cl = work$cl, hosts = work$hosts,
               points_arg = "x")
 }

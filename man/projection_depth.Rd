@@ -9,7 +9,8 @@
 }
 \usage{
 projection_depth(x, data, cores = getOption("Tolvane.cores", 1),
-                 directions = c("all", "critical"), cl = NULL)
+                 directions = c("all", "critical"), cl = NULL,
+                 mad = c("median", "high_breakdown"))
 }
 \arguments{
   \item{x}{the points to rate: a two-column numeric matrix or data frame,
@@ -24,6 +25,8 @@ projection_depth(x, data, cores = getOption("Tolvane.cores", 1),
   \item{directions}{\code{"all"} (the default) for the exact depth over all
     directions, or \code{"critical"} for the depth over the critical
     directions; see \code{\link{tolvane}}.}
+  \item{mad}{the MAD of the exact depth, \code{"median"} (the default) or
+    \code{"high_breakdown"}; see \code{\link{tolvane}}.}
 }
 \details{
   Both arguments are checked, with errors naming them, before the library

@@ -63,3 +63,9 @@ def test_the_bootstrap_medians_and_estimates_are_those_of_the_fits_mad():
         own = tolvane.fit(sample[indices[b]], mad="high_breakdown")
         assert np.array_equal(medians.locations[b], own.median().location)
         assert np.array_equal(estimates.locations[b], own.stahel_donoho().center)
+
+
+def test_projection_depth_takes_the_mad_of_its_fit():
+    sample, points = make("gaussian", 20, 4), make("gaussian", 4, 5)
+    assert np.array_equal(tolvane.projection_depth(points, sample, mad="high_breakdown"),
+                          tolvane.fit(sample, mad="high_breakdown").predict(points))

@@ -26,7 +26,7 @@ def _frozen(array):
     return array
 
 
-def projection_depth(Z, X, *, directions="all", threads=1):
+def projection_depth(Z, X, *, directions="all", threads=1, mad="median"):
     """The depth of points with respect to a sample, in one call:
     ``fit(X).predict(Z)``.
 
@@ -39,12 +39,14 @@ def projection_depth(Z, X, *, directions="all", threads=1):
         The sample.
     directions : {"all", "critical"}
     threads : int
+    mad : {"median", "high_breakdown"}
+        The MAD of the exact depth, as :func:`fit` takes it.
 
     Returns
     -------
     ndarray of shape (m,), or float for a single point.
     """
-    return fit(X, directions=directions, threads=threads).predict(Z)
+    return fit(X, directions=directions, threads=threads, mad=mad).predict(Z)
 
 
 def ddplot(X, Y, *, labels=("X", "Y"), threads=1):

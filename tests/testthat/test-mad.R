@@ -118,3 +118,12 @@ test_that("median_region bootstraps the median and the estimate of the fit's own
                      unname(suppressWarnings(stahel_donoho(own))$center))
   }
 })
+
+test_that("projection_depth() takes the MAD of its fit", {
+  s <- faithful[1:20, ]
+  expect_identical(projection_depth(faithful[21:24, ], s, mad = "high_breakdown"),
+                   predict(tolvane(s, mad = "high_breakdown"), faithful[21:24, ]))
+  expect_error(projection_depth(faithful[21:24, ], s, mad = "high_breakdown",
+                                directions = "critical"),
+               "'mad' = \"high_breakdown\" is an option of the exact fit")
+})
