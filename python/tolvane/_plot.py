@@ -295,7 +295,8 @@ def ddplot(dd, ax):
     if ax is None:
         ax = plt.gca()
     top = max(dd.depth_x.max(), dd.depth_y.max())
-    ax.plot([0, top], [0, top], color="0.5", linestyle="--", linewidth=1, zorder=1)
+    # the whole diagonal, to the axes' edge
+    ax.axline((0, 0), slope=1, color="0.5", linestyle="--", linewidth=1, zorder=1)
     for k, (marker, colour) in enumerate((("o", "#0072B2"), ("^", "#E69F00"))):
         rows = dd.sample == k
         style = point_style(int(np.count_nonzero(rows)))
