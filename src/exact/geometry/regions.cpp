@@ -302,8 +302,14 @@ std::vector<std::vector<Vertex>> DepthRegions::at(const std::vector<double>& lev
       // Along the line the points of finite outlyingness are on it exactly,
       // the segment's ends within rounding: a point joins beyond its ends,
       // in the order of the line's direction (dx > 0, or dy > 0), which on
-      // the line is that of x (or y), exactly.
-      auto along = [this](const Vertex& v) { return set_.dx != 0.0 ? v.x : v.y; };
+      // the line is that of x, or of y times the sign of dy, exactly.  The
+      // larger component's coordinate tells it: in the frame of z / 2^shift
+      // a steep line's x can underflow to 0 where its y does not (seen: x
+      // near 2^-511 beside y = 6, shifted by 2^-710).
+      const bool by_x = std::fabs(set_.dx) >= std::fabs(set_.dy);
+      auto along = [this, by_x](const Vertex& v) {
+        return by_x ? v.x : set_.dy > 0.0 ? v.y : -v.y;
+      };
       double low = std::numeric_limits<double>::infinity(), high = -low;
       for (const Vertex& v : regions[l]) low = std::min(low, along(v)), high = std::max(high, along(v));
       std::vector<Vertex> joining;
