@@ -103,7 +103,7 @@ rate_exact <- function(fit, points, value = "depth", threads = 1L, cl = NULL, ho
   rows <- exact_rows(fit)
   per_point <- exact_point_seconds(nrow(rows)) / threads
   size <- max(1, floor(call_seconds() / per_point))
-  chunks <- lapply(seq(1, count, by = size), function(first) {
+  chunks <- lapply(seq.int(1, count, by = size), function(first) {
     taken <- first:min(count, first + size - 1)
     list(px = points[taken, 1], py = points[taken, 2])
   })
