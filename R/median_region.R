@@ -40,13 +40,30 @@ median_region <- function(fit, level = 0.95, B = 1000, seed = 1,
   # The estimates' own exact depth orders them; the region of the level is
   # that of the deepest share of them.
   spread <- fit_sample(as_points(locations[defined, , drop = FALSE], "locations"), "locations",
-                       work = local_work(cores))
+                       work = local_work(cores), warn = FALSE)
+  degenerate_locations(spread, level)
   region <- depth_region(spread, coverage = level)
   structure(c(list(region = as.matrix(region[, 3:4]), level = level, depth = region$level[1],
                    B = B, seed = seed, estimator = estimator, locations = locations,
                    undefined = sum(!defined), center = centre, sample = fit$sample),
               if (!median) boot[c("scatters", "intervals", "singular")]),
             class = "tolvane_median_region")
+}
+
+# Bootstrap locations with more than half of them on a line or at one point
+# (as from a sample with ties in a coordinate) have depth 0 off it among
+# themselves: a region of them lies on it, and one that would need locations
+# of depth 0 is refused, both said of the locations rather than of points.
+degenerate_locations <- function(spread, level) {
+  zero <- sum(spread$depth == 0)
+  if (!zero) return(invisible())
+  why <- paste0(zero, " of the ", spread$n, " bootstrap locations have depth 0 among them ",
+                "(more than half of them lie on a line or at one point, and those off it have ",
+                "depth 0)")
+  if (region_levels(spread, NULL, level)$level == 0)
+    fail("'level' ", signif(level, 6), " cannot be given: ", why, ", and a region needs a ",
+         "depth above 0: levels up to ", signif(mean(spread$depth > 0), 6), " can be given")
+  warning(why, ": the region lies on that line or is that point", call. = FALSE)
 }
 
 # The Stahel-Donoho estimate of each bootstrap resample (a size x B matrix

@@ -77,7 +77,7 @@ formula_frame <- function(formula, data) {
 # exact fit with keep = "map" holds no table, only its depth map and the
 # table's row count.
 fit_sample <- function(points, arg, terms = NULL, directions = "all", work = local_work(),
-                       mad = "median", keep = "table") {
+                       mad = "median", keep = "table", warn = TRUE) {
   check_sample_size(points, arg, directions, keep)
   if (mad == "high_breakdown" && nrow(points) < 3)
     fail("'", arg, "' has ", nrow(points), if (nrow(points) == 1) " point" else " points",
@@ -109,7 +109,7 @@ fit_sample <- function(points, arg, terms = NULL, directions = "all", work = loc
     fit$cache <- new.env(parent = emptyenv())
     remember_exact_verdict(fit)
   }
-  warn_degenerate(fit)
+  if (warn) warn_degenerate(fit)
   fit
 }
 

@@ -55,7 +55,11 @@ median_region(fit, level = 0.95, B = 1000, seed = 1,
   share of them. A resample whose depths are all 0 (possible for samples of
   very few distinct points) has no median, and one whose weights are all 0
   no Stahel-Donoho estimate: it is left out, and \code{undefined} counts
-  them.
+  them. Where more than half of the bootstrap locations lie on a line or at
+  one point (as for a sample with ties in a coordinate), those off it have
+  depth 0 among them: a warning says so, and the region lies on that line
+  or is that point; a \code{level} that would need the locations of depth 0
+  is an error that says which levels can be given.
 
   The percentile interval of a scatter entry runs between the quantiles
   \eqn{(1 - level)/2} and \eqn{(1 + level)/2} of its bootstrap values

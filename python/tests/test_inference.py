@@ -68,6 +68,26 @@ def test_the_stahel_donoho_bootstrap_rests_on_exact_estimates_of_the_resamples(w
     plt.close(figure)
 
 
+def test_bootstrap_medians_on_one_line_are_said_to_be_locations_their_region_on_the_line():
+    # nine points share x = 0: 58 of the 100 medians lie on that line, the other 42 have depth 0
+    ties = np.column_stack(([0.0] * 9 + [1.3, -0.7, 2.1, -1.6, 0.4, -0.9, 1.1, -2.4],
+                            [0.2, -1.1, 0.8, 1.5, -0.4, 0.9, -1.8, 0.3, 1.2, -0.6, 1.9, -1.3,
+                             0.5, -0.2, 1.4, -0.9, 0.7]))
+    fit = tolvane.fit(ties)
+    with warnings.catch_warnings(record=True) as said:
+        warnings.simplefilter("always")
+        region = fit.median_region(level=0.5, B=100)
+    assert [str(w.message) for w in said] == [
+        "42 of the 100 bootstrap locations have depth 0 among them (more than half of them lie "
+        "on a line or at one point, and those off it have depth 0): the region lies on that "
+        "line or is that point"]
+    assert said[0].filename == __file__
+    assert np.array_equal(region.region[:, 0], [0, 0])  # a segment of the line x = 0
+    with pytest.raises(ValueError, match=r"level 0\.8 cannot be given: 42 of the 100 bootstrap "
+                       r"locations have depth 0 among them .*levels up to 0\.58 can be given"):
+        fit.median_region(level=0.8, B=100)
+
+
 @pytest.mark.parametrize("kwargs, error, words", [
     ({"level": 1}, ValueError, "level must be a single share above 0 and below 1"),
     ({"B": 0}, ValueError, "B must be from 1"),

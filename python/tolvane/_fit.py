@@ -689,7 +689,15 @@ class Fit:
         Raises
         ------
         ValueError
-            No resample has a location (every depth, or every weight, 0).
+            No resample has a location (every depth, or every weight, 0), or
+            ``level`` needs locations of depth 0 among them.
+
+        Warns
+        -----
+        RuntimeWarning
+            More than half of the bootstrap locations lie on a line or at
+            one point (as for a sample with ties in a coordinate), so those
+            off it have depth 0 among them and the region lies on it.
         """
         self._require_exact("median_region()")
         from . import _inference

@@ -151,9 +151,29 @@ def median_region(fit, level, B, seed, threads, estimator, weight, tune, k):
     # that of the deepest share of them.
     spread = fit_sample(locations[defined], threads=threads)
     depth = float(_robust.region_levels(spread, None, level)[0][0])
+    _degenerate_locations(spread, level, depth)
     region = spread.regions(depth)[0]
     return MedianRegion(region, float(level), depth, B, seed, estimator, locations,
                         int((~defined).sum()), center, fit.sample, **extra)
+
+
+def _degenerate_locations(spread, level, depth):
+    """Bootstrap locations with more than half of them on a line or at one
+    point (as from a sample with ties in a coordinate) have depth 0 off it
+    among themselves: a region of them lies on it, and one that would need
+    locations of depth 0 is refused, both said of the locations rather than
+    of points."""
+    zero = int(np.count_nonzero(spread.depth == 0))
+    if not zero:
+        return
+    why = ("%d of the %d bootstrap locations have depth 0 among them (more than half of them "
+           "lie on a line or at one point, and those off it have depth 0)" % (zero, spread.n))
+    if depth == 0:
+        raise ValueError("level %.6g cannot be given: %s, and a region needs a depth above 0: "
+                         "levels up to %.6g can be given"
+                         % (level, why, np.count_nonzero(spread.depth > 0) / spread.n))
+    warnings.warn(why + ": the region lies on that line or is that point", RuntimeWarning,
+                  stacklevel=4)
 
 
 class DepthTestResult:

@@ -98,6 +98,26 @@ test_that("the median's bootstrap region rests on exact fits of the library's re
   expect_error(depth_test(sample, sample[0, ]), "'y' is empty")
 })
 
+test_that("bootstrap medians on one line are said to be locations, their region on the line", {
+  # nine points share x = 0: 58 of the 100 medians lie on that line, the other 42 have depth 0
+  ties <- cbind(c(rep(0, 9), 1.3, -0.7, 2.1, -1.6, 0.4, -0.9, 1.1, -2.4),
+                c(0.2, -1.1, 0.8, 1.5, -0.4, 0.9, -1.8, 0.3, 1.2, -0.6, 1.9, -1.3, 0.5, -0.2,
+                  1.4, -0.9, 0.7))
+  fit <- suppressWarnings(tolvane(ties))
+  said <- character()
+  region <- withCallingHandlers(median_region(fit, level = 0.5, B = 100), warning = function(w) {
+    said <<- c(said, conditionMessage(w))
+    invokeRestart("muffleWarning")
+  })
+  expect_identical(said, paste("42 of the 100 bootstrap locations have depth 0 among them (more",
+                               "than half of them lie on a line or at one point, and those off it",
+                               "have depth 0): the region lies on that line or is that point"))
+  expect_identical(unname(region$region[, 1]), c(0, 0))  # a segment of the line x = 0
+  expect_error(median_region(fit, level = 0.8, B = 100),
+               paste0("'level' 0.8 cannot be given: 42 of the 100 bootstrap locations have ",
+                      "depth 0 among them .*levels up to 0.58 can be given"))
+})
+
 test_that("the Stahel-Donoho bootstrap rests on exact estimates of the library's resamples", {
   # duplicated points, and resamples that repeat them further
   sample <- cbind(a = c(0, 1, 2, 3, 1, 2, 4, 0, 3, 2, 1, 5, 2, 3, 1, 4),
