@@ -6,8 +6,8 @@ import sys
 
 import numpy as np
 
-from . import (_arcs, _bagplot, _ddplot, _geometry, _grid, _input, _memory, _native, _robust,
-               _shapes, _state, _summary)
+from . import (_arcs, _bagplot, _ddplot, _geometry, _grid, _inference, _input, _memory, _native,
+               _robust, _shapes, _state, _summary)
 from ._status import worded
 from ._normal import NORMAL_QUARTILE, chi2_2_quantile
 
@@ -700,9 +700,8 @@ class Fit:
             off it have depth 0 among them and the region lies on it.
         """
         self._require_exact("median_region()")
-        from . import _inference
         return _inference.median_region(self, level, B, seed, threads, estimator, weight, tune,
-                                        k)
+                                        k, fit)
 
     def plot(self, ax=None, levels=None, coverage=None, points=True, palette="viridis",
              key=True, grid=_grid.DEFAULT_GRID):

@@ -10,7 +10,6 @@ import warnings
 import numpy as np
 
 from . import _input, _native, _robust
-from ._fit import fit as fit_sample
 from ._status import worded
 
 #: The tests' statistics, as the library numbers them.
@@ -106,7 +105,9 @@ class MedianRegion:
                 % (100 * self.level, self._what(), self.B, self.seed, len(self.region)))
 
 
-def median_region(fit, level, B, seed, threads, estimator, weight, tune, k):
+def median_region(fit, level, B, seed, threads, estimator, weight, tune, k, fit_sample):
+    """The region of ``fit``'s bootstrap locations, which ``fit_sample``
+    (tolvane.fit, given by the Fit, which this module lies below) fits."""
     if isinstance(level, bool) or not isinstance(level, (int, float, np.number)) \
             or not 0 < level < 1:
         raise ValueError("level must be a single share above 0 and below 1, not %r" % (level,))
