@@ -72,12 +72,12 @@ class MedianRegion:
     """
 
     def __init__(self, region, level, depth, B, seed, estimator, locations, undefined, center,
-                 sample, scatters=None, intervals=None, singular=0):
+                 sample, names, scatters=None, intervals=None, singular=0):
         self.region, self.level, self.depth = region, level, depth
         self.B, self.seed, self.estimator = B, seed, estimator
         self.locations, self.undefined, self.center = locations, undefined, center
         self.scatters, self.intervals, self.singular = scatters, intervals, singular
-        self._sample = sample
+        self._sample, self._names = sample, names
 
     def _what(self):
         return "projection median" if self.estimator == "median" else "Stahel-Donoho location"
@@ -85,19 +85,8 @@ class MedianRegion:
     def plot(self, ax=None, sample=True):
         """Draws the sample, the bootstrap locations, the region and the
         sample's location with matplotlib; returns the Axes."""
-        import matplotlib.pyplot as plt
-        ax = plt.gca() if ax is None else ax
-        if sample:
-            ax.scatter(self._sample[:, 0], self._sample[:, 1], s=8, color="0.55", label="sample")
-        ax.scatter(self.locations[:, 0], self.locations[:, 1], s=5, color="#1f78b4", alpha=0.6,
-                   label="bootstrap medians" if self.estimator == "median"
-                   else "bootstrap locations")
-        ring = np.vstack([self.region, self.region[:1]])
-        ax.plot(ring[:, 0], ring[:, 1], color="#e31a1c", lw=2,
-                label="%g%% region" % (100 * self.level))
-        ax.plot(self.center[0], self.center[1], "kx", ms=9, mew=2.5, label=self._what())
-        ax.legend(loc="best", frameon=False, fontsize="small")
-        return ax
+        from . import _plot
+        return _plot.median_region(self, ax, sample)
 
     def __repr__(self):
         return ("<tolvane.MedianRegion: %g%% bootstrap region of the %s from %d "
@@ -155,7 +144,8 @@ def median_region(fit, level, B, seed, threads, estimator, weight, tune, k, fit_
     _degenerate_locations(spread, level, depth)
     region = spread.regions(depth)[0]
     return MedianRegion(region, float(level), depth, B, seed, estimator, locations,
-                        int((~defined).sum()), center, fit.sample, **extra)
+                        int((~defined).sum()), center, fit.sample, fit.variables or ("x", "y"),
+                        **extra)
 
 
 def _degenerate_locations(spread, level, depth):

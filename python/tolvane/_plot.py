@@ -318,6 +318,26 @@ def ddplot(dd, ax):
     return ax
 
 
+def median_region(region, ax, sample):
+    """A bootstrap region: the sample, the bootstrap locations, the region's
+    outline and the sample's location, as the R package draws them."""
+    plt, _ = _matplotlib()
+    if ax is None:
+        ax = plt.gca()
+    if sample:
+        ax.scatter(region._sample[:, 0], region._sample[:, 1], s=8, color="0.55", label="sample")
+    ax.scatter(region.locations[:, 0], region.locations[:, 1], s=5, color="#1f78b4", alpha=0.6,
+               label="bootstrap medians" if region.estimator == "median"
+               else "bootstrap locations")
+    ring = np.vstack([region.region, region.region[:1]])
+    ax.plot(ring[:, 0], ring[:, 1], color="#e31a1c", lw=2,
+            label="%g%% region" % (100 * region.level))
+    ax.plot(region.center[0], region.center[1], "kx", ms=9, mew=2.5, label=region._what())
+    _labels(ax, region._names)
+    ax.legend(loc="best", frameon=False, fontsize="small")
+    return ax
+
+
 def _legend(ax, handles, room=0.0):
     """The legend inside the Axes, below the `room` share of them at the
     top, its markers opaque however translucent the points they stand for."""
