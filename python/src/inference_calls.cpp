@@ -3,6 +3,8 @@
 // StatusError.
 #include "inference_calls.h"
 
+#include <algorithm>
+
 #include "exact_calls.h"
 #include "shapes.h"
 #include "tolvane_exact.h"
@@ -52,7 +54,16 @@ py::array_t<std::int32_t> exact_draws(std::int32_t n, std::int32_t size,
 py::tuple exact_resamples(const Column& x, const Column& y, const Indices& indices,
                           const Indices& sizes, const Column& px, const Column& py_, bool medians,
                           std::int32_t threads, std::int32_t mad) {
-  const std::int32_t n = size_of(x), resamples = size_of(sizes), count = size_of(px);
+  const std::int32_t n = sample_size(x, y);
+  require_points(px, py_);
+  // the library reads sizes[0] + ... + sizes[resamples - 1] indices (sizes from 1)
+  if (sizes.ndim() != 1 || sizes.size() > kLargestCount || indices.ndim() != 1)
+    throw py::value_error("the resamples' sizes and indices must be columns");
+  std::int64_t drawn = 0;
+  for (py::ssize_t r = 0; r < sizes.size(); ++r) drawn += std::max(sizes.data()[r], 0);
+  if (indices.size() != drawn)
+    throw py::value_error("the resamples' indices must be as many as their sizes add up to");
+  const std::int32_t resamples = size_of(sizes), count = size_of(px);
   const std::int32_t asked = medians ? 1 : 0;
   Buffer<double> depth(static_cast<std::size_t>(count) * resamples);
   Buffer<double> median(medians ? 2 * static_cast<std::size_t>(resamples) : 0);
@@ -94,7 +105,7 @@ py::tuple exact_sd_resamples(const Column& x, const Column& y, const Indices& in
 py::tuple exact_rank_test(const Column& x, const Column& y, std::int32_t m,
                           std::int32_t statistic, std::int32_t permutations, std::int32_t seed,
                           std::int32_t threads) {
-  const std::int32_t n = size_of(x);
+  const std::int32_t n = sample_size(x, y);
   double observed = 0, pvalue = 0;
   std::int32_t splits = 0, exact = 0, status = TOLVANE_EXACT_OK;
   {

@@ -281,6 +281,13 @@ def ones(column):
     (lambda x, y, f, m: tolvane._native.exact_dd_predict(x, x, ones(y), 1, x, x, 0, 1), "classes"),
     (lambda x, y, f, m: tolvane._native.exact_dd_predict(x, x, ones(x), -1, x, x, 0, 1), "classes"),
     (lambda x, y, f, m: tolvane._native.exact_dd_predict(x, x, ones(x), 1, x, y, 0, 1), "points'"),
+    (lambda x, y, f, m: tolvane._native.exact_resamples(x, y, ones(x), ones(x), x, x, True, 1, 0),
+     "sample's"),
+    (lambda x, y, f, m: tolvane._native.exact_resamples(x, x, ones(y), ones(x), x, x, True, 1, 0),
+     "indices must be as many"),
+    (lambda x, y, f, m: tolvane._native.exact_resamples(x, x, ones(x), ones(x), x, y, True, 1, 0),
+     "points'"),
+    (lambda x, y, f, m: tolvane._native.exact_rank_test(x, y, 2, 1, 10, 1, 1), "sample's"),
 ])
 def test_the_binding_reads_no_array_past_its_end(call, words):
     fit = tolvane.fit(SQUARE)
