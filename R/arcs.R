@@ -30,13 +30,6 @@ split_seconds <- function(n) 1e-3 + 2.6e-7 * n
 # never held (map_only_fit).
 exact_fit <- function(x, y, n, arg, cores = 1L, cl = NULL, hosts = NULL, mad = "median",
                       keep = "table") {
-  # Below R's own slack around a call the check would cost more than the
-  # fit: reading the system's memory took 45% of a fit of 5 points.
-  bytes <- if (keep == "map") map_fit_bytes(n, cores, is.null(cl)) else
-    exact_fit_bytes(n, cores, is.null(cl))
-  if (bytes > slack_bytes(0))
-    check_exact_memory(arg, n, bytes, if (keep == "map") map_fit_doing(is.null(cl)) else
-      exact_fit_doing(n, is.null(cl)))
   workers <- if (is.null(cl)) 1 else cluster_workers(cl)
   d <- distinct_points(x, y)
   seconds <- exact_fit_seconds(n, d) / (workers * cores)
@@ -44,11 +37,18 @@ exact_fit <- function(x, y, n, arg, cores = 1L, cl = NULL, hosts = NULL, mad = "
   # thread at work long, it takes at most a twentieth of the sweep's time.
   slots <- workers * cores
   calls <- max(1, ceiling(seconds / max(call_seconds(), 20 * slots * split_seconds(n))))
+  arcs <- !is.null(cl) || calls > 1
+  # Below R's own slack around a call the check would cost more than the
+  # fit: reading the system's memory took 45% of a fit of 5 points.
+  bytes <- if (keep == "map") map_fit_bytes(n, cores, is.null(cl)) else
+    exact_fit_bytes(n, cores, is.null(cl), arcs)
+  if (bytes > slack_bytes(0))
+    check_exact_memory(arg, n, bytes, if (keep == "map") map_fit_doing(is.null(cl)) else
+      exact_fit_doing(n, is.null(cl), arcs))
   if (keep == "map") {
     out <- map_only_fit(x, y, n, arg, slots * calls, cores, cl, hosts, seconds, mad)
-  } else if (is.null(cl) && calls == 1) {
-    # Coincident points share their rows: the first room follows d.
-    out <- exact_sample_call(x, y, n, arg, cores, exact_room(d), mad)
+  } else if (!arcs) {
+    out <- exact_sample_call(x, y, n, arg, cores, mad)
   } else {
     out <- exact_arcs_fit(x, y, n, arg, slots * calls, cores, cl, hosts, seconds, mad)
   }
@@ -57,7 +57,7 @@ exact_fit <- function(x, y, n, arg, cores = 1L, cl = NULL, hosts = NULL, mad = "
 
 # The fit in `arcs` arcs, `threads` at a time, and their join.
 exact_arcs_fit <- function(x, y, n, arg, arcs, threads, cl, hosts, seconds, mad = "median") {
-  sweep <- list(x = x, y = y, n = n, mad = exact_mad[[mad]],
+  sweep <- list(x = as.double(x), y = as.double(y), n = n, mad = exact_mad[[mad]],
                 splits = exact_splits(x, y, n, arcs, arg, mad), arcs = arcs,
                 threads = as.integer(threads), arg = arg)
   sweeps <- lapply(seq_len(arcs / threads), function(k) list(first = (k - 1) * threads + 1,
@@ -68,7 +68,6 @@ exact_arcs_fit <- function(x, y, n, arg, arcs, threads, cl, hosts, seconds, mad 
   pieces <- run_tasks(cl, "sweep_arcs", arc_rows, sweep, sweeps, hosts, step)
   table <- do.call(rbind, pieces)
   rm(pieces)
-  colnames(table) <- exact_columns
   exact_join(x, y, n, table, sweep$threads, arg)
 }
 
@@ -88,45 +87,39 @@ sweep_arcs <- function(sweep, arcs) {
   arc_rows(sweep, arcs)
 }
 
-# Room for the rows of `count` arcs: the rows of an arc follow its work only
-# roughly, so twice its share, and an entry that needs more says so.
+# Room for the rows of `count` arcs' map pieces: the rows of an arc follow
+# its work only roughly, so twice its share, and an entry that needs more
+# says so.
 arc_room <- function(sweep, count) ceiling(2 * exact_room(sweep$n) * count / sweep$arcs) + 64
 
-# Bytes of one arcs call: its room and the copy .C hands back, and the
-# sweep's storage on each thread.
+# Bytes of one arcs call: the rows of `count` arcs, their share of the
+# table's estimate (the library's room for n points, about twice what a
+# sample in general position needs), and the sweep's storage on each thread.
 arc_bytes <- function(sweep, count) {
-  2 * exact_row_bytes * arc_room(sweep, count) + exact_work_bytes(sweep$n, sweep$threads)
+  exact_row_bytes * exact_room(sweep$n) * count / sweep$arcs +
+    exact_work_bytes(sweep$n, sweep$threads)
 }
 
 # The rows of arcs first .. first + count - 1 on count threads, as a matrix
-# of the table's columns.
+# of the table's columns: one tolvane_exact_arcs_into call, whose room is
+# R's own matrix of the exact size.
 arc_rows <- function(sweep, arcs) {
-  capacity <- arc_room(sweep, arcs$count)
-  repeat {
-    out <- .C(C_tolvane_exact_arcs$address, x = sweep$x, y = sweep$y, n = sweep$n,
-                      mad = sweep$mad, splits = sweep$splits, arcs = as.integer(sweep$arcs),
-                      first = as.integer(arcs$first), count = as.integer(arcs$count),
-                      threads = sweep$threads, capacity = as.integer(capacity),
-                      table = double(capacity * length(exact_columns)), rows = integer(1),
-                      status = integer(1))
-    if (out$status != exact_status[["table_full"]]) break
-    capacity <- out$rows
-  }
+  out <- .Call(C_tolvane_r_exact_arcs$address, sweep$x, sweep$y, sweep$mad, sweep$splits,
+               as.integer(sweep$arcs), as.integer(arcs$first), as.integer(arcs$count),
+               sweep$threads, exact_columns)
   check_exact_status(out$status, sweep$arg)
-  matrix(out$table[seq_len(out$rows * length(exact_columns))], out$rows, length(exact_columns))
+  out$table
 }
 
 # The joined table checked and the sample's points rated, with its map and
-# frame, as the one call of tolvane_exact_fit gives them.
+# frame, as the one call of tolvane_exact_fit gives them; the library reads
+# R's table in place.
 exact_join <- function(x, y, n, table, threads, arg) {
-  out <- .C(C_tolvane_exact_join$address, x = x, y = y, n = n, table = table,
-                    rows = nrow(table), threads = threads, exponent = integer(1),
-                    map_rows = integer(1), index = integer(nrow(table)),
-                    frame = double(exact_frame_size), outlyingness = double(n),
-                    dep = double(n), argmax = integer(n), status = integer(1))
+  out <- .Call(C_tolvane_r_exact_join$address, as.double(x), as.double(y), table,
+               as.integer(threads))
   check_exact_status(out$status, arg)
   c(list(dep = out$dep, outlyingness = out$outlyingness, argmax = out$argmax, table = table),
-    fitted_map(table, out))
+    fitted_map(table, out$index[seq_len(out$map_rows)], out$frame))
 }
 
 # The fit that keeps only the depth map: the arcs swept into map pieces,

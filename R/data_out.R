@@ -5,11 +5,6 @@
 # Points per axis of a depth grid when none is given.
 default_grid <- 60
 
-# The depth of a point at the 97.5% quantile of the Mahalanobis distance of
-# a bivariate normal: there its outlyingness with the raw MAD is
-# sqrt(qchisq(0.975, 2)) / qnorm(0.75).
-default_cutoff <- 1 / (1 + sqrt(stats::qchisq(0.975, 2)) / stats::qnorm(0.75))
-
 # A grid of further points takes about this long before the plot or the
 # depth grid refuses it.
 grid_seconds_limit <- 300
@@ -48,7 +43,7 @@ outliers <- function(fit, cutoff = 1 / (1 + sqrt(qchisq(0.975, 2)) / qnorm(0.75)
   if (length(rows) > fit$n / 2)
     warning("the cutoff ", format(cutoff), " flags ", length(rows), " of the ", fit$n,
             " points, more than half of the sample: it is a depth (points less deep are ",
-            "flagged), not a quantile; the default, ", format(default_cutoff, digits = 3),
+            "flagged), not a quantile; the default, ", format(default_cutoff(), digits = 3),
             ", is the depth at the 97.5 percent quantile of the Mahalanobis distance ",
             "under a normal distribution", call. = FALSE)
   data.frame(index = original_positions(fit)[rows], fit$sample[rows, , drop = FALSE],

@@ -94,18 +94,9 @@ largest_coincident <- function(sample) {
 # (sizes), whether each point is off one of them (off) and, where there is
 # one line, its two points farthest apart, one a row (ends; NULL otherwise).
 dominant_lines <- function(sample) {
-  n <- nrow(sample)
-  capacity <- 4L
-  repeat {
-    out <- .C(C_tolvane_exact_lines$address, x = as.double(sample[, 1]),
-              y = as.double(sample[, 2]), n = as.integer(n), capacity = capacity,
-              sizes = integer(capacity), count = integer(1), off = integer(n),
-              ends = double(4), status = integer(1))
-    if (out$status != exact_status[["table_full"]]) break
-    capacity <- out$count
-  }
+  out <- .Call(C_tolvane_r_exact_lines$address, as.double(sample[, 1]), as.double(sample[, 2]))
   check_exact_status(out$status, "x")
-  list(sizes = out$sizes[seq_len(out$count)], off = out$off == 1L,
+  list(sizes = out$sizes, off = out$off == 1L,
        ends = if (!anyNA(out$ends)) matrix(out$ends, 2, byrow = TRUE))
 }
 

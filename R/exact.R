@@ -24,40 +24,25 @@ exact_picture <- c(regions = 0L, bagplot = 1L)
 # The version the exact library was built with, DESCRIPTION's.
 library_version <- function() .C(C_tolvane_exact_version$address, version = "")$version
 
-# One tolvane_exact_fit call on `threads` threads, and a second with room
-# for the rows it reported when the first guess of the table's size,
-# `capacity` rows, was short.  Returns the depths as dep, the library's
-# outlyingness, the table row (from 1) that attains each, the exact table,
-# its depth map and the frame that rates further points.  `mad` is a name of
-# exact_mad.
-exact_sample_call <- function(x, y, n, arg, threads = 1L, capacity = exact_room(n),
-                              mad = "median") {
-  repeat {
-    out <- .C(C_tolvane_exact_fit$address, x = x, y = y, n = n, mad = exact_mad[[mad]],
-                      threads = threads,
-                      capacity = as.integer(capacity),
-                      table = double(capacity * length(exact_columns)), rows = integer(1),
-                      map_rows = integer(1), index = integer(capacity),
-                      frame = double(exact_frame_size), outlyingness = double(n),
-                      dep = double(n), argmax = integer(n), status = integer(1))
-    if (out$status != exact_status[["table_full"]]) break
-    capacity <- out$rows
-  }
+# One tolvane_exact_fit_into call on `threads` threads, whose room is R's
+# own table of the exact size (one table, neither guessed nor copied).
+# Returns the depths as dep, the library's outlyingness, the table row (from
+# 1) that attains each, the exact table, its depth map and the frame that
+# rates further points.  `mad` is a name of exact_mad.
+exact_sample_call <- function(x, y, n, arg, threads = 1L, mad = "median") {
+  out <- .Call(C_tolvane_r_exact_fit$address, as.double(x), as.double(y), exact_mad[[mad]],
+               as.integer(threads), exact_columns)
   check_exact_status(out$status, arg)
-  rows <- out$rows
-  table <- matrix(out$table[seq_len(rows * length(exact_columns))], rows,
-                  dimnames = list(NULL, exact_columns))
-  c(list(dep = out$dep, outlyingness = out$outlyingness, argmax = out$argmax, table = table),
-    fitted_map(table, out))
+  c(list(dep = out$dep, outlyingness = out$outlyingness, argmax = out$argmax, table = out$table),
+    fitted_map(out$table, out$map_index, out$frame))
 }
 
 # What the fit and the join write beside the ratings: the depth map (the
 # table's rows that its index names), the index and the frame, whose first
 # value is the table's exponent.
-fitted_map <- function(table, out) {
-  index <- out$index[seq_len(out$map_rows)]
-  list(map = table[index, , drop = FALSE], map_index = index, frame = out$frame,
-       exponent = as.integer(out$frame[1]))
+fitted_map <- function(table, index, frame) {
+  list(map = table[index, , drop = FALSE], map_index = index, frame = frame,
+       exponent = as.integer(frame[1]))
 }
 
 # Doubles of a fit's frame (TOLVANE_EXACT_FRAME_SIZE).

@@ -2,13 +2,23 @@
 # themselves, so every argument is vetted here, before any native call, and
 # each error names the argument at fault.
 
-# The largest sample whose work arrays the library can size.
-max_sample_size <- 11585L
-
-# The four routines form squared radii x^2 + y^2 of shifted coordinates;
-# below this bound they stay finite.  The exact library scales the sample
-# by a power of two instead and refuses only what no scale brings into range.
-max_coordinate <- 1e150
+# The limits, as the library says them (tolvane_exact_limits), read once:
+# the four routines' largest sample (whose work arrays they can size) and
+# largest coordinate (below which their squared radii stay finite; the exact
+# library scales the sample by a power of two instead and refuses only what
+# no scale brings into range), the largest exact sample and the default
+# outlier cutoff.
+limits <- function() {
+  if (is.null(machine$limits))
+    machine$limits <- .C(C_tolvane_exact_limits$address, critical_size = integer(1),
+                         critical_coordinate = double(1), exact_size = integer(1),
+                         cutoff = double(1))
+  machine$limits
+}
+max_sample_size <- function() limits()$critical_size
+max_coordinate <- function() limits()$critical_coordinate
+max_exact_size <- function() limits()$exact_size
+default_cutoff <- function() limits()$cutoff
 
 fail <- function(...) stop(paste0(...), call. = FALSE)
 
@@ -50,9 +60,10 @@ as_points <- function(value, arg, y = NULL, y_arg = NULL, single_point = FALSE,
 # Coordinates the four routines can take (the depth over the critical
 # directions).
 check_critical_coordinates <- function(points, arg) {
-  huge <- which(abs(points[, 1]) > max_coordinate | abs(points[, 2]) > max_coordinate)
+  largest <- max_coordinate()
+  huge <- which(abs(points[, 1]) > largest | abs(points[, 2]) > largest)
   if (length(huge))
-    fail("'", arg, "' has coordinates beyond ", format(max_coordinate),
+    fail("'", arg, "' has coordinates beyond ", format(largest),
          " in absolute value, whose squares the library cannot form over the critical ",
          "directions (", point_list(huge), "); the exact depth, directions = \"all\", ",
          "takes them")
@@ -184,9 +195,9 @@ check_sample_size <- function(points, arg, directions = "critical", keep = "tabl
            "with its table (keep = \"map\" holds no table)")
     return(invisible())
   }
-  if (n > max_sample_size)
+  if (n > max_sample_size())
     fail("'", arg, "' has ", n, " points; the library supports at most ",
-         max_sample_size, " over the critical directions (directions = \"all\" takes any ",
+         max_sample_size(), " over the critical directions (directions = \"all\" takes any ",
          "sample that fits in memory)")
   check_memory(arg, n, sample_call_bytes(n), "fitting it")
 }
@@ -254,7 +265,7 @@ check_fitted_values <- function(fit, altered) {
   if (!identical(fit_directions(fit), "critical") && !identical(fit_directions(fit), "all"))
     altered("its 'directions' must be \"critical\" or \"all\"")
   n <- fit$n
-  largest <- if (fit_directions(fit) == "critical") max_sample_size else
+  largest <- if (fit_directions(fit) == "critical") max_sample_size() else
     if (map_only(fit)) .Machine$integer.max else max_exact_size()
   if (!is.integer(n) || length(n) != 1 || is.na(n) || n < 1 || n > largest)
     altered("its size 'n' must be a whole number from 1 to ", largest)

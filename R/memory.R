@@ -123,14 +123,11 @@ format_bytes <- function(bytes) {
 }
 
 # The exact depth.  Its table has about 4n rows of 14 doubles (3.9n to 4.6n
-# measured) for samples in general position; room is made for what the
-# library says nearly always suffices (8n + 16 rows), and an entry that needs
-# more says so and is called again with that room.  Also the largest sample
-# whose room R can hand to the library: an array of at most 2^31 - 1 doubles.
-exact_room <- function(n) room_call(n)$rows
-max_exact_size <- function() room_call(0L)$largest
-room_call <- function(n) {
-  .C(C_tolvane_exact_room$address, n = as.integer(n), rows = integer(1), largest = integer(1))
+# measured) for samples in general position; the fit asks for its exact
+# room, and memory is checked against what the library says nearly always
+# suffices (8n + 16 rows).
+exact_room <- function(n) {
+  .C(C_tolvane_exact_room$address, n = as.integer(n), rows = integer(1), largest = integer(1))$rows
 }
 
 exact_row_bytes <- 8 * length(exact_columns)
@@ -148,14 +145,13 @@ exact_costs <- function(n = 1, d = n, rows = 0, points = 0, threads = 1) {
 # The sweep's working storage on its threads.
 exact_work_bytes <- function(n, threads) exact_costs(n, threads = threads)$fit_bytes
 
-# Bytes of an exact fit in this process: the table three times over (the
-# room of the call, the copy that .C hands back and the rows kept; or the
-# arcs' rows, their join and the copy the join's call takes), the working
-# storage of the threads sweeping here (none when a cluster sweeps) and the
-# depths.
-exact_fit_bytes <- function(n, threads, sweeps_here = TRUE) {
-  3 * exact_row_bytes * exact_room(n) + exact_work_bytes(n, if (sweeps_here) threads else 1) +
-    40 * n
+# Bytes of an exact fit in this process: the table once where one call
+# fits (the library writes R's own matrix of the exact size), twice in arcs
+# (their rows and the join of them), the working storage of the threads
+# sweeping here (none when a cluster sweeps) and the depths.
+exact_fit_bytes <- function(n, threads, sweeps_here = TRUE, arcs = TRUE) {
+  (if (arcs) 2 else 1) * exact_row_bytes * exact_room(n) +
+    exact_work_bytes(n, if (sweeps_here) threads else 1) + 40 * n
 }
 
 # Bytes of a fit that keeps only its depth map: the sweep's working storage
@@ -171,6 +167,12 @@ map_fit_doing <- function(sweeps_here = TRUE) {
          if (sweeps_here) ", and the sweep's working storage", ")")
 }
 
+# Bytes of a tolvane_exact_regions_into call at `levels` levels with about
+# `vertices` vertices: the library's polygons and R's matrix of them (48
+# bytes a vertex), the levels, their vertex counts and the library's polygon
+# of each level (64 bytes a level).
+exact_region_bytes <- function(levels, vertices) 48 * vertices + 64 * levels
+
 # Bytes of rating further points against an exact table of `rows` rows: the
 # table's vector and the copy that .C passes, the points and their results,
 # and the library's own storage.
@@ -178,13 +180,6 @@ exact_rating_bytes <- function(rows, points, threads) {
   2 * exact_row_bytes * rows + 60 * points +
     exact_costs(rows = rows, points = points, threads = threads)$rating_bytes
 }
-
-# Bytes of a tolvane_exact_regions call at `levels` levels with room for
-# `capacity` vertices: the vertices' coordinates in R, the copies .C passes
-# and the library's polygons (48 bytes a vertex); the levels and vertex
-# counts, their copies and the library's polygon of each level (64 bytes a
-# level).
-exact_region_bytes <- function(levels, capacity) 48 * capacity + 64 * levels
 
 # Refuses exact work of `bytes` in this process that the memory available
 # or the address space left cannot hold; `doing` says what the work is.
@@ -197,7 +192,8 @@ check_exact_memory <- function(arg, n, bytes, doing) {
 }
 
 # What an exact fit holds, in words for the memory check's error.
-exact_fit_doing <- function(n, sweeps_here = TRUE) {
+exact_fit_doing <- function(n, sweeps_here = TRUE, arcs = TRUE) {
   paste0("its exact fit (the table of about ", format_bytes(exact_row_bytes * exact_room(n)),
-         " held three times", if (sweeps_here) ", and the sweep's working storage", ")")
+         if (arcs) " held twice" else "", if (sweeps_here) ", and the sweep's working storage",
+         ")")
 }

@@ -37,7 +37,7 @@ summary.tolvane <- function(object, ...) {
                  n = object$n, variables = colnames(object$sample),
                  depth = quantile(object$depth, c(0, 0.25, 0.5, 0.75, 1), names = FALSE),
                  mean = mean(object$depth), deepest = deepest(object),
-                 outliers = sum(object$depth < default_cutoff)),
+                 outliers = sum(object$depth < default_cutoff())),
             class = "summary.tolvane")
 }
 

@@ -60,36 +60,26 @@ depth_region <- function(fit, levels = NULL, coverage = NULL) {
   frame
 }
 
-# The most vertices the first regions call makes room for: 16 MB of
-# coordinates, which R fills before the call.
-first_region_room <- 2^20
+# Vertices of the regions that the memory check allows for before the call:
+# a region has at most two vertices per map row, most far fewer, so at most
+# this many in all (16 MB of coordinates).
+region_vertices_checked <- 2^20
 
-# One tolvane_exact_regions call for all levels, against the depth map, and
-# a second with room for the vertices it reported when the first guess was
-# short.  A region has at most two vertices per map row, most far fewer, so
-# the first guess is at most first_region_room vertices.
+# One tolvane_exact_regions_into call for all levels, against the depth
+# map, whose room is R's own matrix of the vertices' exact count.
 exact_regions_call <- function(fit, levels) {
   map <- exact_rows(fit)
   count <- length(levels)
-  capacity <- min(count * (2 * nrow(map) + 2), first_region_room)
-  repeat {
-    check_exact_memory("fit", fit$n, exact_region_bytes(count, capacity),
-                       paste0("its depth regions at ", count, " levels"))
-    out <- .C(C_tolvane_exact_regions$address, x = fit$sample[, 1], y = fit$sample[, 2],
-                      n = fit$n, map = as.vector(map), map_rows = nrow(map),
-                      levels = as.double(levels), level_count = count,
-                      capacity = as.integer(capacity), vx = double(capacity),
-                      vy = double(capacity), vertices = integer(count), total = integer(1),
-                      status = integer(1))
-    if (out$status != exact_status[["table_full"]]) break
-    capacity <- out$total
-  }
+  vertices <- min(count * (2 * nrow(map) + 2), region_vertices_checked)
+  check_exact_memory("fit", fit$n, exact_region_bytes(count, vertices),
+                     paste0("its depth regions at ", count, " levels"))
+  out <- .Call(C_tolvane_r_exact_regions$address, as.double(fit$sample[, 1]),
+               as.double(fit$sample[, 2]), map, as.double(levels))
   if (out$status == exact_status[["bad_size"]])
     fail("'fit' has ", fit$n, " points: its depth regions at ", count, " levels have more ",
          "than ", .Machine$integer.max, " vertices in all; ask for fewer levels at a time")
   check_exact_status(out$status, "fit")
-  kept <- seq_len(out$total)
-  list(x = out$vx[kept], y = out$vy[kept], vertices = out$vertices)
+  list(x = out$points[, 1], y = out$points[, 2], vertices = out$vertices)
 }
 
 region_areas <- function(fit, levels = NULL, coverage = NULL) {

@@ -215,8 +215,11 @@ TOLVANE_EXACT_API void tolvane_exact_fit(const double *x, const double *y, const
  * given are the caller's, also on a status other than TOLVANE_EXACT_OK.
  * The function must not throw or unwind through the entry. */
 enum {
-  TOLVANE_EXACT_ROOM_TABLE = 0, /* count rows: count * TOLVANE_EXACT_COLUMNS doubles */
-  TOLVANE_EXACT_ROOM_INDEX = 1  /* count int32: the map's rows in the table */
+  TOLVANE_EXACT_ROOM_TABLE = 0,    /* count rows: count * TOLVANE_EXACT_COLUMNS doubles */
+  TOLVANE_EXACT_ROOM_INDEX = 1,    /* count int32: the map's rows in the table */
+  TOLVANE_EXACT_ROOM_VERTICES = 2, /* count vertices: 2 * count doubles, every x, then
+                                      every y */
+  TOLVANE_EXACT_ROOM_LINES = 3     /* count int32: the sizes of the lines */
 };
 typedef void *(*tolvane_exact_room_fn)(void *context, int32_t output, int32_t count);
 
@@ -377,6 +380,19 @@ TOLVANE_EXACT_API void tolvane_exact_regions(const double *x, const double *y, c
                                              int32_t *status);
 
 /*
+ * tolvane_exact_regions with the vertices in the room the function gives
+ * (TOLVANE_EXACT_ROOM_VERTICES, asked once with *total): the same bits,
+ * without a guess.
+ */
+TOLVANE_EXACT_API void tolvane_exact_regions_into(const double *x, const double *y,
+                                                  const int32_t *n, const double *map,
+                                                  const int32_t *map_rows, const double *levels,
+                                                  const int32_t *level_count,
+                                                  tolvane_exact_room_fn room, void *context,
+                                                  int32_t *vertices, int32_t *total,
+                                                  int32_t *status);
+
+/*
  * The projection median: the location of maximum depth, unique where that
  * depth is positive.  In the plane it solves the linear program
  * min c subject to |u . z - med| <= c mad for every row of the map, in the
@@ -438,6 +454,22 @@ TOLVANE_EXACT_API void tolvane_exact_median(const double *x, const double *y, co
  *   largest       written
  */
 TOLVANE_EXACT_API void tolvane_exact_room(const int32_t *n, int32_t *rows, int32_t *largest);
+
+/*
+ * The limits both hosts check before their calls, one definition each.
+ *   critical_size        written: the four routines' largest sample, 11585
+ *                        (their largest work array's byte count, 16n^2, is
+ *                        formed in signed 32-bit arithmetic)
+ *   critical_coordinate  written: the four routines' largest coordinate in
+ *                        absolute value, 1e150 (their squares stay finite)
+ *   exact_size           written: the largest exact sample, as
+ *                        tolvane_exact_room gives it
+ *   cutoff               written: the depth below which a sample point is
+ *                        called an outlier by default,
+ *                        1 / (1 + sqrt(qchisq(0.975, 2)) / qnorm(0.75))
+ */
+TOLVANE_EXACT_API void tolvane_exact_limits(int32_t *critical_size, double *critical_coordinate,
+                                            int32_t *exact_size, double *cutoff);
 
 /*
  * What the library's own work costs, from one model of its code measured
@@ -786,6 +818,15 @@ TOLVANE_EXACT_API void tolvane_exact_lines(const double *x, const double *y, con
                                            const int32_t *capacity, int32_t *sizes,
                                            int32_t *count, int32_t *off, double *ends,
                                            int32_t *status);
+
+/*
+ * tolvane_exact_lines with the lines' sizes in the room the function gives
+ * (TOLVANE_EXACT_ROOM_LINES, asked once with *count).
+ */
+TOLVANE_EXACT_API void tolvane_exact_lines_into(const double *x, const double *y,
+                                                const int32_t *n, tolvane_exact_room_fn room,
+                                                void *context, int32_t *count, int32_t *off,
+                                                double *ends, int32_t *status);
 
 /* Pictures of an exact fit, for tolvane_exact_note. */
 enum {

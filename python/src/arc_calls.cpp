@@ -13,50 +13,39 @@
 namespace tolvane_python {
 namespace {
 
-// One tolvane_exact_arcs call, and a second with the room the first
-// reported when its guess (twice the arcs' share of a table's first room)
-// was short.
+// One tolvane_exact_arcs_into call, which asks for its rows' exact room.
 struct ArcsCall {
-  Buffer<double> x, y, splits, table;
+  Buffer<double> x, y, splits;
+  Room room;
   std::int32_t n = 0, mad = TOLVANE_EXACT_MAD_MEDIAN, arcs = 1, first = 1, count = 1, threads = 1,
                rows = 0;
   std::int32_t status = TOLVANE_EXACT_NO_MEMORY;
 
   void run() {
-    try {
-      std::int32_t room = 0, largest = 0;
-      tolvane_exact_room(&n, &room, &largest);
-      std::int32_t capacity =
-          static_cast<std::int32_t>(2 * std::int64_t{room} * count / arcs + 64);
-      for (;;) {
-        table = Buffer<double>(static_cast<std::size_t>(capacity) * TOLVANE_EXACT_COLUMNS);
-        tolvane_exact_arcs(x.data(), y.data(), &n, &mad, splits.data(), &arcs, &first, &count,
-                           &threads, &capacity, table.data(), &rows, &status);
-        if (status != TOLVANE_EXACT_TABLE_FULL) return;
-        capacity = rows;
-      }
-    } catch (const std::bad_alloc&) {
-      status = TOLVANE_EXACT_NO_MEMORY;
-    }
+    tolvane_exact_arcs_into(x.data(), y.data(), &n, &mad, splits.data(), &arcs, &first, &count,
+                            &threads, &Room::give, &room, &rows, &status);
   }
 };
 
-// The join, with the depth map that rated the sample.
+// The join, with the depth map that rated the sample: the joined table is
+// the fit's table, the index has room for all its rows.
 struct JoinCall {
-  Buffer<double> x, y, table, outlyingness, depth, frame{TOLVANE_EXACT_FRAME_SIZE};
-  Buffer<std::int32_t> argmax, index;
-  std::int32_t n = 0, rows = 0, threads = 1, exponent = 0, map_rows = 0;
+  explicit JoinCall(std::size_t n) : fitted(n) {}
+  Buffer<double> x, y;
+  std::int32_t n = 0, threads = 1, exponent = 0;
+  Fitted fitted;
   std::int32_t status = TOLVANE_EXACT_NO_MEMORY;
 
   void run() {
     try {
-      index = Buffer<std::int32_t>(static_cast<std::size_t>(rows));
-      tolvane_exact_join(x.data(), y.data(), &n, table.data(), &rows, &threads, &exponent,
-                         &map_rows, index.data(), frame.data(), outlyingness.data(),
-                         depth.data(), argmax.data(), &status);
+      fitted.room.index = Buffer<std::int32_t>(static_cast<std::size_t>(fitted.rows));
     } catch (const std::bad_alloc&) {
-      status = TOLVANE_EXACT_NO_MEMORY;
+      return;
     }
+    tolvane_exact_join(x.data(), y.data(), &n, fitted.room.table.data(), &fitted.rows, &threads,
+                       &exponent, &fitted.map_rows, fitted.room.index.data(), fitted.frame.data(),
+                       fitted.outlyingness.data(), fitted.depth.data(), fitted.argmax.data(),
+                       &status);
   }
 };
 
@@ -150,31 +139,23 @@ py::array_t<double> exact_arcs(const Column& x, const Column& y, const Column& s
   call->count = count;
   call->threads = threads;
   run_interruptible(call, waits);
-  raise_for(call->status, "tolvane_exact_arcs");
-  return release_table(call->table, call->rows);
+  raise_for(call->status, "tolvane_exact_arcs_into");
+  return release_table(call->room.table, call->rows);
 }
 
 py::dict exact_join(const Column& x, const Column& y, const FortranTable& table,
                     std::int32_t threads, bool waits) {
-  auto call = std::make_shared<JoinCall>();
-  call->n = static_cast<std::int32_t>(x.size());
+  const std::int32_t n = static_cast<std::int32_t>(x.size());
+  auto call = std::make_shared<JoinCall>(static_cast<std::size_t>(n));
+  call->n = n;
   call->x = copy_of(x);
   call->y = copy_of(y);
-  call->rows = static_cast<std::int32_t>(table.shape(0));
-  call->table = copy_table(table);
+  call->fitted.rows = static_cast<std::int32_t>(table.shape(0));
+  call->fitted.room.table = copy_table(table);
   call->threads = threads;
-  const std::size_t n = static_cast<std::size_t>(call->n);
-  call->outlyingness = Buffer<double>(n);
-  call->depth = Buffer<double>(n);
-  call->argmax = Buffer<std::int32_t>(n);
   run_interruptible(call, waits);
   raise_for(call->status, "tolvane_exact_join");
-  py::dict out;
-  fitted(out, call->table, call->rows, call->index, call->map_rows, call->frame);
-  out["outlyingness"] = call->outlyingness.release_as_vector(n);
-  out["depth"] = call->depth.release_as_vector(n);
-  out["argmax"] = call->argmax.release_as_vector(n);
-  return out;
+  return call->fitted.release();
 }
 
 }  // namespace tolvane_python

@@ -10,7 +10,10 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
+
+#include "tolvane_exact.h"
 
 namespace tolvane_python {
 
@@ -48,6 +51,41 @@ class Buffer {
  private:
   std::unique_ptr<T[]> data_;
   std::size_t count_ = 0;
+};
+
+// The room of the library's entries that ask for it (the ones ending in
+// _into): each block obtained when the library names its exact size, on
+// the call's own thread (no Python object, no GIL), then handed to NumPy
+// without a copy.  A block that cannot be obtained is no room, which the
+// library reports as TOLVANE_EXACT_NO_MEMORY.
+struct Room {
+  Buffer<double> table, vertices;
+  Buffer<std::int32_t> index, lines;
+
+  static void* give(void* context, std::int32_t output, std::int32_t count) noexcept {
+    Room& room = *static_cast<Room*>(context);
+    const std::size_t k = static_cast<std::size_t>(count);
+    try {
+      switch (output) {
+        case TOLVANE_EXACT_ROOM_TABLE:
+          room.table = Buffer<double>(k * TOLVANE_EXACT_COLUMNS);
+          return room.table.data();
+        case TOLVANE_EXACT_ROOM_INDEX:
+          room.index = Buffer<std::int32_t>(k);
+          return room.index.data();
+        case TOLVANE_EXACT_ROOM_VERTICES:
+          room.vertices = Buffer<double>(2 * k);
+          return room.vertices.data();
+        case TOLVANE_EXACT_ROOM_LINES:
+          room.lines = Buffer<std::int32_t>(k);
+          return room.lines.data();
+        default:
+          return nullptr;
+      }
+    } catch (const std::bad_alloc&) {
+      return nullptr;
+    }
+  }
 };
 
 // A copy of a one-dimensional double array, for the library routines that

@@ -17,14 +17,6 @@
 namespace tolvane_python {
 namespace {
 
-// The library's first guess of the table's rows, so one call nearly always
-// suffices; no Python object, for the call's own thread.
-std::int32_t first_capacity(std::int32_t n) {
-  std::int32_t rows = 0, largest = 0;
-  tolvane_exact_room(&n, &rows, &largest);
-  return rows;
-}
-
 // The rows of a table (or map) of the library's columns, from 1.
 std::int32_t table_rows(const FortranTable& table) {
   if (table.ndim() != 2 || table.shape(1) != TOLVANE_EXACT_COLUMNS || table.shape(0) < 1 ||
@@ -33,30 +25,20 @@ std::int32_t table_rows(const FortranTable& table) {
   return static_cast<std::int32_t>(table.shape(0));
 }
 
-// One tolvane_exact_fit call, and a second with the room the first
-// reported when the guess was short; on a thread of its own.
+// One tolvane_exact_fit_into call, which asks for the table's exact room;
+// on a thread of its own.
 struct SampleCall {
+  explicit SampleCall(std::size_t n) : fitted(n) {}
   Buffer<double> x, y;
   std::int32_t n = 0, mad = TOLVANE_EXACT_MAD_MEDIAN, threads = 1;
-  Buffer<double> table, outlyingness, depth, frame{TOLVANE_EXACT_FRAME_SIZE};
-  Buffer<std::int32_t> argmax, index;
-  std::int32_t rows = 0, map_rows = 0, status = TOLVANE_EXACT_NO_MEMORY;
+  Fitted fitted;
+  std::int32_t status = TOLVANE_EXACT_NO_MEMORY;
 
   void run() {
-    try {
-      std::int32_t capacity = first_capacity(n);
-      for (;;) {
-        table = Buffer<double>(static_cast<std::size_t>(capacity) * TOLVANE_EXACT_COLUMNS);
-        index = Buffer<std::int32_t>(static_cast<std::size_t>(capacity));
-        tolvane_exact_fit(x.data(), y.data(), &n, &mad, &threads, &capacity, table.data(), &rows,
-                          &map_rows, index.data(), frame.data(), outlyingness.data(), depth.data(),
-                          argmax.data(), &status);
-        if (status != TOLVANE_EXACT_TABLE_FULL) return;
-        capacity = rows;
-      }
-    } catch (const std::bad_alloc&) {
-      status = TOLVANE_EXACT_NO_MEMORY;
-    }
+    tolvane_exact_fit_into(x.data(), y.data(), &n, &mad, &threads, &Room::give, &fitted.room,
+                           &fitted.rows, &fitted.map_rows, fitted.frame.data(),
+                           fitted.outlyingness.data(), fitted.depth.data(),
+                           fitted.argmax.data(), &status);
   }
 };
 
@@ -72,39 +54,37 @@ py::array_t<double> release_table(Buffer<double>& block, std::int32_t rows) {
   return block.release_as({r, TOLVANE_EXACT_COLUMNS}, {step, r * step});
 }
 
-void fitted(py::dict& out, Buffer<double>& table, std::int32_t rows, Buffer<std::int32_t>& index,
-            std::int32_t map_rows, Buffer<double>& frame) {
+py::dict Fitted::release() {
+  Buffer<double>& table = room.table;
+  const std::int32_t* index = room.index.data();
   Buffer<double> map(static_cast<std::size_t>(map_rows) * TOLVANE_EXACT_COLUMNS);
   for (int c = 0; c < TOLVANE_EXACT_COLUMNS; ++c)
     for (std::int32_t k = 0; k < map_rows; ++k)
-      map.data()[c * map_rows + k] = table.data()[c * rows + index.data()[k] - 1];
+      map.data()[c * map_rows + k] = table.data()[c * rows + index[k] - 1];
+  py::dict out;
   out["table"] = release_table(table, rows);
   out["map"] = release_table(map, map_rows);
-  out["map_index"] = index.release_as_vector(static_cast<std::size_t>(map_rows));
+  out["map_index"] = room.index.release_as_vector(static_cast<std::size_t>(map_rows));
   out["exponent"] = static_cast<std::int32_t>(frame.data()[0]);
   out["frame"] = frame.release_as_vector(TOLVANE_EXACT_FRAME_SIZE);
+  out["outlyingness"] = outlyingness.release_as_vector(n);
+  out["depth"] = depth.release_as_vector(n);
+  out["argmax"] = argmax.release_as_vector(n);
+  return out;
 }
 
 py::dict exact_sample(const Column& x, const Column& y, std::int32_t threads, bool waits,
                       std::int32_t mad) {
-  auto call = std::make_shared<SampleCall>();
-  call->n = sample_size(x, y);
+  const std::int32_t n = sample_size(x, y);
+  auto call = std::make_shared<SampleCall>(static_cast<std::size_t>(n));
+  call->n = n;
   call->mad = mad;
   call->threads = threads;
   call->x = copy_of(x);
   call->y = copy_of(y);
-  const std::size_t n = static_cast<std::size_t>(call->n);
-  call->outlyingness = Buffer<double>(n);
-  call->depth = Buffer<double>(n);
-  call->argmax = Buffer<std::int32_t>(n);
   run_interruptible(call, waits);
-  raise_for(call->status, "tolvane_exact_fit");
-  py::dict out;
-  fitted(out, call->table, call->rows, call->index, call->map_rows, call->frame);
-  out["outlyingness"] = call->outlyingness.release_as_vector(n);
-  out["depth"] = call->depth.release_as_vector(n);
-  out["argmax"] = call->argmax.release_as_vector(n);
-  return out;
+  raise_for(call->status, "tolvane_exact_fit_into");
+  return call->fitted.release();
 }
 
 py::tuple exact_points(const py::array_t<double>& px, const py::array_t<double>& py_,
@@ -141,32 +121,25 @@ py::list exact_regions(const Column& x, const Column& y, const FortranTable& map
   if (levels.ndim() != 1 || levels.size() > kLargestCount)
     throw py::value_error("the levels must be one column of at most 2^31 - 1 values");
   const std::int32_t count = static_cast<std::int32_t>(levels.size());
-  // A region has at most two vertices per map row.
-  std::int64_t room = std::int64_t{count} * (2 * std::int64_t{rows} + 2);
   Buffer<std::int32_t> vertices(static_cast<std::size_t>(count));
-  Buffer<double> vx, vy;
+  Room room;
   std::int32_t total = 0, status = TOLVANE_EXACT_OK;
-  for (;;) {
-    std::int32_t capacity = static_cast<std::int32_t>(std::min<std::int64_t>(room, INT32_MAX));
-    vx = Buffer<double>(static_cast<std::size_t>(capacity));
-    vy = Buffer<double>(static_cast<std::size_t>(capacity));
-    {
-      py::gil_scoped_release unlocked;
-      tolvane_exact_regions(x.data(), y.data(), &n, map.data(), &rows, levels.data(), &count,
-                            &capacity, vx.data(), vy.data(), vertices.data(), &total, &status);
-    }
-    if (status != TOLVANE_EXACT_TABLE_FULL) break;
-    room = total;
+  {
+    py::gil_scoped_release unlocked;
+    tolvane_exact_regions_into(x.data(), y.data(), &n, map.data(), &rows, levels.data(), &count,
+                               &Room::give, &room, vertices.data(), &total, &status);
   }
-  raise_for(status, "tolvane_exact_regions");
+  raise_for(status, "tolvane_exact_regions_into");
+  const double* vx = room.vertices.data();
+  const double* vy = vx + total;
   py::list regions;
   std::size_t first = 0;
   for (std::int32_t l = 0; l < count; ++l) {
     const std::size_t k = static_cast<std::size_t>(vertices.data()[l]);
     Buffer<double> points(2 * k);
     for (std::size_t j = 0; j < k; ++j) {
-      points.data()[2 * j] = vx.data()[first + j];
-      points.data()[2 * j + 1] = vy.data()[first + j];
+      points.data()[2 * j] = vx[first + j];
+      points.data()[2 * j + 1] = vy[first + j];
     }
     const py::ssize_t step = sizeof(double);
     regions.append(points.release_as({static_cast<py::ssize_t>(k), 2}, {2 * step, step}));
@@ -224,6 +197,13 @@ std::int32_t exact_map_room(std::int32_t n) {
   return rows;
 }
 
+py::tuple exact_limits() {
+  std::int32_t critical_size = 0, exact_size = 0;
+  double critical_coordinate = 0, cutoff = 0;
+  tolvane_exact_limits(&critical_size, &critical_coordinate, &exact_size, &cutoff);
+  return py::make_tuple(critical_size, critical_coordinate, exact_size, cutoff);
+}
+
 py::tuple exact_costs(std::int32_t n, std::int32_t distinct, std::int32_t rows, double points,
                       std::int32_t threads) {
   double fit_seconds = 0, fit_bytes = 0, rating_seconds = 0, rating_bytes = 0;
@@ -240,21 +220,17 @@ std::string exact_describe(std::int32_t status) {
 
 py::tuple exact_lines(const Column& x, const Column& y) {
   const std::int32_t n = sample_size(x, y);
-  Buffer<std::int32_t> off(static_cast<std::size_t>(n)), sizes;
+  Buffer<std::int32_t> off(static_cast<std::size_t>(n));
   Buffer<double> ends(4);
-  std::int32_t capacity = 4, count = 0, status = TOLVANE_EXACT_OK;
-  for (;;) {
-    sizes = Buffer<std::int32_t>(static_cast<std::size_t>(capacity));
-    tolvane_exact_lines(x.data(), y.data(), &n, &capacity, sizes.data(), &count, off.data(),
-                        ends.data(), &status);
-    if (status != TOLVANE_EXACT_TABLE_FULL) break;
-    capacity = count;
-  }
-  raise_for(status, "tolvane_exact_lines");
+  Room room;
+  std::int32_t count = 0, status = TOLVANE_EXACT_OK;
+  tolvane_exact_lines_into(x.data(), y.data(), &n, &Room::give, &room, &count, off.data(),
+                           ends.data(), &status);
+  raise_for(status, "tolvane_exact_lines_into");
   const py::ssize_t step = sizeof(double);
   py::object line_ends = py::none();
   if (!std::isnan(ends.data()[0])) line_ends = ends.release_as({2, 2}, {2 * step, step});
-  return py::make_tuple(sizes.release_as_vector(count), off.release_as_vector(n), line_ends);
+  return py::make_tuple(room.lines.release_as_vector(count), off.release_as_vector(n), line_ends);
 }
 
 std::string exact_note(std::int32_t picture, bool line) {

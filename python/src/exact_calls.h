@@ -34,10 +34,23 @@ void raise_for(std::int32_t status, const char* entry);
 // Fortran-ordered NumPy array that the library is handed back as it is.
 py::array_t<double> release_table(Buffer<double>& block, std::int32_t rows);
 
-// What a fit hands Python beside the ratings: the table, its map (the rows
-// the index names, from 1), the index, the frame and its table exponent.
-void fitted(py::dict& out, Buffer<double>& table, std::int32_t rows, Buffer<std::int32_t>& index,
-            std::int32_t map_rows, Buffer<double>& frame);
+// What the fit and the join write: the table and the map's index (in the
+// room the fit asks for, or the join's own), the frame and the ratings of
+// the sample's n points (obtained before the call).
+struct Fitted {
+  explicit Fitted(std::size_t points)
+      : frame(TOLVANE_EXACT_FRAME_SIZE), outlyingness(points), depth(points), argmax(points),
+        n(points) {}
+  Room room;
+  Buffer<double> frame, outlyingness, depth;
+  Buffer<std::int32_t> argmax;
+  std::int32_t rows = 0, map_rows = 0;
+  std::size_t n;
+
+  // The table, its map (the rows the index names, from 1), the index, the
+  // frame and its table exponent, and the ratings, handed to Python.
+  py::dict release();
+};
 
 // The exact table of the sample (x, y), its frame exponent, the
 // outlyingness, depth and attaining row (from 1) of every sample point, the
@@ -74,6 +87,11 @@ py::tuple exact_room(std::int32_t n);
 
 // The room for a map piece's kept rows (tolvane_exact_map_room).
 std::int32_t exact_map_room(std::int32_t n);
+
+// The limits both packages check (tolvane_exact_limits): the four
+// routines' largest sample and coordinate, the largest exact sample and
+// the default outlier cutoff.
+py::tuple exact_limits();
 
 // The library's own costs (tolvane_exact_costs): the fit's seconds and
 // bytes, and those of rating `points` points against `rows` rows.

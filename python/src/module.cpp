@@ -68,6 +68,8 @@ PYBIND11_MODULE(_native, module) {
              "tolvane_exact_map_room: the room for a map piece's kept rows.");
   module.def("exact_room", &exact_room, py::arg("n"),
              "tolvane_exact_room: a table's first room and the largest sample's size.");
+  module.def("exact_limits", &exact_limits,
+             "tolvane_exact_limits: the largest samples and coordinate, the default cutoff.");
   module.def("exact_costs", &exact_costs, py::arg("n"), py::arg("distinct"), py::arg("rows"),
              py::arg("points"), py::arg("threads"),
              "tolvane_exact_costs: the fit's and a rating's seconds and working bytes.");

@@ -1,7 +1,6 @@
 """Fitting a sample and rating further points: the Python side of the exact
 entries and of pdsample_ and pdpoint_."""
 
-import math
 import sys
 
 import numpy as np
@@ -9,7 +8,6 @@ import numpy as np
 from . import (_arcs, _bagplot, _ddplot, _geometry, _grid, _inference, _input, _memory, _native,
                _robust, _shapes, _state, _summary)
 from ._status import worded
-from ._normal import NORMAL_QUARTILE, chi2_2_quantile
 
 #: The columns of the exact table, as tolvane_exact.h numbers them.
 EXACT_COLUMNS = ("angle", "cos", "sin", "med", "mad", "scale", "key1", "key2", "key3", "key4",
@@ -17,8 +15,8 @@ EXACT_COLUMNS = ("angle", "cos", "sin", "med", "mad", "scale", "key1", "key2", "
 
 #: The depth of a point at the 97.5% quantile of the Mahalanobis distance of
 #: a bivariate normal, where its outlyingness with the raw MAD is
-#: sqrt(qchisq(0.975, 2)) / qnorm(0.75).
-DEFAULT_CUTOFF = 1 / (1 + math.sqrt(chi2_2_quantile(0.975)) / NORMAL_QUARTILE)
+#: sqrt(qchisq(0.975, 2)) / qnorm(0.75): the library's.
+DEFAULT_CUTOFF = _input.DEFAULT_CUTOFF
 
 
 def _frozen(array):

@@ -10,17 +10,23 @@ import numpy as np
 
 from . import _memory, _native
 
+_LIMITS = _native.exact_limits()
+
 #: The largest sample whose work arrays the four routines can size.
-MAX_SAMPLE_SIZE = 11585
+MAX_SAMPLE_SIZE = _LIMITS[0]
 
 #: The largest sample the R package fits exactly: its table's room, 8n + 16
 #: rows of 14 doubles, in one array of at most 2^31 - 1 doubles.  The same
 #: here, so that both take the same samples.
-MAX_EXACT_SIZE = _native.exact_room(0)[1]
+MAX_EXACT_SIZE = _LIMITS[2]
 
-#: The library forms squared radii x^2 + y^2 of shifted coordinates; below
-#: this bound they stay finite.
-MAX_COORDINATE = 1e150
+#: The four routines form squared radii x^2 + y^2 of shifted coordinates;
+#: below this bound they stay finite.
+MAX_COORDINATE = _LIMITS[1]
+
+#: The depth below which a sample point is called an outlier by default:
+#: 1 / (1 + sqrt(qchisq(0.975, 2)) / qnorm(0.75)).
+DEFAULT_CUTOFF = _LIMITS[3]
 
 DIRECTIONS = ("all", "critical")
 # The exact fit's MADs, by the library's numbers: the median of the absolute

@@ -33,6 +33,8 @@ test_that("outliers() finds the points planted in a normal sample at its default
   expect_identical(names(found), c("index", "x", "y", "depth"))
   expect_true(all(found$depth < 0.199))
   expect_equal(eval(formals(outliers)$cutoff), 0.199, tolerance = 1e-3)
+  # the default that the usage shows is the library's, bit for bit
+  expect_identical(eval(formals(outliers)$cutoff), Tolvane:::default_cutoff())
   expect_warning(all <- outliers(fit, cutoff = 1),
                  "^the cutoff 1 flags [0-9]+ of the 103 points, more than half of the sample: it is a depth")
   expect_identical(nrow(all), 103L - sum(fitted(fit) == 1))

@@ -216,7 +216,7 @@ test_that("degenerate samples give a point, a segment or nothing, and the median
   expect_error(depth_region(fit, levels = 0.3, coverage = 0.5), "not both")
 })
 
-test_that("many levels: memory checked before the call, a short first room made good", {
+test_that("many levels: memory checked before the call, the vertices' room exact", {
   k <- 1:1000
   circle <- tolvane(cbind(cos(2 * pi * k / 1000.5), sin(2 * pi * k / 1000.5)))
   # more levels than 2^31 / (2 map rows + 2): room for 2^31 vertices or more
@@ -226,11 +226,11 @@ test_that("many levels: memory checked before the call, a short first room made 
                paste0("^'fit' has 1000 points: its depth regions at ", length(many),
                       " levels needs about [0-9.]+ MB, more than the 50 MB available"))
   options(old)
-  # about 29 vertices a level: more than the first call's room
+  # about 29 vertices a level: more than the memory check allows for
   fit <- tolvane(faithful)
   levels <- seq(0.05, 0.3, length.out = 40000)
   regions <- depth_region(fit, levels = levels)
-  expect_gt(nrow(regions), Tolvane:::first_region_room)
+  expect_gt(nrow(regions), Tolvane:::region_vertices_checked)
   expect_identical(regions[regions$level == levels[777], ],
                    depth_region(fit, levels = levels[777]), ignore_attr = TRUE)
 })

@@ -19,7 +19,7 @@ test_that("an exact fit beyond the critical directions' bound fits, rates and re
   old <- options(Tolvane.memory_limit = 1e6)
   on.exit(options(old))
   expect_error(tolvane(sample),
-               paste0("^'data' has 12000 points: its exact fit \\(the table of about 10\\.8 MB ",
-                      "held three times, and the sweep's working storage\\) needs about ",
+               paste0("^'data' has 12000 points: its exact fit \\(the table of about 10\\.8 MB, ",
+                      "and the sweep's working storage\\) needs about ",
                       "[0-9.]+ MB, more than the 1 MB available$"))
 })

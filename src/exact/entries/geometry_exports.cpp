@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "exact/entries/admission.h"
@@ -25,6 +26,57 @@ using tolvane::exact::ScaledSample;
 using tolvane::exact::TableView;
 using tolvane::exact_boundary::admission;
 using tolvane::exact_boundary::guarded;
+
+// The regions of the levels, written where `room(total)` says (the x and
+// the y of every vertex), or the status that stops them (`refusal` where
+// the room gives none).
+template <class Room>
+std::int32_t write_regions(const double* x, const double* y, const int32_t* n,
+                           const double* map, const int32_t* map_rows, const double* levels,
+                           const int32_t* level_count, int32_t* vertices, int32_t* total,
+                           const Room& room, std::int32_t refusal) {
+  if (*n < 1 || *map_rows < 1 || *level_count < 0) return TOLVANE_EXACT_BAD_SIZE;
+  std::vector<std::vector<tolvane::geometry::Vertex>> regions;
+  const std::int32_t found = tolvane::exact_boundary::caller_regions(
+      x, y, *n, {map, *map_rows}, std::vector<double>(levels, levels + *level_count), regions);
+  if (found != TOLVANE_EXACT_OK) return found;
+  std::size_t sum = 0;
+  for (const auto& region : regions) sum += region.size();
+  if (sum > static_cast<std::size_t>(std::numeric_limits<int32_t>::max()))
+    return TOLVANE_EXACT_BAD_SIZE;
+  *total = static_cast<int32_t>(sum);
+  const std::pair<double*, double*> block = room(*total);
+  if (block.first == nullptr) return refusal;
+  std::size_t k = 0;
+  for (int32_t l = 0; l < *level_count; ++l) {
+    vertices[l] = static_cast<int32_t>(regions[l].size());
+    for (const tolvane::geometry::Vertex& v : regions[l]) {
+      block.first[k] = v.x;
+      block.second[k] = v.y;
+      ++k;
+    }
+  }
+  return TOLVANE_EXACT_OK;
+}
+
+// The lines that hold most of the sample, their sizes written where
+// `room(count)` says, or the status that stops them.
+template <class Room>
+std::int32_t write_lines(const double* x, const double* y, const int32_t* n, int32_t* count,
+                         int32_t* off, double* ends, const Room& room, std::int32_t refusal) {
+  if (*n < 1) return TOLVANE_EXACT_BAD_SIZE;
+  for (int32_t i = 0; i < *n; ++i)
+    if (!std::isfinite(x[i]) || !std::isfinite(y[i])) return TOLVANE_EXACT_BAD_VALUE;
+  const tolvane::geometry::DominantLines lines = tolvane::geometry::dominant_lines(x, y, *n);
+  *count = static_cast<int32_t>(lines.sizes.size());
+  int32_t* const sizes = room(*count);
+  if (sizes == nullptr) return refusal;
+  for (int32_t k = 0; k < *count; ++k) sizes[k] = static_cast<int32_t>(lines.sizes[k]);
+  for (int32_t i = 0; i < *n; ++i) off[i] = lines.off[i];
+  for (int k = 0; k < 4; ++k)
+    ends[k] = lines.has_ends ? lines.ends[k] : std::numeric_limits<double>::quiet_NaN();
+  return TOLVANE_EXACT_OK;
+}
 
 }  // namespace
 
@@ -56,28 +108,30 @@ void tolvane_exact_regions(const double* x, const double* y, const int32_t* n, c
                            const int32_t* level_count, const int32_t* capacity, double* vx,
                            double* vy, int32_t* vertices, int32_t* total, int32_t* status) {
   guarded(status, [&]() -> std::int32_t {
-    if (*n < 1 || *map_rows < 1 || *level_count < 0 || *capacity < 0)
-      return TOLVANE_EXACT_BAD_SIZE;
-    std::vector<std::vector<tolvane::geometry::Vertex>> regions;
-    const std::int32_t found = tolvane::exact_boundary::caller_regions(
-        x, y, *n, {map, *map_rows}, std::vector<double>(levels, levels + *level_count), regions);
-    if (found != TOLVANE_EXACT_OK) return found;
-    std::size_t sum = 0;
-    for (const auto& region : regions) sum += region.size();
-    if (sum > static_cast<std::size_t>(std::numeric_limits<int32_t>::max()))
-      return TOLVANE_EXACT_BAD_SIZE;
-    *total = static_cast<int32_t>(sum);
-    if (*total > *capacity) return TOLVANE_EXACT_TABLE_FULL;
-    std::size_t k = 0;
-    for (int32_t l = 0; l < *level_count; ++l) {
-      vertices[l] = static_cast<int32_t>(regions[l].size());
-      for (const tolvane::geometry::Vertex& v : regions[l]) {
-        vx[k] = v.x;
-        vy[k] = v.y;
-        ++k;
-      }
-    }
-    return TOLVANE_EXACT_OK;
+    if (*capacity < 0) return TOLVANE_EXACT_BAD_SIZE;
+    return write_regions(x, y, n, map, map_rows, levels, level_count, vertices, total,
+                         [&](std::int32_t count) -> std::pair<double*, double*> {
+                           if (count > *capacity) return {nullptr, nullptr};
+                           return {vx, vy};
+                         },
+                         TOLVANE_EXACT_TABLE_FULL);
+  });
+}
+
+void tolvane_exact_regions_into(const double* x, const double* y, const int32_t* n,
+                                const double* map, const int32_t* map_rows,
+                                const double* levels, const int32_t* level_count,
+                                tolvane_exact_room_fn room, void* context, int32_t* vertices,
+                                int32_t* total, int32_t* status) {
+  guarded(status, [&]() -> std::int32_t {
+    return write_regions(x, y, n, map, map_rows, levels, level_count, vertices, total,
+                         [&](std::int32_t count) -> std::pair<double*, double*> {
+                           double* block = static_cast<double*>(
+                               room(context, TOLVANE_EXACT_ROOM_VERTICES, count));
+                           if (block == nullptr) return {nullptr, nullptr};
+                           return {block, block + count};
+                         },
+                         TOLVANE_EXACT_NO_MEMORY);
   });
 }
 
@@ -104,18 +158,23 @@ void tolvane_exact_lines(const double* x, const double* y, const int32_t* n,
                          const int32_t* capacity, int32_t* sizes, int32_t* count, int32_t* off,
                          double* ends, int32_t* status) {
   guarded(status, [&]() -> std::int32_t {
-    if (*n < 1 || *capacity < 0) return TOLVANE_EXACT_BAD_SIZE;
-    for (int32_t i = 0; i < *n; ++i)
-      if (!std::isfinite(x[i]) || !std::isfinite(y[i])) return TOLVANE_EXACT_BAD_VALUE;
-    const tolvane::geometry::DominantLines lines =
-        tolvane::geometry::dominant_lines(x, y, *n);
-    *count = static_cast<int32_t>(lines.sizes.size());
-    if (*count > *capacity) return TOLVANE_EXACT_TABLE_FULL;
-    for (int32_t k = 0; k < *count; ++k) sizes[k] = static_cast<int32_t>(lines.sizes[k]);
-    for (int32_t i = 0; i < *n; ++i) off[i] = lines.off[i];
-    for (int k = 0; k < 4; ++k)
-      ends[k] = lines.has_ends ? lines.ends[k] : std::numeric_limits<double>::quiet_NaN();
-    return TOLVANE_EXACT_OK;
+    if (*capacity < 0) return TOLVANE_EXACT_BAD_SIZE;
+    return write_lines(x, y, n, count, off, ends,
+                       [&](std::int32_t lines) { return lines > *capacity ? nullptr : sizes; },
+                       TOLVANE_EXACT_TABLE_FULL);
+  });
+}
+
+void tolvane_exact_lines_into(const double* x, const double* y, const int32_t* n,
+                              tolvane_exact_room_fn room, void* context, int32_t* count,
+                              int32_t* off, double* ends, int32_t* status) {
+  guarded(status, [&]() -> std::int32_t {
+    return write_lines(x, y, n, count, off, ends,
+                       [&](std::int32_t lines) {
+                         return static_cast<int32_t*>(
+                             room(context, TOLVANE_EXACT_ROOM_LINES, lines));
+                       },
+                       TOLVANE_EXACT_NO_MEMORY);
   });
 }
 

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "critical/base/limits.h"
 #include "kernel/rounding.h"
 
 namespace tolvane::fast {
@@ -25,9 +26,9 @@ constexpr double kProjectionErrorFloor = 1e-140;
 // rounding of the test itself.
 constexpr double kRatioMargin = 1e-12;
 
-// Coordinates up to this magnitude keep every square and product finite, so
-// the bound holds; larger ones (or non-finite ones) take the straightforward path.
-constexpr double kLargestCoordinate = 1e150;
+// Coordinates up to the routines' largest (kLargestCoordinate) keep every
+// square and product finite, so the bound holds; larger ones (or non-finite
+// ones) take the straightforward path.
 
 inline double projection_error(double radius) {
   return kProjectionErrorFactor * radius + kProjectionErrorFloor;

@@ -1,9 +1,10 @@
 // The entries that ask for their room: the fit and the arcs ask once for
 // the table, with exactly the rows they then write (every cell of the block
-// written, none beyond), the fit then for the map's index; the bits are
-// those of the entries given a capacity, on generic, tied and degenerate
-// samples, on every thread count from 1 to 8 and for arcs one by one or at
-// once; a room refused stops the call with its status.
+// written, none beyond), the fit then for the map's index; the regions for
+// their vertices and the lines for their sizes.  The bits are those of the
+// entries given a capacity, on generic, tied and degenerate samples, on
+// every thread count from 1 to 8 and for arcs one by one or at once; a room
+// refused stops the call with its status.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -38,14 +39,19 @@ struct Room {
   std::vector<std::size_t> words;
   int refuse = -1;  // the request (from 0) answered with NULL
 
+  static std::size_t bytes_per(std::int32_t output) {
+    switch (output) {
+      case TOLVANE_EXACT_ROOM_TABLE: return TOLVANE_EXACT_COLUMNS * sizeof(double);
+      case TOLVANE_EXACT_ROOM_VERTICES: return 2 * sizeof(double);
+      default: return sizeof(std::int32_t);
+    }
+  }
+
   static void* give(void* context, std::int32_t output, std::int32_t count) {
     Room& room = *static_cast<Room*>(context);
     room.asked.push_back({output, count});
     if (static_cast<int>(room.asked.size()) - 1 == room.refuse) return nullptr;
-    const std::size_t cells =
-        static_cast<std::size_t>(count) * (output == TOLVANE_EXACT_ROOM_TABLE ? TOLVANE_EXACT_COLUMNS : 1);
-    const std::size_t bytes =
-        cells * (output == TOLVANE_EXACT_ROOM_TABLE ? sizeof(double) : sizeof(std::int32_t));
+    const std::size_t bytes = static_cast<std::size_t>(count) * bytes_per(output);
     const std::size_t total = 2 * ((bytes + 7) / 8) + 1;
     room.blocks.emplace_back(new std::uint64_t[total]);
     for (std::size_t k = 0; k < total; ++k) room.blocks.back()[k] = kUnwritten;
@@ -230,6 +236,71 @@ TEST(TableRoom, ArcsAskForTheirRowsOneByOneAndAtOnce) {
         EXPECT_EQ(next, given.rows);
       }
     }
+  }
+}
+
+TEST(TableRoom, RegionsAndLinesAskForWhatTheyWrite) {
+  for (const Case& c : cases()) {
+    if (c.n >= 900) continue;
+    SCOPED_TRACE(exact_samples::name(c.family) + " n=" + std::to_string(c.n));
+    const Points s = exact_samples::make(c.family, c.n, 900 + c.n);
+    const Fit given = fit_with_capacity(s);
+    ASSERT_EQ(given.status, TOLVANE_EXACT_OK);
+    const std::int32_t n = static_cast<std::int32_t>(s.size()), rows = given.rows;
+    // Every level from the deepest point's down to a tenth, and one above it.
+    std::vector<double> levels = {1.0, 0.9, 0.5, 0.3, 0.1};
+    const std::int32_t count = static_cast<std::int32_t>(levels.size());
+    std::int32_t capacity = count * (2 * rows + 2) + n, total = -1, status = -1;
+    std::vector<double> vx(capacity), vy(capacity);
+    std::vector<std::int32_t> vertices(count), asked_vertices(count);
+    tolvane_exact_regions(s.x.data(), s.y.data(), &n, given.table.data(), &rows, levels.data(),
+                          &count, &capacity, vx.data(), vy.data(), vertices.data(), &total,
+                          &status);
+    ASSERT_EQ(status, TOLVANE_EXACT_OK);
+    Room room;
+    std::int32_t asked_total = -1;
+    tolvane_exact_regions_into(s.x.data(), s.y.data(), &n, given.table.data(), &rows,
+                               levels.data(), &count, &Room::give, &room, asked_vertices.data(),
+                               &asked_total, &status);
+    ASSERT_EQ(status, TOLVANE_EXACT_OK);
+    ASSERT_EQ(room.asked.size(), 1u);
+    EXPECT_EQ(room.asked[0].output, TOLVANE_EXACT_ROOM_VERTICES);
+    EXPECT_EQ(room.asked[0].count, total);
+    EXPECT_EQ(asked_total, total);
+    EXPECT_EQ(asked_vertices, vertices);
+    bool untouched = false;
+    const std::vector<double> block = as_doubles(
+        room.bytes_of(0, 2 * static_cast<std::size_t>(total) * sizeof(double), untouched));
+    EXPECT_TRUE(untouched);
+    vx.resize(total);
+    vy.resize(total);
+    EXPECT_TRUE(same_bits({block.begin(), block.begin() + total}, vx));
+    EXPECT_TRUE(same_bits({block.begin() + total, block.end()}, vy));
+
+    std::int32_t lines = -1, most = n;
+    std::vector<std::int32_t> sizes(n), off(n), asked_off(n);
+    std::vector<double> ends(4), asked_ends(4);
+    tolvane_exact_lines(s.x.data(), s.y.data(), &n, &most, sizes.data(), &lines, off.data(),
+                        ends.data(), &status);
+    ASSERT_EQ(status, TOLVANE_EXACT_OK);
+    Room line_room;
+    std::int32_t asked_lines = -1;
+    tolvane_exact_lines_into(s.x.data(), s.y.data(), &n, &Room::give, &line_room, &asked_lines,
+                             asked_off.data(), asked_ends.data(), &status);
+    ASSERT_EQ(status, TOLVANE_EXACT_OK);
+    ASSERT_EQ(line_room.asked.size(), 1u);
+    EXPECT_EQ(line_room.asked[0].output, TOLVANE_EXACT_ROOM_LINES);
+    EXPECT_EQ(line_room.asked[0].count, lines);
+    EXPECT_EQ(asked_lines, lines);
+    const std::vector<unsigned char> written =
+        line_room.bytes_of(0, static_cast<std::size_t>(lines) * sizeof(std::int32_t), untouched);
+    EXPECT_TRUE(untouched);
+    sizes.resize(lines);
+    std::vector<std::int32_t> asked_sizes(lines);
+    if (lines > 0) std::memcpy(asked_sizes.data(), written.data(), written.size());
+    EXPECT_EQ(asked_sizes, sizes);
+    EXPECT_TRUE(same_bits(asked_ends, ends));
+    EXPECT_EQ(asked_off, off);
   }
 }
 
