@@ -12,8 +12,8 @@ depth_median <- function(fit) {
                     status = integer(1))
   check_exact_status(out$status, "fit")
   # the certificate as signed rows of the table (- for the strip's lower side)
-  active <- out$active[out$active != 0]
-  if (!is.null(fit$map_index)) active <- sign(active) * fit$map_index[abs(active)]
+  active <- if (is.null(fit$map_index)) out$active else table_rows(fit, out$active)
+  active <- active[active != 0]
   if (out$depth == 0)
     warning("every depth is 0 for this sample (as for three points in general position): ",
             "it has no median", call. = FALSE)
@@ -21,4 +21,14 @@ depth_median <- function(fit) {
   structure(data.frame(location, depth = out$depth, outlyingness = out$outlyingness,
                        check.names = FALSE),
             active = as.integer(active))
+}
+
+# Signed rows of the fit's depth map numbered in its table, as the library
+# numbers them (tolvane_exact_table_rows).
+table_rows <- function(fit, rows) {
+  out <- .C(C_tolvane_exact_table_rows$address, index = fit$map_index,
+            map_rows = length(fit$map_index), count = length(rows), rows = as.integer(rows),
+            status = integer(1))
+  check_exact_status(out$status, "fit")
+  out$rows
 }

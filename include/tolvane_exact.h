@@ -443,6 +443,22 @@ TOLVANE_EXACT_API void tolvane_exact_median(const double *x, const double *y, co
                                             double *depth, int32_t *active, int32_t *status);
 
 /*
+ * Rows of a depth map numbered in its table: each signed map row (from 1,
+ * negative for the lower side of a row's strip, as the median's
+ * certificate gives them; 0 for none, kept) becomes the signed row of the
+ * table that the map's index names.
+ *   index         map_rows int32, read: each map row's row in the table,
+ *                 from 1, as tolvane_exact_fit writes it
+ *   count         the rows to renumber, at least 0
+ *   rows          count int32, read and written in place
+ *   status        written: TOLVANE_EXACT_BAD_VALUE for a row beyond the
+ *                 map's (nothing written then)
+ */
+TOLVANE_EXACT_API void tolvane_exact_table_rows(const int32_t *index, const int32_t *map_rows,
+                                                const int32_t *count, int32_t *rows,
+                                                int32_t *status);
+
+/*
  * The room for the table of n points that nearly always suffices,
  * 8n + 16 rows, about twice what samples in general position need (a fit
  * that needs more says so with TOLVANE_EXACT_TABLE_FULL and the rows), and

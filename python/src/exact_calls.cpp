@@ -240,6 +240,20 @@ std::string exact_note(std::int32_t picture, bool line) {
   return text;
 }
 
+py::array_t<std::int32_t> exact_table_rows(const Index& index, const Index& rows) {
+  if (index.ndim() != 1 || rows.ndim() != 1 || index.size() > kLargestCount ||
+      rows.size() > kLargestCount)
+    throw py::value_error("the map's index and rows must be columns of at most 2^31 - 1");
+  const std::int32_t map_rows = static_cast<std::int32_t>(index.size());
+  const std::int32_t count = static_cast<std::int32_t>(rows.size());
+  Buffer<std::int32_t> renumbered(static_cast<std::size_t>(count));
+  std::copy(rows.data(), rows.data() + count, renumbered.data());
+  std::int32_t status = TOLVANE_EXACT_OK;
+  tolvane_exact_table_rows(index.data(), &map_rows, &count, renumbered.data(), &status);
+  raise_for(status, "tolvane_exact_table_rows");
+  return renumbered.release_as_vector(static_cast<std::size_t>(count));
+}
+
 py::tuple exact_median(const Column& x, const Column& y, const FortranTable& map) {
   const std::int32_t n = sample_size(x, y);
   const std::int32_t rows = table_rows(map);

@@ -114,6 +114,11 @@ std::string exact_note(std::int32_t picture, bool line);
 // and the three signed map rows (from 1) of its certificate.
 py::tuple exact_median(const Column& x, const Column& y, const FortranTable& map);
 
+// Signed rows of a depth map (from 1, 0 for none) as the signed rows of its
+// table that the map's index names (tolvane_exact_table_rows).
+using Index = py::array_t<std::int32_t, py::array::c_style | py::array::forcecast>;
+py::array_t<std::int32_t> exact_table_rows(const Index& index, const Index& rows);
+
 // The depth level of each coverage and the share of the sample it holds.
 py::tuple exact_coverage(const Column& depth, const Column& coverage);
 

@@ -44,6 +44,8 @@ PYBIND11_MODULE(_native, module) {
              py::arg("levels"), "tolvane_exact_regions: the depth regions' vertices.");
   module.def("exact_median", &exact_median, py::arg("x"), py::arg("y"), py::arg("map"),
              "tolvane_exact_median: the projection median and its certificate.");
+  module.def("exact_table_rows", &exact_table_rows, py::arg("index"), py::arg("rows"),
+             "tolvane_exact_table_rows: signed map rows numbered in the table.");
   module.def("exact_splits", &exact_splits, py::arg("x"), py::arg("y"), py::arg("arcs"),
              py::arg("mad") = static_cast<int>(TOLVANE_EXACT_MAD_MEDIAN),
              "tolvane_exact_splits: the split directions of the half-turn's arcs.");

@@ -89,7 +89,7 @@ for (case in commandArgs(trailingOnly = TRUE)) {
   }
 }
 root <- file.path(commandArgs(trailingOnly = TRUE)[1], "..")
-writeBin(Tolvane:::default_cutoff, file.path(root, "cutoff.bin"))
+writeBin(Tolvane:::default_cutoff(), file.path(root, "cutoff.bin"))
 writeLines(as.character(utils::packageVersion("Tolvane")), file.path(root, "version.txt"))
 # The pictures of the setosa petals, whose widths tie: the points of depth 0
 # (from 1), the line's ends and the note of each.

@@ -56,13 +56,14 @@ def regions(fit, levels, coverage):
 def median(fit, quiet=False):
     with worded("fit"):
         mx, my, outlyingness, depth, active = _native.exact_median(fit._x, fit._y, fit._map)
-    signed = np.array([a for a in active if a != 0], dtype=np.int64)
+    with worded("fit"):
+        signed = _native.exact_table_rows(fit._map_index, [a for a in active if a != 0])
     if depth == 0 and not quiet:
         warnings.warn("every depth is 0 for this sample (as for three points in general "
                       "position): it has no median", RuntimeWarning, stacklevel=3)
-    # map rows from 1, signed, to table rows from 0 and sides
-    rows = fit._map_index[np.abs(signed) - 1].astype(np.int64) - 1
-    return Median(np.array([mx, my]), depth, outlyingness, rows, np.sign(signed))
+    # signed table rows from 1 as rows from 0 and sides
+    signed = signed.astype(np.int64)
+    return Median(np.array([mx, my]), depth, outlyingness, np.abs(signed) - 1, np.sign(signed))
 
 
 #: The coverages of region_areas() and scale_curve() by default: R's

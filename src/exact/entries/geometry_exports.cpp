@@ -154,6 +154,20 @@ void tolvane_exact_median(const double* x, const double* y, const int32_t* n, co
   });
 }
 
+void tolvane_exact_table_rows(const int32_t* index, const int32_t* map_rows,
+                              const int32_t* count, int32_t* rows, int32_t* status) {
+  guarded(status, [&]() -> std::int32_t {
+    if (*map_rows < 0 || *count < 0) return TOLVANE_EXACT_BAD_SIZE;
+    for (int32_t k = 0; k < *count; ++k)
+      if (rows[k] < -*map_rows || rows[k] > *map_rows) return TOLVANE_EXACT_BAD_VALUE;
+    for (int32_t k = 0; k < *count; ++k) {
+      const int32_t row = rows[k];
+      if (row != 0) rows[k] = row > 0 ? index[row - 1] : -index[-row - 1];
+    }
+    return TOLVANE_EXACT_OK;
+  });
+}
+
 void tolvane_exact_lines(const double* x, const double* y, const int32_t* n,
                          const int32_t* capacity, int32_t* sizes, int32_t* count, int32_t* off,
                          double* ends, int32_t* status) {
