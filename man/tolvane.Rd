@@ -165,10 +165,11 @@ tolvane(data, y = NULL, na.action = na.fail, directions = c("all", "critical"),
   1e6}. Where a MAD is 0 in exact arithmetic (see Degenerate samples)
   rounding decides the critical depth and no bound holds. The input is
   checked in the same way, with the memory estimate of the exact fit: its
-  table of at most about \eqn{8 n} rows of 14 doubles (\eqn{896 n} bytes)
-  held three times over while it is made and handed back, and the sweep's
-  working storage of about \eqn{200 n} bytes per thread: about 3 GB for
-  \eqn{n = 10^6}. No other bound applies up to 19 million points, where the
+  table of at most about \eqn{8 n} rows of 14 doubles (\eqn{896 n} bytes),
+  held once where one call makes the fit (the library writes R's own
+  matrix of the exact size) and twice where arcs are joined, and the
+  sweep's working storage of about \eqn{200 n} bytes per thread: about
+  1.1 to 2 GB for \eqn{n = 10^6} on one thread. No other bound applies up to 19 million points, where the
   table's room would no longer fit in one array that R hands to the
   library.
   Fits made before the default changed, over the critical directions, keep
