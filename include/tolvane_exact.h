@@ -206,14 +206,15 @@ TOLVANE_EXACT_API void tolvane_exact_fit(const double *x, const double *y, const
  * a room function asks it once for each such output, on the calling
  * thread, with the output's exact count, after the work that finds it and
  * before writing it; the function returns the caller's block for that
- * many elements, or NULL, which stops the entry with
- * TOLVANE_EXACT_NO_MEMORY (TOLVANE_EXACT_BAD_SIZE where the count would
- * exceed the largest int32, and the function is not asked).  One
- * allocation of the exact size, however many rows the sample needs (the
- * sweep keeps its rows in 64 bytes each until the table's room is given,
- * and gives them back as it writes them).  Blocks
- * given are the caller's, also on a status other than TOLVANE_EXACT_OK.
- * The function must not throw or unwind through the entry. */
+ * many elements, or NULL, which for a positive count stops the entry with
+ * TOLVANE_EXACT_NO_MEMORY (a count of 0 needs no block).  Where the count
+ * would exceed the largest int32 the function is not asked and the status
+ * is TOLVANE_EXACT_BAD_SIZE.  One allocation of the exact size, however
+ * many rows the sample needs (the sweep keeps its rows in 64 bytes each
+ * until the table's room is given, and gives them back as it writes them).
+ * Blocks given are the caller's, also on a status other than
+ * TOLVANE_EXACT_OK.  The function must not throw or unwind through the
+ * entry. */
 enum {
   TOLVANE_EXACT_ROOM_TABLE = 0,    /* count rows: count * TOLVANE_EXACT_COLUMNS doubles */
   TOLVANE_EXACT_ROOM_INDEX = 1,    /* count int32: the map's rows in the table */

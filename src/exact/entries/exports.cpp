@@ -33,9 +33,13 @@ using tolvane::exact_boundary::write_rows;
 
 using tolvane::exact::TableRoom;
 
-// The caller's table of `capacity` rows, as the room of a table that fits.
-TableRoom within(double* table, std::int32_t capacity) {
-  return [table, capacity](std::ptrdiff_t rows) { return rows <= capacity ? table : nullptr; };
+// The caller's table of `capacity` rows, as the room of a table that fits;
+// `refused` where it does not.
+TableRoom within(double* table, std::int32_t capacity, bool& refused) {
+  return [table, capacity, &refused](std::ptrdiff_t rows) {
+    refused = rows > capacity;
+    return refused ? nullptr : table;
+  };
 }
 
 // A room function's block for `count` elements of `output`, or nullptr
@@ -47,10 +51,14 @@ void* asked(tolvane_exact_room_fn room, void* context, std::int32_t output, std:
   return beyond ? nullptr : room(context, output, static_cast<std::int32_t>(count));
 }
 
-// The table's room from a room function.
-TableRoom from(tolvane_exact_room_fn room, void* context, bool& beyond) {
-  return [room, context, &beyond](std::ptrdiff_t rows) {
-    return static_cast<double*>(asked(room, context, TOLVANE_EXACT_ROOM_TABLE, rows, beyond));
+// The table's room from a room function; `refused` where it gives no block
+// for rows to write, or their count is beyond int32 (`beyond`).
+TableRoom from(tolvane_exact_room_fn room, void* context, bool& beyond, bool& refused) {
+  return [room, context, &beyond, &refused](std::ptrdiff_t rows) {
+    double* table =
+        static_cast<double*>(asked(room, context, TOLVANE_EXACT_ROOM_TABLE, rows, beyond));
+    refused = beyond || (table == nullptr && rows > 0);
+    return table;
   };
 }
 
@@ -92,9 +100,10 @@ void write_map(const SampleRating& rating, int32_t* map_rows, int32_t* index, do
 }
 
 // The table, written where its room says, and the sample's ratings, or
-// the status that stops them (`refusal` where the room gives no block).
+// the status that stops them (`refusal` where the room is `refused`).
 std::int32_t fit_sample(const double* x, const double* y, const int32_t* n, const int32_t* mad,
-                        const int32_t* threads, const TableRoom& room, std::int32_t refusal,
+                        const int32_t* threads, const TableRoom& room, const bool& refused,
+                        std::int32_t refusal,
                         int32_t* rows, int32_t* exponent, double* outlyingness, double* depth,
                         int32_t* argmax, SampleRating& rating) {
   if (*n < 1 || *threads < 1) return TOLVANE_EXACT_BAD_SIZE;
@@ -106,7 +115,7 @@ std::int32_t fit_sample(const double* x, const double* y, const int32_t* n, cons
   const std::ptrdiff_t count = tolvane::exact::build_table(
       sample, *threads, [&](std::ptrdiff_t needed) { return table = room(needed); });
   write_rows(count, rows);
-  if (table == nullptr) return refusal;
+  if (refused) return refusal;
   rating = rate_sample(x, y, scaled, TableView{table, count}, *threads, outlyingness, depth,
                        argmax);
   *exponent = scaled.exponent();
@@ -118,7 +127,7 @@ std::int32_t fit_sample(const double* x, const double* y, const int32_t* n, cons
 std::int32_t sweep_arcs(const double* x, const double* y, const int32_t* n, const int32_t* mad,
                         const double* splits, const int32_t* arcs, const int32_t* first,
                         const int32_t* count, const int32_t* threads, const TableRoom& room,
-                        std::int32_t refusal, int32_t* rows) {
+                        const bool& refused, std::int32_t refusal, int32_t* rows) {
   if (*n < 1 || *arcs < 1 || *first < 1 || *count < 0 || *first - 1 > *arcs - *count ||
       *threads < 1)
     return TOLVANE_EXACT_BAD_SIZE;
@@ -131,16 +140,10 @@ std::int32_t sweep_arcs(const double* x, const double* y, const int32_t* n, cons
   const std::int32_t given = tolvane::exact_boundary::arc_directions(
       sample, points, splits, *arcs, *first, *count, directions);
   if (given != TOLVANE_EXACT_OK) return given;
-  bool written = false;
-  const std::ptrdiff_t total = tolvane::exact::build_arcs(
-      sample, points, directions, *first - 1, *count, *threads,
-      [&](std::ptrdiff_t needed) {
-        double* table = room(needed);
-        written = table != nullptr;
-        return table;
-      });
+  const std::ptrdiff_t total =
+      tolvane::exact::build_arcs(sample, points, directions, *first - 1, *count, *threads, room);
   write_rows(total, rows);
-  return written ? TOLVANE_EXACT_OK : refusal;
+  return refused ? refusal : TOLVANE_EXACT_OK;
 }
 
 }  // namespace
@@ -154,8 +157,10 @@ void tolvane_exact_sample(const double* x, const double* y, const int32_t* n, co
   guarded(status, [&]() -> std::int32_t {
     if (*capacity < 0) return TOLVANE_EXACT_BAD_SIZE;
     SampleRating rating;
-    return fit_sample(x, y, n, mad, threads, within(table, *capacity), TOLVANE_EXACT_TABLE_FULL,
-                      rows, exponent, outlyingness, depth, argmax, rating);
+    bool refused = false;
+    return fit_sample(x, y, n, mad, threads, within(table, *capacity, refused), refused,
+                      TOLVANE_EXACT_TABLE_FULL, rows, exponent, outlyingness, depth, argmax,
+                      rating);
   });
 }
 
@@ -167,9 +172,11 @@ void tolvane_exact_fit(const double* x, const double* y, const int32_t* n, const
     if (*capacity < 0) return TOLVANE_EXACT_BAD_SIZE;
     SampleRating rating;
     std::int32_t exponent = 0;
+    bool refused = false;
     const std::int32_t fitted =
-        fit_sample(x, y, n, mad, threads, within(table, *capacity), TOLVANE_EXACT_TABLE_FULL, rows,
-                   &exponent, outlyingness, depth, argmax, rating);
+        fit_sample(x, y, n, mad, threads, within(table, *capacity, refused), refused,
+                   TOLVANE_EXACT_TABLE_FULL, rows, &exponent, outlyingness, depth, argmax,
+                   rating);
     if (fitted == TOLVANE_EXACT_OK) write_map(rating, map_rows, index, frame);
     return fitted;
   });
@@ -182,10 +189,10 @@ void tolvane_exact_fit_into(const double* x, const double* y, const int32_t* n, 
   guarded(status, [&]() -> std::int32_t {
     SampleRating rating;
     std::int32_t exponent = 0;
-    bool beyond = false;
+    bool beyond = false, refused = false;
     const std::int32_t fitted =
-        fit_sample(x, y, n, mad, threads, from(room, context, beyond), TOLVANE_EXACT_NO_MEMORY,
-                   rows, &exponent, outlyingness, depth, argmax, rating);
+        fit_sample(x, y, n, mad, threads, from(room, context, beyond, refused), refused,
+                   TOLVANE_EXACT_NO_MEMORY, rows, &exponent, outlyingness, depth, argmax, rating);
     if (fitted != TOLVANE_EXACT_OK) return beyond ? TOLVANE_EXACT_BAD_SIZE : fitted;
     void* index = asked(room, context, TOLVANE_EXACT_ROOM_INDEX,
                         static_cast<std::ptrdiff_t>(rating.map.size()), beyond);
@@ -283,8 +290,9 @@ void tolvane_exact_arcs(const double* x, const double* y, const int32_t* n, cons
                         double* table, int32_t* rows, int32_t* status) {
   guarded(status, [&]() -> std::int32_t {
     if (*capacity < 0) return TOLVANE_EXACT_BAD_SIZE;
-    return sweep_arcs(x, y, n, mad, splits, arcs, first, count, threads, within(table, *capacity),
-                      TOLVANE_EXACT_TABLE_FULL, rows);
+    bool refused = false;
+    return sweep_arcs(x, y, n, mad, splits, arcs, first, count, threads,
+                      within(table, *capacity, refused), refused, TOLVANE_EXACT_TABLE_FULL, rows);
   });
 }
 
@@ -294,10 +302,10 @@ void tolvane_exact_arcs_into(const double* x, const double* y, const int32_t* n,
                              tolvane_exact_room_fn room, void* context, int32_t* rows,
                              int32_t* status) {
   guarded(status, [&]() -> std::int32_t {
-    bool beyond = false;
+    bool beyond = false, refused = false;
     const std::int32_t swept =
-        sweep_arcs(x, y, n, mad, splits, arcs, first, count, threads, from(room, context, beyond),
-                   TOLVANE_EXACT_NO_MEMORY, rows);
+        sweep_arcs(x, y, n, mad, splits, arcs, first, count, threads,
+                   from(room, context, beyond, refused), refused, TOLVANE_EXACT_NO_MEMORY, rows);
     return beyond ? TOLVANE_EXACT_BAD_SIZE : swept;
   });
 }

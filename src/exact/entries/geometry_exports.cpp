@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <utility>
 #include <vector>
 
 #include "exact/entries/admission.h"
@@ -27,9 +26,9 @@ using tolvane::exact::TableView;
 using tolvane::exact_boundary::admission;
 using tolvane::exact_boundary::guarded;
 
-// The regions of the levels, written where `room(total)` says (the x and
-// the y of every vertex), or the status that stops them (`refusal` where
-// the room gives none).
+// The regions of the levels, written where `room(total, vx, vy)` says (the
+// x and the y of every vertex), or the status that stops them (`refusal`
+// where the room returns false).
 template <class Room>
 std::int32_t write_regions(const double* x, const double* y, const int32_t* n,
                            const double* map, const int32_t* map_rows, const double* levels,
@@ -45,14 +44,14 @@ std::int32_t write_regions(const double* x, const double* y, const int32_t* n,
   if (sum > static_cast<std::size_t>(std::numeric_limits<int32_t>::max()))
     return TOLVANE_EXACT_BAD_SIZE;
   *total = static_cast<int32_t>(sum);
-  const std::pair<double*, double*> block = room(*total);
-  if (block.first == nullptr) return refusal;
+  double *vx = nullptr, *vy = nullptr;
+  if (!room(*total, vx, vy)) return refusal;
   std::size_t k = 0;
   for (int32_t l = 0; l < *level_count; ++l) {
     vertices[l] = static_cast<int32_t>(regions[l].size());
     for (const tolvane::geometry::Vertex& v : regions[l]) {
-      block.first[k] = v.x;
-      block.second[k] = v.y;
+      vx[k] = v.x;
+      vy[k] = v.y;
       ++k;
     }
   }
@@ -60,7 +59,8 @@ std::int32_t write_regions(const double* x, const double* y, const int32_t* n,
 }
 
 // The lines that hold most of the sample, their sizes written where
-// `room(count)` says, or the status that stops them.
+// `room(count, sizes)` says, or the status that stops them (`refusal` where
+// it returns false).
 template <class Room>
 std::int32_t write_lines(const double* x, const double* y, const int32_t* n, int32_t* count,
                          int32_t* off, double* ends, const Room& room, std::int32_t refusal) {
@@ -69,8 +69,8 @@ std::int32_t write_lines(const double* x, const double* y, const int32_t* n, int
     if (!std::isfinite(x[i]) || !std::isfinite(y[i])) return TOLVANE_EXACT_BAD_VALUE;
   const tolvane::geometry::DominantLines lines = tolvane::geometry::dominant_lines(x, y, *n);
   *count = static_cast<int32_t>(lines.sizes.size());
-  int32_t* const sizes = room(*count);
-  if (sizes == nullptr) return refusal;
+  int32_t* sizes = nullptr;
+  if (!room(*count, sizes)) return refusal;
   for (int32_t k = 0; k < *count; ++k) sizes[k] = static_cast<int32_t>(lines.sizes[k]);
   for (int32_t i = 0; i < *n; ++i) off[i] = lines.off[i];
   for (int k = 0; k < 4; ++k)
@@ -110,9 +110,10 @@ void tolvane_exact_regions(const double* x, const double* y, const int32_t* n, c
   guarded(status, [&]() -> std::int32_t {
     if (*capacity < 0) return TOLVANE_EXACT_BAD_SIZE;
     return write_regions(x, y, n, map, map_rows, levels, level_count, vertices, total,
-                         [&](std::int32_t count) -> std::pair<double*, double*> {
-                           if (count > *capacity) return {nullptr, nullptr};
-                           return {vx, vy};
+                         [&](std::int32_t count, double*& x_at, double*& y_at) {
+                           x_at = vx;
+                           y_at = vy;
+                           return count <= *capacity;
                          },
                          TOLVANE_EXACT_TABLE_FULL);
   });
@@ -125,11 +126,11 @@ void tolvane_exact_regions_into(const double* x, const double* y, const int32_t*
                                 int32_t* total, int32_t* status) {
   guarded(status, [&]() -> std::int32_t {
     return write_regions(x, y, n, map, map_rows, levels, level_count, vertices, total,
-                         [&](std::int32_t count) -> std::pair<double*, double*> {
-                           double* block = static_cast<double*>(
+                         [&](std::int32_t count, double*& x_at, double*& y_at) {
+                           x_at = static_cast<double*>(
                                room(context, TOLVANE_EXACT_ROOM_VERTICES, count));
-                           if (block == nullptr) return {nullptr, nullptr};
-                           return {block, block + count};
+                           y_at = x_at == nullptr ? nullptr : x_at + count;
+                           return x_at != nullptr || count == 0;
                          },
                          TOLVANE_EXACT_NO_MEMORY);
   });
@@ -174,7 +175,10 @@ void tolvane_exact_lines(const double* x, const double* y, const int32_t* n,
   guarded(status, [&]() -> std::int32_t {
     if (*capacity < 0) return TOLVANE_EXACT_BAD_SIZE;
     return write_lines(x, y, n, count, off, ends,
-                       [&](std::int32_t lines) { return lines > *capacity ? nullptr : sizes; },
+                       [&](std::int32_t lines, int32_t*& at) {
+                         at = sizes;
+                         return lines <= *capacity;
+                       },
                        TOLVANE_EXACT_TABLE_FULL);
   });
 }
@@ -184,9 +188,9 @@ void tolvane_exact_lines_into(const double* x, const double* y, const int32_t* n
                               int32_t* off, double* ends, int32_t* status) {
   guarded(status, [&]() -> std::int32_t {
     return write_lines(x, y, n, count, off, ends,
-                       [&](std::int32_t lines) {
-                         return static_cast<int32_t*>(
-                             room(context, TOLVANE_EXACT_ROOM_LINES, lines));
+                       [&](std::int32_t lines, int32_t*& at) {
+                         at = static_cast<int32_t*>(room(context, TOLVANE_EXACT_ROOM_LINES, lines));
+                         return at != nullptr || lines == 0;
                        },
                        TOLVANE_EXACT_NO_MEMORY);
   });
