@@ -78,10 +78,15 @@ R_LIBS="$installed" Rscript scripts/r_soak.R
 
 echo "== symbols of the installed shared objects"
 # Each exports its library's names and the entry where R registers its
-# routines, and calls of R only what registers them.
+# routines, and calls of R only what registers them; the exact library's
+# registration also holds the .Call entries that give R's own vectors as the
+# room of the entries that ask for it, which allocate, protect and fill them.
 registration='^(R_registerRoutines|R_useDynamicSymbols|R_forceSymbols)$'
+room='^(R_registerRoutines|R_useDynamicSymbols|R_forceSymbols|R_PreserveObject|R_ReleaseObject|R_tryCatchError|Rf_allocMatrix|Rf_allocVector|Rf_length|Rf_nrows|Rf_mkChar|Rf_protect|Rf_unprotect|Rf_setAttrib|SET_STRING_ELT|SET_VECTOR_ELT|INTEGER|REAL|R_NilValue|R_NamesSymbol|R_DimNamesSymbol)$'
 for library in Tolvane:src/critical/boundary/exports.txt TolvaneExact:src/exact/entries/exports.txt; do
   name=${library%%:*}
+  allowed=$registration
+  [ "$name" = TolvaneExact ] && allowed=$room
   object="$installed/Tolvane/libs/$name.so"
   exported=$(nm -D --defined-only "$object" | awk '{print $3}' | sort | tr '\n' ' ')
   expected=$({ cat "${library#*:}"; echo "R_init_$name"; } | sort | tr '\n' ' ')
@@ -91,7 +96,7 @@ for library in Tolvane:src/critical/boundary/exports.txt TolvaneExact:src/exact/
     exit 1
   fi
   if nm -D --undefined-only "$object" | awk '{print $2}' |
-      grep -E '^(R_|Rf_|Rprintf|REprintf|Rvprintf|SET|INTEGER|REAL)' | grep -Ev "$registration"; then
+      grep -E '^(R_|Rf_|Rprintf|REprintf|Rvprintf|SET|INTEGER|REAL)' | grep -Ev "$allowed"; then
     echo "$name.so calls into R beyond the registration of its routines." >&2
     exit 1
   fi
