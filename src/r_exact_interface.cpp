@@ -72,8 +72,8 @@ struct Room {
     if (made == R_NilValue) return nullptr;
     R_PreserveObject(made);
     room.block[output] = made;
-    return TYPEOF(made) == REALSXP ? static_cast<void*>(REAL(made))
-                                   : static_cast<void*>(INTEGER(made));
+    const bool doubles = output == TOLVANE_EXACT_ROOM_TABLE || output == TOLVANE_EXACT_ROOM_VERTICES;
+    return doubles ? static_cast<void*>(REAL(made)) : static_cast<void*>(INTEGER(made));
   }
 };
 
