@@ -148,17 +148,22 @@ bool same_forms(const ArcForms& a, const ArcForms& b, const Sample& sample) {
   auto same_point = [&](std::int32_t i, std::int32_t j) {
     return i == j || (sample.x[i] == sample.x[j] && sample.y[i] == sample.y[j]);
   };
+  // 2m = z_a + z_b and 4w = 2 s_c z_c + 2 s_d z_d - (s_c + s_d) 2m: the
+  // same median points in either order give the same m, the same MAD points
+  // and sides in either order the same w once m is the same; other points
+  // may still give the same functions.
   const bool same_median_points =
-      same_point(a.median_low, b.median_low) && same_point(a.median_high, b.median_high);
-  if (same_median_points && same_point(a.mad_low, b.mad_low) &&
-      same_point(a.mad_high, b.mad_high) && a.mad_low_side == b.mad_low_side &&
-      a.mad_high_side == b.mad_high_side)
-    return true;
-  // Other points may give the same functions: 2m = z_a + z_b and
-  // 4w = 2 s_c z_c + 2 s_d z_d - (s_c + s_d) 2m.
+      (same_point(a.median_low, b.median_low) && same_point(a.median_high, b.median_high)) ||
+      (same_point(a.median_low, b.median_high) && same_point(a.median_high, b.median_low));
+  const bool same_mad_points =
+      (same_point(a.mad_low, b.mad_low) && same_point(a.mad_high, b.mad_high) &&
+       a.mad_low_side == b.mad_low_side && a.mad_high_side == b.mad_high_side) ||
+      (same_point(a.mad_low, b.mad_high) && same_point(a.mad_high, b.mad_low) &&
+       a.mad_low_side == b.mad_high_side && a.mad_high_side == b.mad_low_side);
   if (!same_median_points && !same_vector({{a.median_low, 1}, {a.median_high, 1}},
                                           {{b.median_low, 1}, {b.median_high, 1}}, sample))
     return false;
+  if (same_mad_points) return true;
   const std::int32_t ma = -(a.mad_low_side + a.mad_high_side);
   const std::int32_t mb = -(b.mad_low_side + b.mad_high_side);
   return same_vector({{a.mad_low, 2 * a.mad_low_side}, {a.mad_high, 2 * a.mad_high_side},

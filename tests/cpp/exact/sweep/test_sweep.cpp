@@ -104,7 +104,10 @@ TEST(SameForms, EqualAndNearlyEqualSumsOfLargeCoordinates) {
       // With both MAD points above the median, 4w = 2 z_c + 2 z_d - 4m.
       {"other MAD points, the same form", {0, 1, 2, 3, 1, 1}, {0, 1, 0, 1, 1, 1}, true},
       {"other MAD points, forms 2 apart", {0, 1, 2, 4, 1, 1}, {0, 1, 0, 1, 1, 1}, false},
-      {"other MAD sides", {0, 1, 2, 3, 1, 1}, {0, 1, 2, 3, -1, 1}, false}};
+      {"other MAD sides", {0, 1, 2, 3, 1, 1}, {0, 1, 2, 3, -1, 1}, false},
+      {"the median points in the other order", {0, 1, 5, 5, -1, 1}, {1, 0, 5, 5, -1, 1}, true},
+      {"MAD points and sides in the other order", {0, 1, 2, 3, 1, -1}, {0, 1, 3, 2, -1, 1}, true},
+      {"MAD points in the other order, sides not", {0, 1, 2, 3, 1, -1}, {0, 1, 3, 2, 1, -1}, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(tolvane::sweep::same_forms(c.a, c.b, sample), c.same);
