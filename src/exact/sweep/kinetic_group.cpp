@@ -27,7 +27,15 @@ void OrderAfter::set_direction(const Key& key, std::int32_t low, std::int32_t hi
   key_ = key;
   low_ = low;
   high_ = high;
-  direction_ = resolve(key.combination, sample_);
+  resolved_ = false;
+}
+
+const Vector& OrderAfter::direction() const {
+  if (!resolved_) {
+    direction_ = resolve(key_.combination, sample_);
+    resolved_ = true;
+  }
+  return direction_;
 }
 
 bool OrderAfter::below(std::int32_t i, std::int32_t j, double& angle) const {
@@ -48,7 +56,7 @@ bool OrderAfter::below(std::int32_t i, std::int32_t j, double& angle) const {
     Vector k;
     k.add(x[b], y[b], 1.0);
     k.add(x[a], y[a], -1.0);
-    pending = cross_sign(direction_, k) > 0;
+    pending = cross_sign(direction(), k) > 0;
   }
   return pending == i_left;
 }

@@ -26,6 +26,8 @@ class OrderAfter {
   // The direction of `key`; when it is the crossing of points low and high
   // (x_low < x_high, else -1), their order after it needs no arithmetic.
   void set_direction(const Key& key, std::int32_t low, std::int32_t high);
+  // The direction's key resolved, when first asked for at a direction.
+  const Vector& direction() const;
   // Whether i's projection lies below j's just after the direction; where
   // x_i != x_j, `angle` is set to the rounded pseudo-angle of their
   // crossing's key, z_right - z_left.
@@ -35,7 +37,8 @@ class OrderAfter {
   Sample sample_;
   const std::vector<std::int32_t>* rank_ = nullptr;
   Key key_{};
-  Vector direction_;
+  mutable Vector direction_;
+  mutable bool resolved_ = false;
   std::int32_t low_ = -1, high_ = -1;
 };
 

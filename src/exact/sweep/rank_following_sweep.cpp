@@ -134,7 +134,7 @@ bool RankFollowingSweep::same_direction(const Crossing& crossing, const Key& key
 
 bool RankFollowingSweep::level(std::int32_t a, std::int32_t b) const {
   if ((a == event_low_ && b == event_high_) || (a == event_high_ && b == event_low_)) return true;
-  return level_at(sample_, event_direction_, event_key_.approximation, a, b);
+  return level_at(sample_, order_after_.direction(), event_key_.approximation, a, b);
 }
 
 // Two places a group (its tournaments' next crossings), then two a watched
@@ -277,10 +277,12 @@ bool RankFollowingSweep::advance() {
   for (;;) {
     if (!candidates_current_) gather_candidates();
     const Candidate* first = nullptr;
-    for (const Candidate& c : candidates_)
-      if (c.due &&
-          (first == nullptr || compare_crossings(sample_, c.crossing, first->crossing) < 0))
-        first = &c;
+    for (const Candidate& c : candidates_) {
+      if (!c.due) continue;
+      int order = first == nullptr ? -1 : surely_ordered(c.crossing.angle, first->crossing.angle);
+      if (order == 0) order = compare_crossings(sample_, c.crossing, first->crossing);
+      if (order < 0) first = &c;
+    }
     Key next;
     bool window_here = false;
     event_low_ = event_high_ = -1;
@@ -304,7 +306,6 @@ bool RankFollowingSweep::advance() {
     }
     if (!before_end(next)) return finish();
     event_key_ = next;
-    event_direction_ = resolve(event_key_.combination, sample_);
     order_after_.set_direction(event_key_, event_low_, event_high_);
 
     // Blocks from the highest down: each leaves the places below it as

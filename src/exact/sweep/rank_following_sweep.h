@@ -94,10 +94,8 @@ class RankFollowingSweep final : public AngularSweep {
   std::vector<std::int32_t> block_, level_points_;
   OrderAfter order_after_;
   // The direction whose crossings and window events are being processed
-  // (direction() is the last stop, where the forms changed), and its key
-  // resolved.
+  // (direction() is the last stop, where the forms changed).
   Key event_key_{};
-  Vector event_direction_;
   // The points whose crossing names the event direction, or -1 at a
   // window event: their ties with it need no arithmetic.
   std::int32_t event_low_ = -1, event_high_ = -1;
