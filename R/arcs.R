@@ -87,11 +87,6 @@ sweep_arcs <- function(sweep, arcs) {
   arc_rows(sweep, arcs)
 }
 
-# Room for the rows of `count` arcs' map pieces: the rows of an arc follow
-# its work only roughly, so twice its share, and an entry that needs more
-# says so.
-arc_room <- function(sweep, count) ceiling(2 * exact_room(sweep$n) * count / sweep$arcs) + 64
-
 # Bytes of one arcs call: the rows of `count` arcs, their share of the
 # table's estimate (the library's room for n points, about twice what a
 # sample in general position needs), and the sweep's storage on each thread.
@@ -155,36 +150,22 @@ sweep_arcs_map <- function(sweep, arcs) {
 }
 
 # Room for the rows a piece keeps, as the library says it nearly always
-# suffices; an entry that needs more says so.
+# suffices: the memory estimate of a map-only fit.
 map_kept_room <- function(n) {
   .C(C_tolvane_exact_map_room$address, n = as.integer(n), rows = integer(1))$rows
 }
-map_piece_room <- function(sweep, count) min(arc_room(sweep, count), map_kept_room(sweep$n))
 
 # The map piece of arcs first .. first + count - 1 on count threads: the
-# rows kept, their numbers among the arcs' rows and the piece's summary.
+# rows kept, their numbers among the arcs' rows and the piece's summary,
+# from one tolvane_exact_arcs_map_into call, whose room is R's own vectors
+# of the exact size.
 arc_map_rows <- function(sweep, arcs) {
-  capacity <- map_piece_room(sweep, arcs$count)
-  repeat {
-    out <- .C(C_tolvane_exact_arcs_map$address, x = sweep$x, y = sweep$y, n = sweep$n,
-              mad = sweep$mad, splits = sweep$splits, arcs = as.integer(sweep$arcs),
-              first = as.integer(arcs$first), count = as.integer(arcs$count),
-              threads = sweep$threads, capacity = as.integer(capacity),
-              table = double(capacity * length(exact_columns)), rows = integer(1),
-              numbers = integer(capacity), piece = double(exact_piece_size),
-              status = integer(1))
-    if (out$status != exact_status[["table_full"]]) break
-    capacity <- out$rows
-  }
+  out <- .Call(C_tolvane_r_exact_arcs_map$address, sweep$x, sweep$y, sweep$mad, sweep$splits,
+               as.integer(sweep$arcs), as.integer(arcs$first), as.integer(arcs$count),
+               sweep$threads, exact_columns)
   check_exact_status(out$status, sweep$arg)
-  kept <- seq_len(out$rows)
-  list(table = matrix(out$table[seq_len(out$rows * length(exact_columns))], out$rows,
-                      length(exact_columns)),
-       numbers = out$numbers[kept], piece = out$piece)
+  list(table = out$table, numbers = out$numbers, piece = out$piece)
 }
-
-# Doubles of a map piece's summary (TOLVANE_EXACT_PIECE_SIZE).
-exact_piece_size <- 7L
 
 # The map, its index and the table's row count from the pieces, with the
 # sample rated through the map, as exact_join gives them; NULL where the

@@ -7,7 +7,7 @@ exact_columns <- c("angle", "cos", "sin", "med", "mad", "scale", "key1", "key2",
                    "key4", "median1", "median2", "mad1", "mad2")
 
 # Values of the status argument that R acts on; the library words them all.
-exact_status <- c(ok = 0L, table_full = 1L, bad_size = 3L, point_range = 7L)
+exact_status <- c(ok = 0L, bad_size = 3L, point_range = 7L)
 
 # The MADs of the exact fit as tolvane_exact.h numbers them: the median of
 # the absolute deviations, or the high-breakdown MAD one rank above.

@@ -217,7 +217,8 @@ TOLVANE_EXACT_API void tolvane_exact_fit(const double *x, const double *y, const
  * entry. */
 enum {
   TOLVANE_EXACT_ROOM_TABLE = 0,    /* count rows: count * TOLVANE_EXACT_COLUMNS doubles */
-  TOLVANE_EXACT_ROOM_INDEX = 1,    /* count int32: the map's rows in the table */
+  TOLVANE_EXACT_ROOM_INDEX = 1,    /* count int32: rows' numbers in a table (the map's
+                                      index, a map piece's numbers) */
   TOLVANE_EXACT_ROOM_VERTICES = 2, /* count vertices: 2 * count doubles, every x, then
                                       every y */
   TOLVANE_EXACT_ROOM_LINES = 3     /* count int32: the sizes of the lines */
@@ -766,6 +767,24 @@ TOLVANE_EXACT_API void tolvane_exact_arcs_map(const double *x, const double *y, 
                                               const int32_t *count, const int32_t *threads,
                                               const int32_t *capacity, double *table, int32_t *rows,
                                               int32_t *numbers, double *piece, int32_t *status);
+
+/*
+ * tolvane_exact_arcs_map with the kept rows in the room the function gives:
+ * the same bits, without a guess.  The room is asked once for the table
+ * (TOLVANE_EXACT_ROOM_TABLE), then once for the numbers
+ * (TOLVANE_EXACT_ROOM_INDEX), each with *rows.
+ *   room, context the room function, and what it is passed
+ *   rows          written: the kept rows
+ *   the rest as for tolvane_exact_arcs_map
+ */
+TOLVANE_EXACT_API void tolvane_exact_arcs_map_into(const double *x, const double *y,
+                                                   const int32_t *n, const int32_t *mad,
+                                                   const double *splits, const int32_t *arcs,
+                                                   const int32_t *first, const int32_t *count,
+                                                   const int32_t *threads,
+                                                   tolvane_exact_room_fn room, void *context,
+                                                   int32_t *rows, double *piece,
+                                                   int32_t *status);
 
 /*
  * The room for the rows that tolvane_exact_arcs_map keeps of n points that

@@ -148,6 +148,33 @@ SEXP exact_arcs(SEXP x, SEXP y, SEXP mad, SEXP splits, SEXP arcs, SEXP first, SE
   return out;
 }
 
+// tolvane_exact_arcs_map_into: the status, the rows that the map piece of
+// arcs first .. first + count - 1 keeps, their numbers among the arcs' rows
+// and the piece's summary.
+SEXP exact_arcs_map(SEXP x, SEXP y, SEXP mad, SEXP splits, SEXP arcs, SEXP first, SEXP count,
+                    SEXP threads, SEXP columns) {
+  const std::int32_t n = Rf_length(x);
+  SEXP out = PROTECT(named_list({"status", "table", "numbers", "piece"}));
+  SEXP status = Rf_allocVector(INTSXP, 1);
+  SET_VECTOR_ELT(out, 0, status);
+  SEXP piece = Rf_allocVector(REALSXP, TOLVANE_EXACT_PIECE_SIZE);
+  SET_VECTOR_ELT(out, 3, piece);
+  std::int32_t rows = 0;
+  {
+    Room room;
+    room.columns = columns;
+    tolvane_exact_arcs_map_into(REAL(x), REAL(y), &n, INTEGER(mad), REAL(splits), INTEGER(arcs),
+                                INTEGER(first), INTEGER(count), INTEGER(threads), &Room::give,
+                                &room, &rows, REAL(piece), INTEGER(status));
+    if (INTEGER(status)[0] == TOLVANE_EXACT_OK) {
+      SET_VECTOR_ELT(out, 1, room[TOLVANE_EXACT_ROOM_TABLE]);
+      SET_VECTOR_ELT(out, 2, room[TOLVANE_EXACT_ROOM_INDEX]);
+    }
+  }
+  UNPROTECT(1);
+  return out;
+}
+
 // tolvane_exact_join of the table joined from arcs, read where R holds it
 // (a double matrix of the library's columns): the status, the map's rows
 // and room for its index of the table's rows, the frame and the sample's
@@ -220,6 +247,7 @@ SEXP exact_lines(SEXP x, SEXP y) {
 const R_CallMethodDef calls[] = {
     {"tolvane_r_exact_fit", reinterpret_cast<DL_FUNC>(&exact_fit), 5},
     {"tolvane_r_exact_arcs", reinterpret_cast<DL_FUNC>(&exact_arcs), 9},
+    {"tolvane_r_exact_arcs_map", reinterpret_cast<DL_FUNC>(&exact_arcs_map), 9},
     {"tolvane_r_exact_join", reinterpret_cast<DL_FUNC>(&exact_join), 4},
     {"tolvane_r_exact_regions", reinterpret_cast<DL_FUNC>(&exact_regions), 4},
     {"tolvane_r_exact_lines", reinterpret_cast<DL_FUNC>(&exact_lines), 2},

@@ -49,31 +49,19 @@ struct JoinCall {
   }
 };
 
-// One tolvane_exact_arcs_map call, and a second with the room the first
-// reported when the library's guess was short.
+// One tolvane_exact_arcs_map_into call, which asks for the exact room of
+// the rows it keeps and of their numbers.
 struct ArcsMapCall {
-  Buffer<double> x, y, splits, table, piece{TOLVANE_EXACT_PIECE_SIZE};
-  Buffer<std::int32_t> numbers;
+  Buffer<double> x, y, splits, piece{TOLVANE_EXACT_PIECE_SIZE};
+  Room room;
   std::int32_t n = 0, mad = TOLVANE_EXACT_MAD_MEDIAN, arcs = 1, first = 1, count = 1,
                threads = 1, rows = 0;
   std::int32_t status = TOLVANE_EXACT_NO_MEMORY;
 
   void run() {
-    try {
-      std::int32_t capacity = 0;
-      tolvane_exact_map_room(&n, &capacity);
-      for (;;) {
-        table = Buffer<double>(static_cast<std::size_t>(capacity) * TOLVANE_EXACT_COLUMNS);
-        numbers = Buffer<std::int32_t>(static_cast<std::size_t>(capacity));
-        tolvane_exact_arcs_map(x.data(), y.data(), &n, &mad, splits.data(), &arcs, &first, &count,
-                               &threads, &capacity, table.data(), &rows, numbers.data(),
-                               piece.data(), &status);
-        if (status != TOLVANE_EXACT_TABLE_FULL) return;
-        capacity = rows;
-      }
-    } catch (const std::bad_alloc&) {
-      status = TOLVANE_EXACT_NO_MEMORY;
-    }
+    tolvane_exact_arcs_map_into(x.data(), y.data(), &n, &mad, splits.data(), &arcs, &first,
+                                &count, &threads, &Room::give, &room, &rows, piece.data(),
+                                &status);
   }
 };
 
@@ -176,12 +164,10 @@ py::tuple exact_arcs_map(const Column& x, const Column& y, const Column& splits,
   call->count = count;
   call->threads = threads;
   run_interruptible(call, waits);
-  raise_for(call->status, "tolvane_exact_arcs_map");
-  // the kept rows' block holds room for more: its first rows, column by column
-  Buffer<double> kept(static_cast<std::size_t>(call->rows) * TOLVANE_EXACT_COLUMNS);
-  std::copy(call->table.data(), call->table.data() + kept.size(), kept.data());
+  raise_for(call->status, "tolvane_exact_arcs_map_into");
   const std::size_t rows = static_cast<std::size_t>(call->rows);
-  return py::make_tuple(release_table(kept, call->rows), call->numbers.release_as_vector(rows),
+  return py::make_tuple(release_table(call->room.table, call->rows),
+                        call->room.index.release_as_vector(rows),
                         call->piece.release_as_vector(TOLVANE_EXACT_PIECE_SIZE));
 }
 

@@ -77,14 +77,54 @@ bool load_piece(const double* cells, MapPiece& piece) {
   return true;
 }
 
+
+// The map piece of arcs first .. first + count - 1, swept on `threads`
+// threads, or the status that refuses the call.
+std::int32_t sweep_piece(const double* x, const double* y, const int32_t* n, const int32_t* mad,
+                         const double* splits, const int32_t* arcs, const int32_t* first,
+                         const int32_t* count, const int32_t* threads, MapPiece& all) {
+  if (*n < 1 || *arcs < 1 || *first < 1 || *count < 1 || *first - 1 > *arcs - *count ||
+      *threads < 1)
+    return TOLVANE_EXACT_BAD_SIZE;
+  const ScaledSample scaled(x, y, *n);
+  tolvane::sweep::Sample sample{};
+  const std::int32_t admitted = tolvane::exact_boundary::with_mad(scaled, mad, sample);
+  if (admitted != TOLVANE_EXACT_OK) return admitted;
+  const tolvane::sweep::SampleItems points(sample);
+  std::vector<tolvane::sweep::SplitDirection> directions;
+  const std::int32_t given = tolvane::exact_boundary::arc_directions(
+      sample, points, splits, *arcs, *first, *count, directions);
+  if (given != TOLVANE_EXACT_OK) return given;
+  const ScaledSample geometry(x, y, *n, ScaledSample::Frame::geometry);
+  const tolvane::geometry::MapFrame frame = map_frame(scaled, geometry);
+  std::vector<MapPiece> pieces(*count);
+  tolvane::run_parallel(*count, *threads, [&](std::ptrdiff_t k) {
+    tolvane::exact::stream_arc(sample, points, directions, *first - 1 + k, kChunk,
+                               [&](const TableView& chunk) {
+                                 tolvane::geometry::add_rows(pieces[k], chunk, frame);
+                               });
+  });
+  all = std::move(pieces[0]);
+  for (std::size_t k = 1; k < pieces.size(); ++k)
+    tolvane::geometry::append(all, std::move(pieces[k]));
+  if (all.rows > std::numeric_limits<std::int32_t>::max()) return TOLVANE_EXACT_BAD_SIZE;
+  return TOLVANE_EXACT_OK;
+}
+
+// The piece's kept rows column by column, their numbers from 1 and its
+// summary.
+void write_piece(const MapPiece& all, double* table, int32_t* numbers, double* piece) {
+  const std::ptrdiff_t kept = static_cast<std::ptrdiff_t>(all.cells.size());
+  for (std::ptrdiff_t r = 0; r < kept; ++r) {
+    for (int c = 0; c < TOLVANE_EXACT_COLUMNS; ++c) table[c * kept + r] = all.cells[r][c];
+    numbers[r] = static_cast<std::int32_t>(all.number[r] + 1);
+  }
+  store_piece(all, piece);
+}
+
 }  // namespace
 
 extern "C" {
-
-void tolvane_exact_map_room(const int32_t* n, int32_t* rows) {
-  const double room = kKeptBase + kKeptPerRoot * std::ceil(std::sqrt(std::max(0.0, 1.0 * *n)));
-  *rows = static_cast<int32_t>(std::min<double>(room, std::numeric_limits<int32_t>::max()));
-}
 
 void tolvane_exact_arcs_map(const double* x, const double* y, const int32_t* n, const int32_t* mad,
                             const double* splits, const int32_t* arcs, const int32_t* first,
@@ -92,41 +132,42 @@ void tolvane_exact_arcs_map(const double* x, const double* y, const int32_t* n, 
                             double* table, int32_t* rows, int32_t* numbers, double* piece,
                             int32_t* status) {
   tolvane::exact_boundary::guarded(status, [&]() -> std::int32_t {
-    if (*n < 1 || *arcs < 1 || *first < 1 || *count < 1 || *first - 1 > *arcs - *count ||
-        *threads < 1 || *capacity < 0)
-      return TOLVANE_EXACT_BAD_SIZE;
-    const ScaledSample scaled(x, y, *n);
-    tolvane::sweep::Sample sample{};
-    const std::int32_t admitted = tolvane::exact_boundary::with_mad(scaled, mad, sample);
-    if (admitted != TOLVANE_EXACT_OK) return admitted;
-    const tolvane::sweep::SampleItems points(sample);
-    std::vector<tolvane::sweep::SplitDirection> directions;
-    const std::int32_t given = tolvane::exact_boundary::arc_directions(
-        sample, points, splits, *arcs, *first, *count, directions);
-    if (given != TOLVANE_EXACT_OK) return given;
-    const ScaledSample geometry(x, y, *n, ScaledSample::Frame::geometry);
-    const tolvane::geometry::MapFrame frame = map_frame(scaled, geometry);
-    std::vector<MapPiece> pieces(*count);
-    tolvane::run_parallel(*count, *threads, [&](std::ptrdiff_t k) {
-      tolvane::exact::stream_arc(sample, points, directions, *first - 1 + k, kChunk,
-                                 [&](const TableView& chunk) {
-                                   tolvane::geometry::add_rows(pieces[k], chunk, frame);
-                                 });
-    });
-    MapPiece all = std::move(pieces[0]);
-    for (std::size_t k = 1; k < pieces.size(); ++k)
-      tolvane::geometry::append(all, std::move(pieces[k]));
+    if (*capacity < 0) return TOLVANE_EXACT_BAD_SIZE;
+    MapPiece all;
+    const std::int32_t swept = sweep_piece(x, y, n, mad, splits, arcs, first, count, threads, all);
+    if (swept != TOLVANE_EXACT_OK) return swept;
     const std::ptrdiff_t kept = static_cast<std::ptrdiff_t>(all.cells.size());
-    if (all.rows > std::numeric_limits<std::int32_t>::max()) return TOLVANE_EXACT_BAD_SIZE;
     tolvane::exact_boundary::write_rows(kept, rows);
     if (kept > *capacity) return TOLVANE_EXACT_TABLE_FULL;
-    for (std::ptrdiff_t r = 0; r < kept; ++r) {
-      for (int c = 0; c < TOLVANE_EXACT_COLUMNS; ++c) table[c * kept + r] = all.cells[r][c];
-      numbers[r] = static_cast<std::int32_t>(all.number[r] + 1);
-    }
-    store_piece(all, piece);
+    write_piece(all, table, numbers, piece);
     return TOLVANE_EXACT_OK;
   });
+}
+
+void tolvane_exact_arcs_map_into(const double* x, const double* y, const int32_t* n,
+                                 const int32_t* mad, const double* splits, const int32_t* arcs,
+                                 const int32_t* first, const int32_t* count,
+                                 const int32_t* threads, tolvane_exact_room_fn room,
+                                 void* context, int32_t* rows, double* piece, int32_t* status) {
+  tolvane::exact_boundary::guarded(status, [&]() -> std::int32_t {
+    MapPiece all;
+    const std::int32_t swept = sweep_piece(x, y, n, mad, splits, arcs, first, count, threads, all);
+    if (swept != TOLVANE_EXACT_OK) return swept;
+    // at most the rows of the arcs, which fit int32 (checked in the sweep)
+    const std::int32_t kept = static_cast<std::int32_t>(all.cells.size());
+    void* table = room(context, TOLVANE_EXACT_ROOM_TABLE, kept);
+    if (table == nullptr && kept > 0) return TOLVANE_EXACT_NO_MEMORY;
+    void* numbers = room(context, TOLVANE_EXACT_ROOM_INDEX, kept);
+    if (numbers == nullptr && kept > 0) return TOLVANE_EXACT_NO_MEMORY;
+    *rows = kept;
+    write_piece(all, static_cast<double*>(table), static_cast<int32_t*>(numbers), piece);
+    return TOLVANE_EXACT_OK;
+  });
+}
+
+void tolvane_exact_map_room(const int32_t* n, int32_t* rows) {
+  const double room = kKeptBase + kKeptPerRoot * std::ceil(std::sqrt(std::max(0.0, 1.0 * *n)));
+  *rows = static_cast<int32_t>(std::min<double>(room, std::numeric_limits<int32_t>::max()));
 }
 
 void tolvane_exact_join_map(const double* x, const double* y, const int32_t* n,

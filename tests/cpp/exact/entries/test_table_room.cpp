@@ -1,7 +1,8 @@
 // The entries that ask for their room: the fit and the arcs ask once for
 // the table, with exactly the rows they then write (every cell of the block
-// written, none beyond), the fit then for the map's index; the regions for
-// their vertices and the lines for their sizes.  The bits are those of the
+// written, none beyond), the fit then for the map's index and a map piece
+// for its rows' numbers; the regions for their vertices and the lines for
+// their sizes.  The bits are those of the
 // entries given a capacity, on generic, tied and degenerate samples, on
 // every thread count from 1 to 8 and for arcs one by one or at once; a room
 // refused stops the call with its status.
@@ -239,6 +240,61 @@ TEST(TableRoom, ArcsAskForTheirRowsOneByOneAndAtOnce) {
   }
 }
 
+TEST(TableRoom, MapPiecesAskForTheRowsTheyKeepOneByOneAndAtOnce) {
+  for (const Case& c : cases()) {
+    if (c.n < 3) continue;
+    SCOPED_TRACE(exact_samples::name(c.family) + " n=" + std::to_string(c.n));
+    const Points s = exact_samples::make(c.family, c.n, 800 + c.n);
+    const std::int32_t n = static_cast<std::int32_t>(s.size()), arcs = 5;
+    std::vector<double> splits(2 * (arcs - 1));
+    std::int32_t status = -1;
+    tolvane_exact_splits(s.x.data(), s.y.data(), &n, &kMedianMad, &arcs, splits.data(), &status);
+    ASSERT_EQ(status, TOLVANE_EXACT_OK);
+    // Arcs 1..5 one by one on one thread, then all five on 3 threads.
+    const std::vector<std::int32_t> firsts = {1, 2, 3, 4, 5, 1}, counts = {1, 1, 1, 1, 1, arcs},
+                                    thread_counts = {1, 1, 1, 1, 1, 3};
+    for (std::size_t k = 0; k < firsts.size(); ++k) {
+      SCOPED_TRACE("first " + std::to_string(firsts[k]) + " count " + std::to_string(counts[k]));
+      // The entry given a capacity: room for every row of the arcs.
+      std::int32_t capacity = 8 * n + 16, rows = -1;
+      std::vector<double> table(static_cast<std::size_t>(capacity) * TOLVANE_EXACT_COLUMNS),
+          piece(TOLVANE_EXACT_PIECE_SIZE), asked_piece(TOLVANE_EXACT_PIECE_SIZE);
+      std::vector<std::int32_t> numbers(capacity);
+      tolvane_exact_arcs_map(s.x.data(), s.y.data(), &n, &kMedianMad, splits.data(), &arcs,
+                             &firsts[k], &counts[k], &thread_counts[k], &capacity, table.data(),
+                             &rows, numbers.data(), piece.data(), &status);
+      ASSERT_EQ(status, TOLVANE_EXACT_OK);
+      table.resize(static_cast<std::size_t>(rows) * TOLVANE_EXACT_COLUMNS);
+      numbers.resize(rows);
+      Room room;
+      std::int32_t asked_rows = -1;
+      tolvane_exact_arcs_map_into(s.x.data(), s.y.data(), &n, &kMedianMad, splits.data(), &arcs,
+                                  &firsts[k], &counts[k], &thread_counts[k], &Room::give, &room,
+                                  &asked_rows, asked_piece.data(), &status);
+      ASSERT_EQ(status, TOLVANE_EXACT_OK);
+      ASSERT_EQ(asked_rows, rows);
+      ASSERT_EQ(room.asked.size(), 2u);
+      EXPECT_EQ(room.asked[0].output, TOLVANE_EXACT_ROOM_TABLE);
+      EXPECT_EQ(room.asked[0].count, rows);
+      EXPECT_EQ(room.asked[1].output, TOLVANE_EXACT_ROOM_INDEX);
+      EXPECT_EQ(room.asked[1].count, rows);
+      bool untouched = false;
+      const std::vector<double> kept = as_doubles(room.bytes_of(
+          0, static_cast<std::size_t>(rows) * TOLVANE_EXACT_COLUMNS * sizeof(double), untouched));
+      EXPECT_TRUE(untouched) << "a write past the table's room";
+      EXPECT_FALSE(any_unwritten(kept)) << "a row of the room left unwritten";
+      EXPECT_TRUE(same_bits(kept, table));
+      const std::vector<unsigned char> written =
+          room.bytes_of(1, static_cast<std::size_t>(rows) * sizeof(std::int32_t), untouched);
+      EXPECT_TRUE(untouched) << "a write past the numbers' room";
+      std::vector<std::int32_t> asked_numbers(rows);
+      if (rows > 0) std::memcpy(asked_numbers.data(), written.data(), written.size());
+      EXPECT_EQ(asked_numbers, numbers);
+      EXPECT_TRUE(same_bits(asked_piece, piece));
+    }
+  }
+}
+
 TEST(TableRoom, RegionsAndLinesAskForWhatTheyWrite) {
   for (const Case& c : cases()) {
     if (c.n >= 900) continue;
@@ -304,9 +360,9 @@ TEST(TableRoom, RegionsAndLinesAskForWhatTheyWrite) {
   }
 }
 
-// A room refused (the table's, or the index's after it) stops the fit with
-// NO_MEMORY and asks nothing more; an entry refused before its work (its
-// size, its sample's range) asks for no room.
+// A room refused (the table's, or the index's after it) stops the fit or
+// the map piece with NO_MEMORY and asks nothing more; an entry refused
+// before its work (its size, its sample's range) asks for no room.
 TEST(TableRoom, RefusalsAndArgumentErrorsAskNoMore) {
   const Points s = exact_samples::make(Family::gaussian, 40, 9);
   const std::int32_t threads = 2;
@@ -337,6 +393,23 @@ TEST(TableRoom, RefusalsAndArgumentErrorsAskNoMore) {
                           &count, &threads, &Room::give, &room, &rows, &status);
   EXPECT_EQ(status, TOLVANE_EXACT_NO_MEMORY);
   EXPECT_EQ(room.asked.size(), 1u);
+  // A map piece refused its table's room, or its numbers' after it.
+  std::vector<double> piece(TOLVANE_EXACT_PIECE_SIZE);
+  for (const int refuse : {0, 1}) {
+    Room piece_room;
+    piece_room.refuse = refuse;
+    tolvane_exact_arcs_map_into(s.x.data(), s.y.data(), &n, &kMedianMad, splits.data(), &arcs,
+                                &first, &count, &threads, &Room::give, &piece_room, &rows,
+                                piece.data(), &status);
+    EXPECT_EQ(status, TOLVANE_EXACT_NO_MEMORY) << refuse;
+    EXPECT_EQ(piece_room.asked.size(), static_cast<std::size_t>(refuse + 1));
+  }
+  Room piece_room;
+  tolvane_exact_arcs_map_into(s.x.data(), s.y.data(), &n, &kMedianMad, backwards.data(), &arcs,
+                              &first, &count, &threads, &Room::give, &piece_room, &rows,
+                              piece.data(), &status);
+  EXPECT_EQ(status, TOLVANE_EXACT_BAD_VALUE);
+  EXPECT_TRUE(piece_room.asked.empty());
 }
 
 }  // namespace
