@@ -15,9 +15,12 @@ double n_log_n(double n) { return n * std::log2(std::max(n, 2.0)); }
 
 // The sweep follows the ranks that define the median and the MAD, about
 // d log d for d distinct points (coincident points move as one); sorting
-// and rating all n points add about n log n, far less a point.  From fits
-// of 10^4 and 10^5 points on one thread (0.29 s and 4.1 s in one call).
-constexpr double kSweepSeconds = 2.5e-6, kSortSeconds = 4e-8;
+// and rating all n points add about n log n, far less a point.  The least
+// of repeated fits on one pinned thread: Gaussian samples of 3000 to 10^5
+// points (0.059 s to 2.56 s, 1.5e-6 to 1.7e-6 s per n log n) and tied ones
+// of 10^5 and 3 x 10^5 points on 100 to 4237 distinct points (2e-8 to
+// 3e-8 s per n log n beyond their sweep).
+constexpr double kSweepSeconds = 1.5e-6, kSortSeconds = 3e-8;
 
 // The sweep's state and the sample's projections in sorted order on each
 // thread, and the scaled points of the sample's rating.
