@@ -125,11 +125,13 @@ test_that("progress bars leave the depths as they were", {
 })
 
 test_that("an exact fit in arcs shows its progress and gives the one call's bits", {
-  # 2000 points: estimated above one call of 0.05 s, so in arcs
-  k <- 1:2000
+  # in calls of a quarter of the library's estimate of the fit: in arcs
+  # whatever the estimate's constants, as long as the fit's estimate is
+  # above twenty splits (0.036 s at 3000 points)
+  k <- 1:3000
   sample <- cbind(sin(k) * k, cos(k / 7))
-  whole <- Tolvane:::exact_sample_call(sample[, 1], sample[, 2], 2000L, "data")
-  old <- options(Tolvane.call_seconds = 0.05)
+  whole <- Tolvane:::exact_sample_call(sample[, 1], sample[, 2], 3000L, "data")
+  old <- options(Tolvane.call_seconds = Tolvane:::exact_fit_seconds(3000, 3000) / 4)
   on.exit(options(old))
   shown <- capture.output(type = "message",
                           fit <- with_long_work(tolvane(sample), progress = TRUE))
