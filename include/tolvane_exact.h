@@ -789,7 +789,9 @@ TOLVANE_EXACT_API void tolvane_exact_arcs_map_into(const double *x, const double
 /*
  * The room for the rows that tolvane_exact_arcs_map keeps of n points that
  * nearly always suffices (1024 + 64 ceil(sqrt(n)); a call that needs more
- * says so with TOLVANE_EXACT_TABLE_FULL and the rows).
+ * says so with TOLVANE_EXACT_TABLE_FULL and the rows): what a host's
+ * estimate of a map-only fit's memory counts for the kept rows, since
+ * tolvane_exact_arcs_map_into needs no guess.
  *   n             read, at least 0
  *   rows          written
  */
@@ -797,9 +799,9 @@ TOLVANE_EXACT_API void tolvane_exact_map_room(const int32_t *n, int32_t *rows);
 
 /*
  * The join of map pieces: the depth map of the whole table from the
- * pieces of every arc, in order (one call of tolvane_exact_arcs_map each,
- * of any runs of arcs of one split), and the sample's points rated through
- * it, the bits of tolvane_exact_fit's map, index, frame and ratings.  The
+ * pieces of every arc, in order (one call of tolvane_exact_arcs_map or
+ * tolvane_exact_arcs_map_into each, of any runs of arcs of one split), and
+ * the sample's points rated through it, the bits of tolvane_exact_fit's map, index, frame and ratings.  The
  * map is decided as tolvane_exact_map decides it, from the kept rows:
  * where that needs the whole table (the map is the whole table, or a row's
  * dual point lies within 2^-44 of the level that decides it, where the
