@@ -2,8 +2,8 @@
 # projection depth (1,000 random directions, the largest outlyingness over
 # them: a bound from below, not the supremum) on the same samples: seconds of
 # tolvane() on one core, of one library call of the same fit (the entry's
-# .C call alone, with the room the fit needed), of tolvane() on `cores`
-# threads and of ddalpha on one core, and their ratios.  Samples: independent
+# native call alone), of tolvane() on `cores` threads and of ddalpha on one
+# core, and their ratios.  Samples: independent
 # and correlated (0.9) Gaussians, and tied ones, integers with 2 values a
 # coordinate and a 10 x 10 grid.  The machine may be shared: every figure is
 # the median of `rounds` runs taken in turn with the others.  Prints figures;
@@ -33,10 +33,8 @@ sample_of <- function(kind, n) {
 }
 
 # One call of the library's fit entry, as tolvane() would make it in one
-# piece, with room for exactly the rows the fit needs.
-one_call <- function(s, rows) {
-  Tolvane:::exact_sample_call(s[, 1], s[, 2], nrow(s), "x", 1L, rows)
-}
+# piece.
+one_call <- function(s) Tolvane:::exact_sample_call(s[, 1], s[, 2], nrow(s), "x", 1L)
 
 cat(sprintf("%-12s %7s %9s %9s %8s %9s %9s %8s %8s\n", "sample", "n", "1 core s",
             "1 call s", "R/call", paste(cores, "cores s"), "ddalpha s", "1c / dd",
@@ -44,10 +42,9 @@ cat(sprintf("%-12s %7s %9s %9s %8s %9s %9s %8s %8s\n", "sample", "n", "1 core s"
 for (kind in c("independent", "correlated", "two_values", "grid_10")) {
   for (n in sizes) {
     s <- sample_of(kind, n)
-    rows <- nrow(suppressWarnings(tolvane(s, cores = 1))$table)
     times <- replicate(rounds, c(
       one = elapsed(tolvane(s, cores = 1)),
-      call = elapsed(one_call(s, rows)),
+      call = elapsed(one_call(s)),
       many = elapsed(tolvane(s, cores = cores)),
       dd = elapsed(ddalpha::depth.projection(s, s, num.directions = 1000))))
     t <- apply(times, 1, stats::median)
