@@ -55,17 +55,28 @@ exact_fit <- function(x, y, n, arg, cores = 1L, cl = NULL, hosts = NULL, mad = "
   out
 }
 
-# The fit in `arcs` arcs, `threads` at a time, and their join.
-exact_arcs_fit <- function(x, y, n, arg, arcs, threads, cl, hosts, seconds, mad = "median") {
-  sweep <- list(x = as.double(x), y = as.double(y), n = n, mad = exact_mad[[mad]],
-                splits = exact_splits(x, y, n, arcs, arg, mad), arcs = arcs,
-                threads = as.integer(threads), arg = arg)
-  sweeps <- lapply(seq_len(arcs / threads), function(k) list(first = (k - 1) * threads + 1,
-                                                             count = threads))
+# What every task of a fit in `arcs` arcs shares: the sample and the splits.
+arc_sweep <- function(x, y, n, arg, arcs, threads, mad) {
+  list(x = x, y = y, n = n, mad = exact_mad[[mad]],
+       splits = exact_splits(x, y, n, arcs, arg, mad), arcs = arcs,
+       threads = as.integer(threads), arg = arg)
+}
+
+# The arcs swept `threads` at a time by `rows` (here or on the cluster's
+# workers, as task `name`), with the progress bar: their pieces, in order.
+sweep_in_tasks <- function(cl, name, rows, sweep, hosts, seconds) {
+  sweeps <- lapply(seq_len(sweep$arcs / sweep$threads), function(k)
+    list(first = (k - 1) * sweep$threads + 1, count = sweep$threads))
   bar <- progress_bar(seconds)
   on.exit(progress_close(bar))
   step <- progress_counter(bar, length(sweeps))
-  pieces <- run_tasks(cl, "sweep_arcs", arc_rows, sweep, sweeps, hosts, step)
+  run_tasks(cl, name, rows, sweep, sweeps, hosts, step)
+}
+
+# The fit in `arcs` arcs, `threads` at a time, and their join.
+exact_arcs_fit <- function(x, y, n, arg, arcs, threads, cl, hosts, seconds, mad = "median") {
+  sweep <- arc_sweep(as.double(x), as.double(y), n, arg, arcs, threads, mad)
+  pieces <- sweep_in_tasks(cl, "sweep_arcs", arc_rows, sweep, hosts, seconds)
   table <- do.call(rbind, pieces)
   rm(pieces)
   exact_join(x, y, n, table, sweep$threads, arg)
@@ -124,15 +135,8 @@ exact_join <- function(x, y, n, table, threads, arg) {
 # rounding leaves no margin, as for points on a line in decimals) the fit is
 # made with its table, whose map is kept and table dropped.
 map_only_fit <- function(x, y, n, arg, arcs, threads, cl, hosts, seconds, mad = "median") {
-  sweep <- list(x = x, y = y, n = n, mad = exact_mad[[mad]],
-                splits = exact_splits(x, y, n, arcs, arg, mad), arcs = arcs,
-                threads = as.integer(threads), arg = arg)
-  sweeps <- lapply(seq_len(arcs / threads), function(k) list(first = (k - 1) * threads + 1,
-                                                             count = threads))
-  bar <- progress_bar(seconds)
-  on.exit(progress_close(bar))
-  step <- progress_counter(bar, length(sweeps))
-  pieces <- run_tasks(cl, "sweep_arcs_map", arc_map_rows, sweep, sweeps, hosts, step)
+  sweep <- arc_sweep(x, y, n, arg, arcs, threads, mad)
+  pieces <- sweep_in_tasks(cl, "sweep_arcs_map", arc_map_rows, sweep, hosts, seconds)
   out <- exact_join_map(x, y, n, pieces, sweep$threads, arg)
   if (!is.null(out)) return(out)
   rm(pieces)
